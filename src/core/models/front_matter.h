@@ -1,0 +1,37 @@
+#pragma once
+
+#include <yaml-cpp/yaml.h>
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+// The YAML block at the top of a note file, with plain scalars resolved by the YAML 1.2 core
+// schema: only true/True/TRUE and false/False/FALSE are booleans ("yes" stays text), numbers read
+// as their value's usual literal form, and ~, null and the empty value are null.
+class FrontMatter {
+public:
+    // Cuts "---" LF ... LF "---" from the start of a text. No block leaves the whole text as body.
+    struct Split {
+        std::optional<QStringView> yaml;
+        QStringView body;
+    };
+    static Split split(QStringView text);
+
+    // Parses a block; throws OmbrelError when it is not YAML or not a mapping. An empty or
+    // comment-only block gives a front matter without keys.
+    static FrontMatter parse(QStringView yaml);
+
+    // The text of a scalar value; none when the key is absent or null (or holds a collection).
+    std::optional<QString> text(const char* key) const;
+    // True only for the YAML boolean true.
+    bool isTrue(const char* key) const;
+    // The elements of a sequence as texts, empty ones dropped; absent or null gives an empty list,
+    // anything else throws OmbrelError.
+    QStringList textList(const char* key) const;
+
+private:
+    YAML::Node _map;
+};

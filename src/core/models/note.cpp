@@ -1,0 +1,145 @@
+#include "note.h"
+
+#include "models/front_matter.h"
+#include "util/text.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr qsizetype titleFromBodyMax = 120;
+constexpr qsizetype previewMax = 160;
+
+QString yamlList(const QStringList& items)
+{
+    QStringList escaped;
+    escaped.reserve(items.size());
+    for (const QString& item : items)
+        escaped.append(note_format::_yamlEscape(item));
+    return QLatin1Char('[') + escaped.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+} // namespace
+
+namespace note_format {
+
+QString _yamlEscape(const QString& text)
+{
+    static const QString needsQuotes = QStringLiteral(":#\n\"[]{},");
+    const bool quote = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return needsQuotes.contains(c); });
+    if (!quote)
+        return text;
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+std::optional<Timestamp> _parseDate(const std::optional<QString>& value)
+{
+    return value ? Timestamp::parse(*value) : std::nullopt;
+}
+
+std::optional<QString> _firstLineAsTitle(QStringView body)
+{
+    static const QRegularExpression headingMarks(QStringLiteral("^#+\\s*"),
+                                                 QRegularExpression::UseUnicodePropertiesOption);
+    for (QStringView line : text::lines(body)) {
+        line = text::trimmed(line);
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith(u'#'))
+            line = line.mid(headingMarks.match(line).capturedLength());
+        if (line.isEmpty())
+            continue;
+        return text::cut(line, titleFromBodyMax);
+    }
+    return std::nullopt;
+}
+
+QString _idFromPath(QStringView path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    QStringView name = path.mid(cut + 1);
+    if (name.endsWith(u".md"))
+        name.chop(3);
+    return name.toString();
+}
+
+} // namespace note_format
+
+using namespace note_format;
+
+QString Note::toFileString() const
+{
+    QString out;
+    out.reserve(body.size() + 256);
+    out += QStringLiteral("---\n");
+    out += QStringLiteral("id: ") + id + u'\n';
+    out += QStringLiteral("title: ") + _yamlEscape(title) + u'\n';
+    out += QStringLiteral("tags: ") + yamlList(tags) + u'\n';
+    out += QStringLiteral("attachments: ") + yamlList(attachments) + u'\n';
+    out += QStringLiteral("favorite: ") + boolText(favorite) + u'\n';
+    out += QStringLiteral("trashed: ") + boolText(trashed) + u'\n';
+    if (trashedAt)
+        out += QStringLiteral("trashedAt: ") + trashedAt->toString() + u'\n';
+    out += QStringLiteral("created: ") + createdAt.toString() + u'\n';
+    out += QStringLiteral("modified: ") + modifiedAt.toString() + u'\n';
+    out += QStringLiteral("---\n\n");
+    out += body;
+    return out;
+}
+
+Note Note::fromFileString(const QString& text, const QString& path)
+{
+    const FrontMatter::Split split = FrontMatter::split(text);
+    const FrontMatter front = split.yaml ? FrontMatter::parse(*split.yaml) : FrontMatter();
+    const QString rawBody = split.body.toString();
+
+    Note note;
+    note.body = _stripInlineTagsAndImages(rawBody);
+    text::appendUnique(note.tags, front.textList("tags"));
+    text::appendUnique(note.tags, _extractInlineTags(rawBody));
+    text::appendUnique(note.attachments, front.textList("attachments"));
+    text::appendUnique(note.attachments, _extractInlineImages(rawBody));
+    note.id = front.text("id").value_or(_idFromPath(path));
+    note.title = front.text("title").value_or(_firstLineAsTitle(note.body).value_or(QStringLiteral("Untitled")));
+    note.favorite = front.isTrue("favorite");
+    note.trashed = front.isTrue("trashed");
+    note.trashedAt = _parseDate(front.text("trashedAt"));
+    const Timestamp now = Timestamp::now();
+    note.createdAt = _parseDate(front.text("created")).value_or(now);
+    note.modifiedAt = _parseDate(front.text("modified")).value_or(now);
+    note.filePath = path;
+    return note;
+}
+
+QString Note::preview() const
+{
+    for (QStringView line : text::lines(body)) {
+        line = text::trimmed(line);
+        if (line.isEmpty() || line.startsWith(u"---"))
+            continue;
+        if (line.size() <= previewMax)
+            return line.toString();
+        return text::cut(line, previewMax) + QChar(0x2026);
+    }
+    return {};
+}
+
+void Note::onBodyEdited(const QString& text)
+{
+    body = text;
+    modifiedAt = Timestamp::now();
+}
+
+const QString& Note::lowerBody() const
+{
+    if (!_lowerBodySource.isSharedWith(body) || body.isEmpty()) {
+        _lowerBodySource = body;
+        _lowerBody = body.toLower();
+    }
+    return _lowerBody;
+}

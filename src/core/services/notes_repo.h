@@ -1,0 +1,75 @@
+#pragma once
+
+#include "models/note.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+// The one owner of the notes on disk and in memory. Every operation does its file work first,
+// then updates the list, then announces the whole list on `changes`; listeners hear it once the
+// operation has returned to the event loop. File errors are thrown as OmbrelError.
+class NotesRepo : public QObject {
+    Q_OBJECT
+public:
+    // rootDir is the data folder; empty means the folder "Ombrel" in the platform's data location.
+    explicit NotesRepo(QString rootDir = {}, QObject* parent = nullptr);
+
+    void init();
+    // Reads every note file again and announces the new list.
+    void reload() { _reload(); }
+
+    NoteList all() const { return _notes; }
+    NotePtr byId(const QString& id) const;
+
+    NotePtr create();
+    void save(const NotePtr& note, bool silent = false);
+    void rename(const NotePtr& note, const QString& title);
+    void moveToTrash(const NotePtr& note);
+    void restoreFromTrash(const NotePtr& note);
+    void toggleFavorite(const NotePtr& note);
+    void deleteNote(const NotePtr& note);
+    void permanentDelete(const NotePtr& note) { deleteNote(note); }
+    int emptyTrash();
+
+    QString addImageToNote(const NotePtr& note, const QByteArray& bytes, const QString& extension);
+    QString addImageToNoteFromPath(const NotePtr& note, const QString& path);
+    void removeImageFromNote(const NotePtr& note, const QString& link);
+
+    void applyRemote(const NotePtr& note);
+    void applyRemoteDelete(const QString& id);
+
+    // Installed by cloud sync; called without waiting.
+    std::function<void(const NotePtr&)> onPushNote;
+    std::function<void(const QString&)> onDeleteRemote;
+
+    const QString& rootDir() const { return _rootDir; }
+    const QString& notesDir() const { return _notesDir; }
+    const QString& attachmentsDir() const { return _attachmentsDir; }
+
+    // The file name of a note: the cleaned title, " — ", the cleaned id and ".md".
+    static QString _safeFileName(const QString& title, const QString& id);
+
+signals:
+    void changes(const NoteList& notes);
+
+private:
+    void _resolveBaseDir();
+    void _reload();
+    QString _newId() const;
+    QString _pathFor(const QString& title, const QString& id) const;
+    void _writeToDisk(const Note& note);
+    QString _storeImage(const QByteArray& bytes, const QString& extension);
+    void _putFirst(const NotePtr& note);
+    void _removeFromList(const QString& id);
+    void _removeFile(const QString& path);
+    void _announce();
+
+    QString _rootDir;
+    QString _notesDir;
+    QString _attachmentsDir;
+    NoteList _notes;
+    bool _initialized = false;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "models/profile.h"
+
+#include <QString>
+
+// Keeps the current profile in memory and in "profile.json" in the data folder.
+class ProfileStore {
+public:
+    // rootDir is the data folder; empty means the folder "Ombrel" in the platform's data location.
+    explicit ProfileStore(Profile initial = Profile::empty(), QString rootDir = {});
+
+    const Profile& profile() const { return _profile; }
+
+    // Reads the file; a missing, empty or damaged file gives the empty profile and is left as it is.
+    void load();
+    // The new profile is current at once; throws OmbrelError when the file cannot be written.
+    void save(const Profile& profile);
+
+    const QString& _ensureFile();
+
+private:
+    QString _resolveDir() const;
+
+    Profile _profile;
+    QString _rootDir;
+    QString _file;
+};

@@ -1,0 +1,54 @@
+#include "text.h"
+
+#include <QSet>
+
+namespace text {
+
+bool isSpace(QChar c) { return c.isSpace() || c == QChar(0xFEFF); }
+
+QStringView trimmedStart(QStringView s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && isSpace(s[i]))
+        ++i;
+    return s.mid(i);
+}
+
+QStringView trimmed(QStringView s)
+{
+    s = trimmedStart(s);
+    qsizetype end = s.size();
+    while (end > 0 && isSpace(s[end - 1]))
+        --end;
+    return s.left(end);
+}
+
+QString cut(QStringView s, qsizetype max) { return s.left(max).toString(); }
+
+QList<QStringView> lines(QStringView s)
+{
+    QList<QStringView> result;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] != u'\n')
+            continue;
+        const qsizetype end = (i > start && s[i - 1] == u'\r') ? i - 1 : i;
+        result.append(s.mid(start, end - start));
+        start = i + 1;
+    }
+    result.append(s.mid(start));
+    return result;
+}
+
+void appendUnique(QStringList& list, const QStringList& items)
+{
+    QSet<QString> seen(list.cbegin(), list.cend());
+    for (const QString& item : items) {
+        if (item.isEmpty() || seen.contains(item))
+            continue;
+        seen.insert(item);
+        list.append(item);
+    }
+}
+
+} // namespace text

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+
+#include <compare>
+#include <optional>
+
+// A point in time in UTC with microsecond precision. QDateTime keeps only milliseconds, so
+// timestamps are held and compared as microseconds since the epoch.
+class Timestamp {
+public:
+    constexpr Timestamp() = default;
+    static constexpr Timestamp fromMicros(qint64 micros) { return Timestamp(micros); }
+    static Timestamp fromMillis(qint64 millis) { return Timestamp(millis * 1000); }
+    static Timestamp now();
+
+    // ISO 8601 as written by this program, the backend and people: "T" or a space between date
+    // and time, any number of fraction digits (beyond microseconds cut off), "Z", "+hh:mm",
+    // "+hhmm", "+hh", a date alone, and no zone at all (local time).
+    static std::optional<Timestamp> parse(QStringView text);
+
+    constexpr qint64 micros() const { return _micros; }
+    qint64 millis() const;
+
+    // 2024-03-05T14:07:09.120Z; three more digits only when the microseconds are not zero.
+    QString toString() const;
+
+    constexpr auto operator<=>(const Timestamp&) const = default;
+
+private:
+    constexpr explicit Timestamp(qint64 micros) : _micros(micros) {}
+    qint64 _micros = 0;
+};
