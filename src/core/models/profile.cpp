@@ -1,9 +1,8 @@
 #include "profile.h"
 
 #include "util/errors.h"
+#include "util/ordered_json.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace {
 
@@ -17,13 +16,6 @@ std::optional<QString> optionalText(const QJsonObject& object, const char* key)
     if (!value.isString())
         throw OmbrelError(QStringLiteral("\"%1\" in the profile is not a string").arg(QLatin1String(key)));
     return value.toString();
-}
-
-// One JSON value in compact form.
-QByteArray compact(const QJsonValue& value)
-{
-    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2);
 }
 
 } // namespace
@@ -81,13 +73,10 @@ QJsonObject Profile::toJson() const
 QByteArray Profile::toJsonText() const
 {
     const QJsonObject object = toJson();
-    QByteArray out = "{";
-    for (const char* key : keys) {
-        if (out.size() > 1)
-            out += ',';
-        out += compact(QString::fromLatin1(key)) + ':' + compact(object.value(QLatin1String(key)));
-    }
-    return out + '}';
+    OrderedJsonObject ordered;
+    for (const char* key : keys)
+        ordered.insert(QLatin1String(key), object.value(QLatin1String(key)));
+    return ordered.toJson();
 }
 
 Profile Profile::fromJson(const QJsonObject& object)

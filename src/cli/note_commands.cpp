@@ -1,0 +1,204 @@
+// The note subcommands of ombrel-cli: everything goes through NotesRepo, so the files written
+// here are exactly the files the application writes.
+#include "cli_command.h"
+
+#include "models/note_document.h"
+#include "services/note_filter.h"
+#include "services/notes_repo.h"
+#include "services/tag_index.h"
+#include "util/errors.h"
+#include "util/files.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Parses the arguments of one subcommand; positional arguments must number exactly `positional`
+// (or at most, when `upTo` is set).
+class Arguments {
+public:
+    Arguments(const QString& command, const QList<QCommandLineOption>& options, const QStringList& args)
+    {
+        _parser.addOptions(options);
+        if (!_parser.parse(QStringList{command} + args))
+            throw UsageError{_parser.errorText()};
+    }
+    bool isSet(const QString& name) const { return _parser.isSet(name); }
+    QString value(const QString& name) const { return _parser.value(name); }
+    QStringList values(const QString& name) const { return _parser.values(name); }
+    QStringList positional(qsizetype count) const
+    {
+        const QStringList given = _parser.positionalArguments();
+        if (given.size() != count)
+            throw UsageError{QStringLiteral("Fel antal argument")};
+        return given;
+    }
+
+private:
+    QCommandLineParser _parser;
+};
+
+QCommandLineOption valueOption(const QString& name) { return QCommandLineOption(name, name, name); }
+QCommandLineOption flagOption(const QString& name) { return QCommandLineOption(name); }
+
+class OpenRepo {
+public:
+    explicit OpenRepo(const CliContext& context) : repo(context.dataDir) { repo.init(); }
+
+    NotePtr note(const QString& id) const
+    {
+        NotePtr found = repo.byId(id);
+        if (!found)
+            throw OmbrelError(QStringLiteral("Ingen anteckning har id %1").arg(id));
+        return found;
+    }
+
+    NotesRepo repo;
+};
+
+void printNotes(CliContext& c, const NoteList& notes)
+{
+    for (const NotePtr& note : notes)
+        c.out << note->id << '\t' << note->title << '\n';
+}
+
+int list(CliContext& c, const QStringList& args)
+{
+    const Arguments a(QStringLiteral("list"),
+                      {flagOption("trash"), flagOption("favorites"), valueOption("tag"), valueOption("query")}, args);
+    a.positional(0);
+    NoteFilter filter;
+    filter.showTrash = a.isSet("trash");
+    filter.favoritesOnly = a.isSet("favorites");
+    if (a.isSet("tag"))
+        filter.activeTag = a.value("tag");
+    filter.query = a.value("query");
+    OpenRepo open(c);
+    printNotes(c, filter.apply(open.repo.all()));
+    return 0;
+}
+
+int search(CliContext& c, const QStringList& args)
+{
+    NoteFilter filter;
+    filter.query = Arguments(QStringLiteral("search"), {}, args).positional(1).first();
+    OpenRepo open(c);
+    printNotes(c, filter.apply(open.repo.all()));
+    return 0;
+}
+
+int tags(CliContext& c, const QStringList& args)
+{
+    Arguments(QStringLiteral("tags"), {}, args).positional(0);
+    OpenRepo open(c);
+    TagIndex index;
+    index.rebuild(open.repo.all());
+    for (const TagSummary& summary : index.summaries())
+        c.out << summary.tag << '\t' << summary.count << '\n';
+    return 0;
+}
+
+Note readNoteFile(const QString& path)
+{
+    const std::optional<QString> text = files::decodeUtf8(files::read(path));
+    if (!text)
+        throw OmbrelError(QStringLiteral("%1 är inte UTF-8-text").arg(path));
+    return Note::fromFileString(*text, QFileInfo(path).absoluteFilePath());
+}
+
+int show(CliContext& c, const QStringList& args)
+{
+    const Arguments a(QStringLiteral("show"), {flagOption("json")}, args);
+    const QString target = a.positional(1).first();
+    const Note note = QFileInfo(target).isFile() ? readNoteFile(target) : *OpenRepo(c).note(target);
+    if (a.isSet("json")) {
+        OrderedJsonObject document = note_document::toSyncJson(note);
+        document.insert(QStringLiteral("preview"), note.preview());
+        c.out << document.toJson() << '\n';
+    } else {
+        c.out << note.toFileString();
+    }
+    return 0;
+}
+
+QString readBody(const QString& body)
+{
+    if (body != u"-")
+        return body;
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        throw OmbrelError(QStringLiteral("Kan inte läsa standard in"));
+    const std::optional<QString> text = files::decodeUtf8(in.readAll());
+    if (!text)
+        throw OmbrelError(QStringLiteral("Standard in är inte UTF-8-text"));
+    return *text;
+}
+
+int create(CliContext& c, const QStringList& args)
+{
+    const Arguments a(QStringLiteral("new"), {valueOption("title"), valueOption("tag"), valueOption("body")}, args);
+    a.positional(0);
+    const QString body = a.isSet("body") ? readBody(a.value("body")) : QString();
+    OpenRepo open(c);
+    const NotePtr note = open.repo.create();
+    QStringList tags;
+    for (const QString& tag : a.values("tag")) {
+        if (!tag.isEmpty() && !tags.contains(tag))
+            tags.append(tag);
+    }
+    note->tags = tags;
+    note->onBodyEdited(body);
+    if (a.isSet("title"))
+        open.repo.rename(note, a.value("title"));
+    open.repo.save(note);
+    c.out << note->id << '\n';
+    return 0;
+}
+
+// A subcommand that takes one note id and runs one repository operation on it.
+CliCommand noteOperation(const QString& name, void (NotesRepo::*operation)(const NotePtr&))
+{
+    return {name, name + QStringLiteral(" ID"), [name, operation](CliContext& c, const QStringList& args) {
+                const QString id = Arguments(name, {}, args).positional(1).first();
+                OpenRepo open(c);
+                (open.repo.*operation)(open.note(id));
+                return 0;
+            }};
+}
+
+int emptyTrash(CliContext& c, const QStringList& args)
+{
+    Arguments(QStringLiteral("empty-trash"), {}, args).positional(0);
+    OpenRepo open(c);
+    c.out << open.repo.emptyTrash() << '\n';
+    return 0;
+}
+
+int attach(CliContext& c, const QStringList& args)
+{
+    const QStringList given = Arguments(QStringLiteral("attach"), {}, args).positional(2);
+    OpenRepo open(c);
+    c.out << open.repo.addImageToNoteFromPath(open.note(given[0]), given[1]) << '\n';
+    return 0;
+}
+
+} // namespace
+
+QList<CliCommand> noteCommands()
+{
+    return {
+        {QStringLiteral("list"), QStringLiteral("list [--trash] [--favorites] [--tag TAG] [--query TEXT]"), list},
+        {QStringLiteral("search"), QStringLiteral("search TEXT"), search},
+        {QStringLiteral("tags"), QStringLiteral("tags"), tags},
+        {QStringLiteral("show"), QStringLiteral("show [--json] ID|PATH"), show},
+        {QStringLiteral("new"), QStringLiteral("new [--title TEXT] [--tag TAG]... [--body TEXT|-]"), create},
+        noteOperation(QStringLiteral("trash"), &NotesRepo::moveToTrash),
+        noteOperation(QStringLiteral("restore"), &NotesRepo::restoreFromTrash),
+        noteOperation(QStringLiteral("favorite"), &NotesRepo::toggleFavorite),
+        noteOperation(QStringLiteral("delete"), &NotesRepo::deleteNote),
+        {QStringLiteral("empty-trash"), QStringLiteral("empty-trash"), emptyTrash},
+        {QStringLiteral("attach"), QStringLiteral("attach ID IMAGE-PATH"), attach},
+    };
+}

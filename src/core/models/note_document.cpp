@@ -1,0 +1,117 @@
+#include "note_document.h"
+
+#include "util/errors.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+
+namespace {
+
+QJsonValue timeValue(const std::optional<Timestamp>& time)
+{
+    return time ? QJsonValue(time->toString()) : QJsonValue(QJsonValue::Null);
+}
+
+[[noreturn]] void wrongKind(const char* key)
+{
+    throw OmbrelError(QStringLiteral("The note document's \"%1\" has the wrong kind of value").arg(QLatin1String(key)));
+}
+
+bool present(const QJsonValue& v) { return !v.isUndefined() && !v.isNull(); }
+
+QString textOf(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double:
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    default:
+        return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    }
+}
+
+std::optional<QString> text(const QJsonObject& doc, const char* key)
+{
+    const QJsonValue v = doc.value(QLatin1String(key));
+    if (!present(v))
+        return std::nullopt;
+    if (!v.isString())
+        wrongKind(key);
+    return v.toString();
+}
+
+bool flag(const QJsonObject& doc, const char* key)
+{
+    const QJsonValue v = doc.value(QLatin1String(key));
+    if (!present(v))
+        return false;
+    if (!v.isBool())
+        wrongKind(key);
+    return v.toBool();
+}
+
+QStringList textList(const QJsonObject& doc, const char* key)
+{
+    const QJsonValue v = doc.value(QLatin1String(key));
+    if (!present(v))
+        return {};
+    if (!v.isArray())
+        wrongKind(key);
+    QStringList items;
+    for (const QJsonValue& element : v.toArray())
+        items.append(textOf(element));
+    return items;
+}
+
+std::optional<Timestamp> parseDate(const QJsonValue& value)
+{
+    return present(value) ? Timestamp::parse(textOf(value)) : std::nullopt;
+}
+
+} // namespace
+
+namespace note_document {
+
+OrderedJsonObject toSyncJson(const Note& note)
+{
+    OrderedJsonObject doc;
+    doc.insert(QStringLiteral("id"), note.id)
+        .insert(QStringLiteral("title"), note.title)
+        .insert(QStringLiteral("tags"), QJsonArray::fromStringList(note.tags))
+        .insert(QStringLiteral("attachments"), QJsonArray::fromStringList(note.attachments))
+        .insert(QStringLiteral("favorite"), note.favorite)
+        .insert(QStringLiteral("trashed"), note.trashed)
+        .insert(QStringLiteral("trashedAt"), timeValue(note.trashedAt))
+        .insert(QStringLiteral("createdAt"), note.createdAt.toString())
+        .insert(QStringLiteral("modifiedAt"), note.modifiedAt.toString())
+        .insert(QStringLiteral("body"), note.body);
+    return doc;
+}
+
+Note fromSyncJson(const QJsonObject& document)
+{
+    Note note;
+    const std::optional<QString> id = text(document, "id");
+    if (!id)
+        throw OmbrelError(QStringLiteral("The note document has no \"id\""));
+    note.id = *id;
+    note.title = text(document, "title").value_or(QStringLiteral("Untitled"));
+    note.tags = textList(document, "tags");
+    note.attachments = textList(document, "attachments");
+    note.favorite = flag(document, "favorite");
+    note.trashed = flag(document, "trashed");
+    note.trashedAt = parseDate(document.value(QStringLiteral("trashedAt")));
+    const Timestamp now = Timestamp::now();
+    note.createdAt = parseDate(document.value(QStringLiteral("createdAt"))).value_or(now);
+    note.modifiedAt = parseDate(document.value(QStringLiteral("modifiedAt"))).value_or(now);
+    note.body = text(document, "body").value_or(QString());
+    return note;
+}
+
+} // namespace note_document
