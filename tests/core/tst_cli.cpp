@@ -1,0 +1,133 @@
+#include "models/note.h"
+#include "util/files.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class CliTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> _tmp;
+    QTemporaryDir& dir() { return *_tmp; }
+
+    Run cli(QStringList args, const QByteArray& input = {})
+    {
+        QProcess process;
+        process.start(QStringLiteral(OMBREL_CLI), QStringList{QStringLiteral("--data-dir"), dir().path()} + args);
+        process.write(input);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(30000))
+            qFatal("ombrel-cli did not finish");
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QString create(const QStringList& args, const QByteArray& input = {})
+    {
+        const Run run = cli(QStringList{QStringLiteral("new")} + args, input);
+        if (run.exitCode != 0)
+            qFatal("new failed: %s", qPrintable(run.err));
+        return run.out.trimmed();
+    }
+
+private slots:
+    void init() { _tmp = std::make_unique<QTemporaryDir>(); }
+
+    void writesNotesTheRepositoryReads()
+    {
+        const QString id = create({"--title", "Inköp: mat", "--tag", "hem", "--tag", "Hem", "--body", "-"},
+                                  "Mjölk och #mat\n");
+        const QStringList files = QDir(dir().filePath(QStringLiteral("notes"))).entryList(QDir::Files);
+        QCOMPARE(files, QStringList{QStringLiteral("Inköp mat — %1.md").arg(id)});
+
+        const Run shown = cli({"show", "--json", id});
+        QCOMPARE(shown.exitCode, 0);
+        const QJsonObject doc = QJsonDocument::fromJson(shown.out.toUtf8()).object();
+        QVERIFY(shown.out.startsWith(u"{\"id\":"));
+        QVERIFY(shown.out.contains(u"\"body\":\"Mjölk och\\n\",\"preview\":\"Mjölk och\"}"));
+        QCOMPARE(doc.value("title").toString(), QStringLiteral("Inköp: mat"));
+        QCOMPARE(doc.value("tags").toVariant().toStringList(), (QStringList{"hem", "Hem", "mat"}));
+        QVERIFY(doc.value("trashedAt").isNull());
+    }
+
+    void listsFiltersSearchesAndCountsTags()
+    {
+        const QString a = create({"--title", "Alfa", "--tag", "x"});
+        const QString b = create({"--title", "Beta", "--tag", "x", "--tag", "y"});
+        QCOMPARE(cli({"favorite", a}).exitCode, 0);
+        QCOMPARE(cli({"list"}).out, QStringLiteral("%1\tAlfa\n%2\tBeta\n").arg(a, b));
+        QCOMPARE(cli({"list", "--favorites"}).out, QStringLiteral("%1\tAlfa\n").arg(a));
+        QCOMPARE(cli({"list", "--tag", "y"}).out, QStringLiteral("%1\tBeta\n").arg(b));
+        QCOMPARE(cli({"search", "bet"}).out, QStringLiteral("%1\tBeta\n").arg(b));
+        QCOMPARE(cli({"tags"}).out, QStringLiteral("x\t2\ny\t1\n"));
+
+        QCOMPARE(cli({"trash", b}).exitCode, 0);
+        QCOMPARE(cli({"list", "--trash"}).out, QStringLiteral("%1\tBeta\n").arg(b));
+        QCOMPARE(cli({"restore", b}).exitCode, 0);
+        QCOMPARE(cli({"trash", b}).exitCode, 0);
+        QCOMPARE(cli({"empty-trash"}).out, QStringLiteral("1\n"));
+        QCOMPARE(cli({"delete", a}).exitCode, 0);
+        QCOMPARE(cli({"list"}).out, QString());
+    }
+
+    void showsAFileByPath()
+    {
+        const QString path = dir().filePath(QStringLiteral("loose.md"));
+        files::writeAtomically(path, "---\ntitle: Lös\n---\nText");
+        const Run run = cli({"show", path});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.contains(u"id: loose\ntitle: Lös\n"));
+
+        files::writeAtomically(path, "---\ntags: nej\n---\n");
+        const Run broken = cli({"show", path});
+        QCOMPARE(broken.exitCode, 1);
+        QVERIFY(!broken.err.isEmpty());
+        QVERIFY(broken.out.isEmpty());
+    }
+
+    void attachesAnImage()
+    {
+        const QString id = create({});
+        const QString image = dir().filePath(QStringLiteral("Photo.JPG"));
+        files::writeAtomically(image, "jpeg bytes");
+        const Run run = cli({"attach", id, image});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.startsWith(u"../attachments/") && run.out.trimmed().endsWith(u".jpg"));
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2;
+        QTest::newRow("unknown option") << QStringList{"list", "--bogus"} << 2;
+        QTest::newRow("missing id") << QStringList{"trash"} << 2;
+        QTest::newRow("unknown id") << QStringList{"trash", "nope"} << 1;
+        QTest::newRow("missing image") << QStringList{"attach", "nope", "/nonexistent.png"} << 1;
+    }
+    void errors()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        const Run run = cli(args);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY(!run.err.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(CliTest)
+#include "tst_cli.moc"

@@ -1,0 +1,295 @@
+#include "models/note.h"
+#include "util/errors.h"
+
+#include <QTest>
+
+using namespace note_format;
+
+namespace {
+
+Note read(const QString& text, const QString& path = QStringLiteral("/data/notes/Plain.md"))
+{
+    return Note::fromFileString(text, path);
+}
+
+Note sampleNote()
+{
+    Note note;
+    note.id = QStringLiteral("12345678-abcdef");
+    note.title = QStringLiteral("Möte, \"viktigt\" \\ nu");
+    note.tags = {QStringLiteral("work"), QStringLiteral("a:b")};
+    note.attachments = {QStringLiteral("../attachments/0123456789abcdef.png")};
+    note.favorite = true;
+    note.createdAt = Timestamp::fromMicros(1709647629'120000LL);
+    note.modifiedAt = Timestamp::fromMicros(1709647629'120001LL);
+    note.body = QStringLiteral("Första raden\n\nAndra");
+    return note;
+}
+
+} // namespace
+
+class NoteFormatTest : public QObject {
+    Q_OBJECT
+private slots:
+    void writesTheFileText()
+    {
+        Note note = sampleNote();
+        note.trashed = true;
+        note.trashedAt = Timestamp::fromMicros(1709647629'000000LL);
+        QCOMPARE(note.toFileString(),
+                 QStringLiteral("---\n"
+                                "id: 12345678-abcdef\n"
+                                "title: \"Möte, \\\"viktigt\\\" \\\\ nu\"\n"
+                                "tags: [work, \"a:b\"]\n"
+                                "attachments: [../attachments/0123456789abcdef.png]\n"
+                                "favorite: true\n"
+                                "trashed: true\n"
+                                "trashedAt: 2024-03-05T14:07:09.000Z\n"
+                                "created: 2024-03-05T14:07:09.120Z\n"
+                                "modified: 2024-03-05T14:07:09.120001Z\n"
+                                "---\n"
+                                "\n"
+                                "Första raden\n\nAndra"));
+    }
+
+    void readsBackWhatItWrites()
+    {
+        const Note note = sampleNote();
+        const Note back = read(note.toFileString(), QStringLiteral("/x/y.md"));
+        QCOMPARE(back.id, note.id);
+        QCOMPARE(back.title, note.title);
+        QCOMPARE(back.tags, note.tags);
+        QCOMPARE(back.attachments, note.attachments);
+        QCOMPARE(back.favorite, true);
+        QCOMPARE(back.trashed, false);
+        QVERIFY(!back.trashedAt);
+        QCOMPARE(back.createdAt, note.createdAt);
+        QCOMPARE(back.modifiedAt, note.modifiedAt);
+        QCOMPARE(back.body, note.body);
+        QCOMPARE(back.filePath, QStringLiteral("/x/y.md"));
+        QVERIFY(!note.toFileString().contains(u"trashedAt"));
+    }
+
+    void plainMarkdownWithoutFrontMatter()
+    {
+        const Timestamp before = Timestamp::now();
+        const Note note = read(QStringLiteral("\n## Inköp #hem\n- mjölk ![bild](../attachments/a.png)\n"),
+                               QStringLiteral("C:\\notes\\Inköp.md"));
+        QCOMPARE(note.id, QStringLiteral("Inköp"));
+        QCOMPARE(note.title, QStringLiteral("Inköp"));
+        QCOMPARE(note.tags, QStringList{QStringLiteral("hem")});
+        QCOMPARE(note.attachments, QStringList{QStringLiteral("../attachments/a.png")});
+        QCOMPARE(note.body, QStringLiteral("## Inköp\n- mjölk \n"));
+        QVERIFY(!note.favorite && !note.trashed);
+        QVERIFY(note.createdAt >= before && note.modifiedAt >= before);
+    }
+
+    void frontMatterForms_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("CR LF") << "---\r\nid: a1\r\ntitle: T\r\n---\r\nText" << "a1" << "T" << "Text";
+        QTest::newRow("leading blank line is no front matter")
+            << "\n---\nid: a1\n---\nText" << "Plain" << "---" << "---\nid: a1\n---\nText";
+        QTest::newRow("comment-only block is cut off") << "---\n# nothing\n---\nText" << "Plain" << "Text" << "Text";
+        QTest::newRow("closing dashes without line break") << "---\nid: a1\n---Text" << "a1" << "Text" << "Text";
+        QTest::newRow("null id and title fall back") << "---\nid: ~\ntitle: null\n---\n# Rubrik" << "Plain"
+                                                      << "Rubrik" << "# Rubrik";
+        QTest::newRow("numbers as text") << "---\nid: 0x1F\ntitle: 1.50\n---\n" << "31" << "1.5" << "";
+    }
+    void frontMatterForms()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, id);
+        QFETCH(QString, title);
+        QFETCH(QString, body);
+        const Note note = read(text);
+        QCOMPARE(note.id, id);
+        QCOMPARE(note.title, title);
+        QCOMPARE(note.body, body);
+    }
+
+    void yamlCoreSchemaBooleans_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("favorite");
+        QTest::newRow("true") << "true" << true;
+        QTest::newRow("True") << "True" << true;
+        QTest::newRow("TRUE") << "TRUE" << true;
+        QTest::newRow("yes is text") << "yes" << false;
+        QTest::newRow("on is text") << "on" << false;
+        QTest::newRow("quoted") << "\"true\"" << false;
+        QTest::newRow("one") << "1" << false;
+    }
+    void yamlCoreSchemaBooleans()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, favorite);
+        QCOMPARE(read(QStringLiteral("---\nfavorite: %1\n---\n").arg(value)).favorite, favorite);
+    }
+
+    void listElementsBecomeText()
+    {
+        const QStringList tags = read(QStringLiteral("---\ntags: [yes, on, 017, True, ~, \"\"]\n---\n")).tags;
+        QCOMPARE(tags, (QStringList{"yes", "on", "17", "true"}));
+    }
+
+    void idFromPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("slash") << "/a/b/Note.md" << "Note";
+        QTest::newRow("backslash") << "C:\\a\\Note.md" << "Note";
+        QTest::newRow("upper-case extension stays") << "/a/Note.MD" << "Note.MD";
+        QTest::newRow("only the last .md goes") << "/a/x.md.md" << "x.md";
+    }
+    void idFromPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, id);
+        QCOMPARE(_idFromPath(path), id);
+    }
+
+    void unreadableFrontMatterFails_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("broken YAML") << "---\ntitle: [unclosed\n---\n";
+        QTest::newRow("a list, not a mapping") << "---\n- a\n- b\n---\n";
+        QTest::newRow("tags as text") << "---\ntags: work\n---\n";
+        QTest::newRow("attachments as mapping") << "---\nattachments: {a: b}\n---\n";
+    }
+    void unreadableFrontMatterFails()
+    {
+        QFETCH(QString, text);
+        QVERIFY_THROWS_EXCEPTION(OmbrelError, read(text));
+    }
+
+    void inlineTags_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("heading is no tag") << "# Rubrik\n#tagg" << QStringList{"tagg"} << "# Rubrik\n";
+        QTest::newRow("tag mid-line takes its space")
+            << "Köp #mat idag" << QStringList{"mat"} << "Köp idag";
+        QTest::newRow("tag starting a line joins it to the previous one")
+            << "rad ett\n#mat och mer" << QStringList{"mat"} << "rad ett och mer";
+        QTest::newRow("non-ASCII letter ends the tag") << "x #caféet y" << QStringList{"caf"} << "xéet y";
+        QTest::newRow("tag-only line vanishes") << "a\n  #x #y  \nb" << QStringList{"x", "y"} << "a\nb";
+        QTest::newRow("second hash right after a tag")
+            << "a\n#x#y\nb" << QStringList{"x"} << "a#y\nb";
+        QTest::newRow("case differs, duplicates collapse")
+            << "#Work #work #work" << QStringList{"Work", "work"} << "";
+        QTest::newRow("digits only is no tag") << "#123\ntext" << QStringList{} << "#123\ntext";
+        QTest::newRow("tags inside fenced code stay")
+            << "```c\n#include <x>\n```\n#real" << QStringList{"real"} << "```c\n#include <x>\n```\n";
+        QTest::newRow("runs of blank lines shrink") << "a\n\n\n\n#t\nb" << QStringList{"t"} << "a\n\nb";
+        QTest::newRow("slash, dash and underscore belong to a tag")
+            << "x #a/b-c_d." << QStringList{"a/b-c_d"} << "x.";
+    }
+    void inlineTags()
+    {
+        QFETCH(QString, raw);
+        QFETCH(QStringList, tags);
+        QFETCH(QString, body);
+        const Note note = read(QStringLiteral("---\nid: n\n---\n") + raw);
+        QCOMPARE(note.tags, tags);
+        QCOMPARE(note.body, body);
+    }
+
+    void frontMatterTagsComeFirst()
+    {
+        const Note note = read(QStringLiteral("---\ntags: [b, \"\", a]\nattachments: [x.png]\n---\n#a #c ![](y.png) ![](x.png)"));
+        QCOMPARE(note.tags, (QStringList{"b", "a", "c"}));
+        QCOMPARE(note.attachments, (QStringList{"x.png", "y.png"}));
+    }
+
+    void imagesInsideFencedCodeAreTaken()
+    {
+        const Note note = read(QStringLiteral("```\n![alt](../attachments/a.png)\n```"));
+        QCOMPARE(note.attachments, QStringList{QStringLiteral("../attachments/a.png")});
+        QCOMPARE(note.body, QStringLiteral("```\n\n```"));
+    }
+
+    void titleFromBody_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("first non-empty line") << "\n  \n  Hej  \nx" << "Hej";
+        QTest::newRow("heading marks go") << "###   Rubrik" << "Rubrik";
+        QTest::newRow("marks alone are skipped") << "##\nNästa" << "Nästa";
+        QTest::newRow("121 units are cut to 120") << QString(121, u'x') << QString(120, u'x');
+        QTest::newRow("nothing gives Untitled") << "" << "Untitled";
+    }
+    void titleFromBody()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, title);
+        QCOMPARE(read(body).title, title);
+    }
+
+    void frontMatterTitleIsKeptWhole()
+    {
+        const QString longTitle(300, u'y');
+        QCOMPARE(read(QStringLiteral("---\ntitle: %1\n---\n").arg(longTitle)).title, longTitle);
+    }
+
+    void preview_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("preview");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("only rules") << "---\n  ---x\n" << "";
+        QTest::newRow("first text line, trimmed") << "\n---\n  Hej där  \nmer" << "Hej där";
+        QTest::newRow("160 units kept") << QString(160, u'a') << QString(160, u'a');
+        QTest::newRow("161 units cut with ellipsis") << QString(161, u'a') << QString(160, u'a') + QChar(0x2026);
+    }
+    void preview()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, preview);
+        Note note;
+        note.body = body;
+        QCOMPARE(note.preview(), preview);
+    }
+
+    void escaping_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("escaped");
+        QTest::newRow("plain") << "Hej då" << "Hej då";
+        QTest::newRow("comma") << "a, b" << "\"a, b\"";
+        QTest::newRow("quote and backslash") << "a\"b\\c:" << "\"a\\\"b\\\\c:\"";
+        QTest::newRow("backslash alone is not quoted") << "a\\b" << "a\\b";
+        QTest::newRow("line feed stays raw") << "a\nb" << "\"a\nb\"";
+    }
+    void escaping()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, escaped);
+        QCOMPARE(_yamlEscape(text), escaped);
+    }
+
+    void onBodyEditedStampsTheTime()
+    {
+        Note note = sampleNote();
+        note.onBodyEdited(QStringLiteral("ny #tagg"));
+        QCOMPARE(note.body, QStringLiteral("ny #tagg"));
+        QCOMPARE(note.tags, (QStringList{"work", "a:b"}));
+        QVERIFY(note.modifiedAt > sampleNote().modifiedAt);
+    }
+
+    void unreadableDatesFallBack()
+    {
+        const Timestamp before = Timestamp::now();
+        const Note note = read(QStringLiteral("---\ncreated: igår\nmodified: 12\ntrashedAt: [1]\n---\n"));
+        QVERIFY(note.createdAt >= before);
+        QVERIFY(note.modifiedAt >= before);
+        QVERIFY(!note.trashedAt);
+    }
+};
+
+QTEST_GUILESS_MAIN(NoteFormatTest)
+#include "tst_note_format.moc"

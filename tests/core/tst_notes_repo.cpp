@@ -1,0 +1,377 @@
+#include "services/notes_repo.h"
+#include "util/errors.h"
+#include "util/files.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QString writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write fixture %s", qPrintable(path));
+    return path;
+}
+
+QStringList noteFiles(const NotesRepo& repo)
+{
+    return QDir(repo.notesDir()).entryList(QDir::Files, QDir::Name);
+}
+
+// Lets the queued announcements arrive.
+void settle() { QCoreApplication::processEvents(); }
+
+} // namespace
+
+class NotesRepoTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir _dir;
+    std::unique_ptr<NotesRepo> _repo;
+    NoteList _pushed;
+    QStringList _deletedRemote;
+
+    NotesRepo& repo() { return *_repo; }
+
+private slots:
+    void init()
+    {
+        QVERIFY(_dir.isValid());
+        QDir(_dir.path()).removeRecursively();
+        QDir().mkpath(_dir.path());
+        _repo = std::make_unique<NotesRepo>(_dir.path() + QStringLiteral("/Ombrel"));
+        _pushed.clear();
+        _deletedRemote.clear();
+    }
+
+    void startsFreshAndAnnouncesLater()
+    {
+        QSignalSpy changes(&repo(), &NotesRepo::changes);
+        repo().init();
+        QVERIFY(QDir(repo().notesDir()).exists());
+        QVERIFY(QDir(repo().attachmentsDir()).exists());
+        QCOMPARE(changes.count(), 0);
+        settle();
+        QCOMPARE(changes.count(), 1);
+        QVERIFY(changes.first().first().value<NoteList>().isEmpty());
+    }
+
+    void createsANote()
+    {
+        repo().init();
+        repo().onPushNote = [this](const NotePtr& n) { _pushed.append(n); };
+        QSignalSpy changes(&repo(), &NotesRepo::changes);
+        settle();
+        changes.clear();
+        const NotePtr note = repo().create();
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{8}-[0-9a-f]{6}$")).match(note->id).hasMatch());
+        QCOMPARE(note->title, QStringLiteral("Untitled"));
+        QCOMPARE(noteFiles(repo()), QStringList{QStringLiteral("Untitled — %1.md").arg(note->id)});
+        QCOMPARE(note->createdAt, note->modifiedAt);
+        QCOMPARE(repo().all().first(), note);
+        QCOMPARE(_pushed, NoteList{note});
+        settle();
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.first().first().value<NoteList>(), NoteList{note});
+    }
+
+    void saveMovesToTheFrontAndSilentKeepsTheTime()
+    {
+        repo().init();
+        repo().onPushNote = [this](const NotePtr& n) { _pushed.append(n); };
+        const NotePtr first = repo().create();
+        const NotePtr second = repo().create();
+        QCOMPARE(repo().all().first(), second);
+
+        const Timestamp before = first->modifiedAt;
+        first->body = QStringLiteral("ändrad");
+        repo().save(first);
+        QCOMPARE(repo().all(), (NoteList{first, second}));
+        QVERIFY(first->modifiedAt > before);
+
+        const Timestamp kept = Timestamp::fromMicros(1'000'000);
+        second->modifiedAt = kept;
+        _pushed.clear();
+        repo().save(second, true);
+        QCOMPARE(second->modifiedAt, kept);
+        QVERIFY(_pushed.isEmpty());
+        QCOMPARE(repo().all().first(), second);
+    }
+
+    void reloadReadsWhatWasWritten()
+    {
+        repo().init();
+        const NotePtr note = repo().create();
+        note->onBodyEdited(QStringLiteral("Text #tagg"));
+        repo().rename(note, QStringLiteral("Min anteckning"));
+        repo().reload();
+        const NotePtr back = repo().byId(note->id);
+        QVERIFY(back && back != note);
+        QCOMPARE(back->title, QStringLiteral("Min anteckning"));
+        QCOMPARE(back->tags, QStringList{QStringLiteral("tagg")});
+        QCOMPARE(back->body, QStringLiteral("Text"));
+        QCOMPARE(back->modifiedAt, note->modifiedAt);
+    }
+
+    void renames()
+    {
+        repo().init();
+        const NotePtr note = repo().create();
+        repo().rename(note, QStringLiteral("  Inköp  "));
+        QCOMPARE(note->title, QStringLiteral("Inköp"));
+        QCOMPARE(noteFiles(repo()), QStringList{QStringLiteral("Inköp — %1.md").arg(note->id)});
+
+        const Timestamp before = note->modifiedAt;
+        repo().rename(note, QStringLiteral("   "));
+        QCOMPARE(note->title, QStringLiteral("Inköp"));
+        QCOMPARE(note->modifiedAt, before);
+
+        repo().rename(note, QStringLiteral("Inköp?"));
+        QCOMPARE(note->title, QStringLiteral("Inköp?"));
+        QCOMPARE(noteFiles(repo()), QStringList{QStringLiteral("Inköp — %1.md").arg(note->id)});
+        QVERIFY(note->modifiedAt > before);
+    }
+
+    void safeFileNames_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "Hej" << "12345678-abcdef" << "Hej — 12345678-abcdef.md";
+        QTest::newRow("removed characters") << "a<b>c:d\"e/f\\g|h?i*j\tk" << "1" << "abcdefghijk — 1.md";
+        QTest::newRow("whitespace runs") << "  a \n\n  b  " << "1" << "a b — 1.md";
+        QTest::newRow("only removed characters") << "??//" << "1" << "note — 1.md";
+        QTest::newRow("cut to 60 then trimmed")
+            << QString(59, u'x') + QStringLiteral(" yz") << "1" << QString(59, u'x') + QStringLiteral(" — 1.md");
+        QTest::newRow("id with separators stays inside the folder") << "T" << "../../etc/x" << "T — ....etcx.md";
+        QTest::newRow("id that is a dot") << "T" << "." << "T — note.md";
+        QTest::newRow("id with a backslash") << "T" << "a\\..\\b" << "T — a..b.md";
+    }
+    void safeFileNames()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, id);
+        QFETCH(QString, name);
+        QCOMPARE(NotesRepo::_safeFileName(title, id), name);
+    }
+
+    void trashRestoreAndFavourite()
+    {
+        repo().init();
+        const NotePtr note = repo().create();
+        repo().toggleFavorite(note);
+        QVERIFY(note->favorite);
+        repo().moveToTrash(note);
+        QVERIFY(note->trashed && note->trashedAt && !note->favorite);
+        repo().restoreFromTrash(note);
+        QVERIFY(!note->trashed && !note->trashedAt && !note->favorite);
+        repo().reload();
+        QVERIFY(!repo().byId(note->id)->trashed);
+    }
+
+    void deletesAndEmptiesTheTrash()
+    {
+        repo().init();
+        repo().onDeleteRemote = [this](const QString& id) { _deletedRemote.append(id); };
+        const NotePtr kept = repo().create();
+        const NotePtr a = repo().create();
+        const NotePtr b = repo().create();
+        repo().moveToTrash(a);
+        repo().moveToTrash(b);
+        QSignalSpy changes(&repo(), &NotesRepo::changes);
+        settle();
+        changes.clear();
+
+        QCOMPARE(repo().emptyTrash(), 2);
+        QCOMPARE(repo().all(), NoteList{kept});
+        QCOMPARE(noteFiles(repo()).size(), 1);
+        QCOMPARE(QSet<QString>(_deletedRemote.cbegin(), _deletedRemote.cend()), (QSet<QString>{a->id, b->id}));
+        settle();
+        QCOMPARE(changes.count(), 2);
+
+        changes.clear();
+        QCOMPARE(repo().emptyTrash(), 0);
+        settle();
+        QCOMPARE(changes.count(), 0);
+
+        repo().permanentDelete(kept);
+        QVERIFY(repo().all().isEmpty());
+        QVERIFY(noteFiles(repo()).isEmpty());
+    }
+
+    void imagesAreStoredByContent()
+    {
+        repo().init();
+        repo().onPushNote = [this](const NotePtr& n) { _pushed.append(n); };
+        const NotePtr one = repo().create();
+        const NotePtr two = repo().create();
+        _pushed.clear();
+        const QByteArray bytes("\x89PNG fake image");
+        const QString link = repo().addImageToNote(one, bytes, QStringLiteral(".PNG"));
+        QCOMPARE(link, QStringLiteral("../attachments/%1.png")
+                           .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(16))));
+        const Timestamp saved = one->modifiedAt;
+        QCOMPARE(repo().addImageToNote(one, bytes, QStringLiteral("png")), link);
+        QCOMPARE(one->attachments, QStringList{link});
+        QCOMPARE(one->modifiedAt, saved);
+        QCOMPARE(repo().addImageToNote(two, bytes, QStringLiteral("png")), link);
+        QCOMPARE(QDir(repo().attachmentsDir()).entryList(QDir::Files).size(), 1);
+        QCOMPARE(_pushed, (NoteList{one, two}));
+
+        repo().removeImageFromNote(one, link);
+        QVERIFY(one->attachments.isEmpty());
+        QVERIFY(QFile::exists(QDir(repo().notesDir()).filePath(link)));
+    }
+
+    void imageExtensions_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("capitals") << "photo.JPG" << "jpg";
+        QTest::newRow("none") << "scan" << "png";
+        QTest::newRow("leading dot only") << ".hidden" << "png";
+        QTest::newRow("longer than five") << "a.tiffxx" << "png";
+        QTest::newRow("five") << "a.jpeg2" << "jpeg2";
+        QTest::newRow("last dot counts") << "a.tar.webp" << "webp";
+    }
+    void imageExtensions()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, extension);
+        repo().init();
+        const NotePtr note = repo().create();
+        const QString path = writeFile(QDir(_dir.path()).filePath(fileName), fileName.toUtf8());
+        QVERIFY(repo().addImageToNoteFromPath(note, path).endsWith(u'.' + extension));
+    }
+
+    void missingImageFileFails()
+    {
+        repo().init();
+        const NotePtr note = repo().create();
+        QVERIFY_THROWS_EXCEPTION(OmbrelError, repo().addImageToNoteFromPath(note, _dir.filePath(QStringLiteral("nope.png"))));
+    }
+
+    void reloadSkipsWhatIsNoNote()
+    {
+        repo().init();
+        const QString notes = repo().notesDir();
+        writeFile(notes + QStringLiteral("/old.md"), "---\nid: old\nmodified: 2020-01-01T00:00:00.000Z\n---\nA");
+        writeFile(notes + QStringLiteral("/new.MD"), "---\nid: new\nmodified: 2024-01-01T00:00:00.000Z\n---\nB");
+        writeFile(notes + QStringLiteral("/broken.md"), "---\ntags: oops\n---\n");
+        writeFile(notes + QStringLiteral("/latin1.md"), "caf\xe9");
+        writeFile(notes + QStringLiteral("/readme.txt"), "not a note");
+        QDir(notes).mkdir(QStringLiteral("sub.md"));
+        writeFile(notes + QStringLiteral("/sub.md/inner.md"), "inner");
+        QFile::link(notes + QStringLiteral("/old.md"), notes + QStringLiteral("/link.md"));
+        const QByteArray brokenBefore = files::read(notes + QStringLiteral("/broken.md"));
+
+        repo().reload();
+        QStringList ids;
+        for (const NotePtr& n : repo().all())
+            ids.append(n->id);
+        QCOMPARE(ids, (QStringList{"new", "old"}));
+        QCOMPARE(files::read(notes + QStringLiteral("/broken.md")), brokenBefore);
+    }
+
+    void applyRemoteStoresWithoutEcho()
+    {
+        repo().init();
+        repo().onPushNote = [this](const NotePtr& n) { _pushed.append(n); };
+        const NotePtr local = repo().create();
+        _pushed.clear();
+
+        auto incoming = std::make_shared<Note>(*local);
+        incoming->title = QStringLiteral("Från molnet");
+        incoming->modifiedAt = Timestamp::fromMicros(42);
+        incoming->filePath.clear();
+        repo().applyRemote(incoming);
+        QCOMPARE(noteFiles(repo()), QStringList{QStringLiteral("Från molnet — %1.md").arg(local->id)});
+        QCOMPARE(repo().byId(local->id), incoming);
+        QCOMPARE(repo().all().size(), 1);
+        QCOMPARE(incoming->modifiedAt, Timestamp::fromMicros(42));
+        QVERIFY(_pushed.isEmpty());
+
+        auto fresh = std::make_shared<Note>();
+        fresh->id = QStringLiteral("../../utanför");
+        fresh->title = QStringLiteral("Ny");
+        repo().applyRemote(fresh);
+        QCOMPARE(QFileInfo(fresh->filePath).absolutePath(), repo().notesDir());
+        QCOMPARE(repo().all().first(), fresh);
+    }
+
+    void applyRemoteNeverLeavesTwoFilesForOneId()
+    {
+        // A move across file systems fails; the old file must still go.
+        QTemporaryDir elsewhere(QStringLiteral("/dev/shm/ombrel-XXXXXX"));
+        if (!elsewhere.isValid() || QStorageInfo(elsewhere.path()).device() == QStorageInfo(_dir.path()).device())
+            QSKIP("needs a second file system at /dev/shm");
+        repo().init();
+        const NotePtr local = repo().create();
+        const QString oldPath = elsewhere.filePath(QStringLiteral("old.md"));
+        QVERIFY(QFile::copy(local->filePath, oldPath));
+        QVERIFY(QFile::remove(local->filePath));
+        local->filePath = oldPath;
+
+        auto incoming = std::make_shared<Note>(*local);
+        incoming->title = QStringLiteral("Nytt namn");
+        repo().applyRemote(incoming);
+        QVERIFY(!QFile::exists(oldPath));
+        QCOMPARE(noteFiles(repo()), QStringList{QStringLiteral("Nytt namn — %1.md").arg(local->id)});
+    }
+
+    void applyRemoteDelete()
+    {
+        repo().init();
+        repo().onDeleteRemote = [this](const QString& id) { _deletedRemote.append(id); };
+        const NotePtr note = repo().create();
+        QSignalSpy changes(&repo(), &NotesRepo::changes);
+        settle();
+        changes.clear();
+        repo().applyRemoteDelete(QStringLiteral("unknown"));
+        settle();
+        QCOMPARE(changes.count(), 0);
+        repo().applyRemoteDelete(note->id);
+        QVERIFY(repo().all().isEmpty());
+        QVERIFY(noteFiles(repo()).isEmpty());
+        QVERIFY(_deletedRemote.isEmpty());
+    }
+
+    void aFailedWriteLeavesTheOldFileWhole()
+    {
+        repo().init();
+        const NotePtr note = repo().create();
+        note->body = QStringLiteral("Det som redan står på disken.");
+        repo().save(note);
+        const QByteArray before = files::read(note->filePath);
+        const NoteList listBefore = repo().all();
+
+        // Simulate a full disk: the process may not write files beyond 64 KiB.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+        note->body = QString(200 * 1024, u'x');
+        QVERIFY_THROWS_EXCEPTION(OmbrelError, repo().save(note));
+        setrlimit(RLIMIT_FSIZE, &old);
+
+        QCOMPARE(files::read(note->filePath), before);
+        QCOMPARE(noteFiles(repo()).size(), 1);
+        QCOMPARE(repo().all(), listBefore);
+    }
+};
+
+QTEST_GUILESS_MAIN(NotesRepoTest)
+#include "tst_notes_repo.moc"

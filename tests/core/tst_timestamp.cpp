@@ -1,0 +1,74 @@
+#include "util/timestamp.h"
+
+#include <QTest>
+
+class TimestampTest : public QObject {
+    Q_OBJECT
+private slots:
+    void formats_data()
+    {
+        QTest::addColumn<qint64>("micros");
+        QTest::addColumn<QString>("text");
+        // 2024-03-05T14:07:09Z is 1709647629 s since the epoch.
+        QTest::newRow("milliseconds only") << 1709647629'120000LL << "2024-03-05T14:07:09.120Z";
+        QTest::newRow("microseconds") << 1709647629'120001LL << "2024-03-05T14:07:09.120001Z";
+        QTest::newRow("whole second") << 1709647629'000000LL << "2024-03-05T14:07:09.000Z";
+        QTest::newRow("epoch") << 0LL << "1970-01-01T00:00:00.000Z";
+        QTest::newRow("before the epoch") << -1LL << "1969-12-31T23:59:59.999999Z";
+    }
+    void formats()
+    {
+        QFETCH(qint64, micros);
+        QFETCH(QString, text);
+        QCOMPARE(Timestamp::fromMicros(micros).toString(), text);
+        QCOMPARE(Timestamp::parse(text)->micros(), micros);
+    }
+
+    void parsesForeignForms_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("micros");
+        const qint64 base = 1709647629'000000LL;
+        QTest::newRow("space separator, no fraction") << "2024-03-05 14:07:09Z" << base;
+        QTest::newRow("backend offset") << "2024-03-05T14:07:09.123456+00:00" << base + 123456;
+        QTest::newRow("positive offset") << "2024-03-05T16:07:09+02:00" << base;
+        QTest::newRow("compact offset") << "2024-03-05T16:07:09+0200" << base;
+        QTest::newRow("hour offset") << "2024-03-05T09:07:09-05" << base;
+        QTest::newRow("nine fraction digits are cut") << "2024-03-05T14:07:09.123456789Z" << base + 123456;
+        QTest::newRow("one fraction digit") << "2024-03-05T14:07:09.5Z" << base + 500000;
+        QTest::newRow("no seconds") << "2024-03-05T14:07Z" << base - 9 * 1000000LL;
+    }
+    void parsesForeignForms()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, micros);
+        const auto parsed = Timestamp::parse(text);
+        QVERIFY(parsed);
+        QCOMPARE(parsed->micros(), micros);
+    }
+
+    void localTimeWithoutZone()
+    {
+        qputenv("TZ", "Europe/Stockholm");
+        const auto parsed = Timestamp::parse(u"2024-03-05T15:07:09");
+        QVERIFY(parsed);
+        QCOMPARE(parsed->toString(), QStringLiteral("2024-03-05T14:07:09.000Z"));
+    }
+
+    void rejects_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("words") << "yesterday";
+        QTest::newRow("month 13") << "2024-13-01T00:00:00Z";
+        QTest::newRow("trailing text") << "2024-03-05T14:07:09Z later";
+    }
+    void rejects()
+    {
+        QFETCH(QString, text);
+        QVERIFY(!Timestamp::parse(text));
+    }
+};
+
+QTEST_GUILESS_MAIN(TimestampTest)
+#include "tst_timestamp.moc"
