@@ -1,0 +1,10 @@
+#pragma once
+
+// Lifetimes and limits of the auth service; the defaults are the hosted service's.
+// Tests may shorten them through /devserver/v1/settings.
+struct AuthSettings
+{
+    int otpCooldownSeconds = 60;
+    int otpTtlSeconds = 3600;
+    int accessTokenTtlSeconds = 3600;
+};

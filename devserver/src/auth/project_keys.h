@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The project's JWT secret and the publishable key clients send as `apikey`. The key is
+// derived from the secret, so a devserver started again with the same secret has the same key.
+struct ProjectKeys
+{
+    QByteArray jwtSecret;
+    QString publishableKey;
+
+    // An empty `secret` gets a random one.
+    static ProjectKeys fromSecret(const QString &secret);
+};

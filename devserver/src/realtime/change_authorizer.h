@@ -1,0 +1,24 @@
+#pragma once
+
+#include "http/caller.h"
+#include "pg/pg_connection.h"
+#include "realtime/change_binding.h"
+#include "realtime/change_feed.h"
+
+// Decides whether a change reaches a subscriber: the binding's event, table and filter must
+// match, and for inserts and updates the subscriber must be allowed to read the row under its
+// own role and claims, as row-level security says.
+class ChangeAuthorizer
+{
+public:
+    ChangeAuthorizer(PgConnection &db, PgConnection &admin);
+
+    bool matches(const ChangeBinding &binding, const TableChange &change);
+    bool mayRead(const Caller &caller, const TableInfo &table, const TableChange &change);
+
+private:
+    bool filterHolds(const ChangeBinding &binding, const QJsonObject &row);
+
+    PgConnection &_db;
+    PgConnection &_admin;
+};
