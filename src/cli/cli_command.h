@@ -29,3 +29,4 @@ struct UsageError {
 };
 
 QList<CliCommand> noteCommands();
+QList<CliCommand> gitCommands();

@@ -10,7 +10,7 @@
 
 namespace {
 
-QList<CliCommand> allCommands() { return noteCommands(); }
+QList<CliCommand> allCommands() { return noteCommands() + gitCommands(); }
 
 void printUsage(QTextStream& stream, const QList<CliCommand>& commands)
 {

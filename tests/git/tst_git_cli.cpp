@@ -1,0 +1,92 @@
+#include "git_fixture.h"
+
+#include "models/profile.h"
+#include "services/profile_store.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct CliRun {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+CliRun cli(const QString& dataDir, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(OMBREL_CLI), QStringList{"--data-dir", dataDir} + arguments);
+    if (!process.waitForFinished(60000))
+        qFatal("ombrel-cli did not finish");
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
+            QString::fromUtf8(process.readAllStandardError()).trimmed()};
+}
+
+} // namespace
+
+class GitCliTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { _environment = std::make_unique<IsolatedGitEnvironment>(); }
+    void init()
+    {
+        _tmp = std::make_unique<QTemporaryDir>();
+        _data = _tmp->filePath("data");
+        _remote = _tmp->filePath("remote.git");
+        makeBareRemote(_remote);
+    }
+
+    void syncsWithTheStoredProfile()
+    {
+        Profile profile;
+        profile.gitRemoteUrl = _remote;
+        profile.gitBranch = QStringLiteral("anteckningar");
+        profile.gitAuthorName = QStringLiteral("Ada");
+        profile.gitAuthorEmail = QStringLiteral("ada@example.org");
+        ProfileStore(Profile::empty(), _data).save(profile);
+        writeFile(_data + "/notes/första.md", "hej\n");
+
+        const CliRun initialised = cli(_data, {"git", "init"});
+        QCOMPARE(initialised.exitCode, 0);
+        QCOMPARE(initialised.out, QStringLiteral("Repo initierat på \"anteckningar\"."));
+        QCOMPARE(cli(_data, {"git", "commit"}).exitCode, 0);
+        QCOMPARE(cli(_data, {"git", "commit"}).out, QStringLiteral("Inget att committa — allt är redan synkat."));
+        QCOMPARE(cli(_data, {"git", "push"}).exitCode, 0);
+        QCOMPARE(cli(_data, {"git", "pull"}).exitCode, 0);
+
+        const QString subject = runGit(_remote, {"log", "-1", "--format=%s", "anteckningar"}).stdOut;
+        QVERIFY2(QRegularExpression(R"(^ombrel: snapshot \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(\d{3})?Z$)").match(subject).hasMatch(),
+                 qPrintable(subject));
+    }
+
+    void failureExitsWithOneAndGitsText()
+    {
+        QDir().mkpath(_data);
+        QCOMPARE(cli(_data, {"git", "init"}).exitCode, 0);
+
+        const CliRun pulled = cli(_data, {"git", "pull"});
+
+        QCOMPARE(pulled.exitCode, 1);
+        QVERIFY(pulled.err.contains("origin"));
+    }
+
+    void unknownOperationIsAUsageError()
+    {
+        const CliRun run = cli(_data, {"git", "fetch"});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.err.contains("fetch"));
+    }
+
+private:
+    std::unique_ptr<IsolatedGitEnvironment> _environment;
+    std::unique_ptr<QTemporaryDir> _tmp;
+    QString _data;
+    QString _remote;
+};
+
+QTEST_GUILESS_MAIN(GitCliTest)
+#include "tst_git_cli.moc"
