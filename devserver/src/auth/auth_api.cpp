@@ -168,34 +168,24 @@ ApiResponse AuthApi::refresh(const ApiRequest &request)
     const QString token = body.value("refresh_token").toString();
     if (token.isEmpty())
         throw AuthError(400, QStringLiteral("validation_failed"), QStringLiteral("Refresh token is not valid"));
-    _admin.exec(QStringLiteral("begin"));
-    try {
-        const PgResult found = _admin.exec(
-            QStringLiteral("select user_id, session_id, revoked from auth.refresh_tokens"
-                           " where token_hash = $1 for update"),
-            {tokenDigest(token)});
-        if (found.rows() == 0)
-            throw AuthError(400, QStringLiteral("refresh_token_not_found"),
-                            QStringLiteral("Invalid Refresh Token: Refresh Token Not Found"));
-        const QString userId = found.text(0, 0);
-        const QString sessionId = found.text(0, 1);
-        if (found.text(0, 2) == QLatin1String("t")) {
-            // A spent token presented again: the session may have been stolen, so it ends.
-            _admin.exec(QStringLiteral("delete from auth.sessions where id = $1"), {sessionId});
-            _admin.exec(QStringLiteral("commit"));
-            throw AuthError(400, QStringLiteral("refresh_token_already_used"),
-                            QStringLiteral("Invalid Refresh Token: Already Used"));
-        }
-        _admin.exec(QStringLiteral("update auth.refresh_tokens set revoked = true where token_hash = $1"),
-                    {tokenDigest(token)});
-        _admin.exec(QStringLiteral("update auth.sessions set updated_at = now() where id = $1"), {sessionId});
-        ApiResponse response = issueSession(userId, sessionId);
-        _admin.exec(QStringLiteral("commit"));
-        return response;
-    } catch (...) {
-        _admin.exec(QStringLiteral("rollback"));
-        throw;
+    const PgResult found = _admin.exec(
+        QStringLiteral("select user_id, session_id, revoked from auth.refresh_tokens where token_hash = $1"),
+        {tokenDigest(token)});
+    if (found.rows() == 0)
+        throw AuthError(400, QStringLiteral("refresh_token_not_found"),
+                        QStringLiteral("Invalid Refresh Token: Refresh Token Not Found"));
+    const QString userId = found.text(0, 0);
+    const QString sessionId = found.text(0, 1);
+    if (found.text(0, 2) == QLatin1String("t")) {
+        // A spent token presented again: the session may have been stolen, so it ends.
+        _admin.exec(QStringLiteral("delete from auth.sessions where id = $1"), {sessionId});
+        throw AuthError(400, QStringLiteral("refresh_token_already_used"),
+                        QStringLiteral("Invalid Refresh Token: Already Used"));
     }
+    _admin.exec(QStringLiteral("update auth.refresh_tokens set revoked = true where token_hash = $1"),
+                {tokenDigest(token)});
+    _admin.exec(QStringLiteral("update auth.sessions set updated_at = now() where id = $1"), {sessionId});
+    return issueSession(userId, sessionId);
 }
 
 ApiResponse AuthApi::logout(const ApiRequest &request)

@@ -112,7 +112,7 @@ void ThrowawayCluster::start()
                        {"-D", _dataDir, "-p", QString::number(_port), "-k", _socketDir, "-c",
                         "listen_addresses=127.0.0.1", "-c", "fsync=off", "-c",
                         "synchronous_commit=off", "-c", "full_page_writes=off", "-c", "wal_level=logical",
-                        "-c", "log_min_messages=warning"});
+                        "-c", "log_min_messages=fatal", "-c", "log_min_error_statement=panic"});
         if (!_server->waitForStarted())
             throw std::runtime_error("cannot start postgres");
         try {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QUrl>
+
+// A running ombrel-devserver with its own throwaway PostgreSQL, stopped with SIGTERM.
+class DevServerProcess
+{
+public:
+    // The secret the server signs with, so that tests can forge tokens of their own.
+    static inline const QByteArray jwtSecret = "devserver-test-secret-0123456789";
+
+    DevServerProcess() = default;
+    DevServerProcess(const DevServerProcess &) = delete;
+    DevServerProcess &operator=(const DevServerProcess &) = delete;
+    ~DevServerProcess();
+
+    // Starts the server and waits for its url= and key= lines; the error text on failure.
+    QString start();
+    // Sends SIGTERM and waits; true when the server ended by itself and cleanly.
+    bool stop();
+
+    QUrl url() const { return _url; }
+    QString key() const { return _key; }
+
+private:
+    QProcess _process;
+    QUrl _url;
+    QString _key;
+};
