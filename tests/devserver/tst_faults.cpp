@@ -1,4 +1,116 @@
+#include "devserver_process.h"
+#include "phoenix_client.h"
+#include "test_http.h"
+
+#include <QElapsedTimer>
+#include <QJsonObject>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(T)
+#include <memory>
+
+// The loopback switches that tests of the application use to simulate a failing backend.
+class TestFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        const QString error = _server.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        _http = std::make_unique<TestHttp>(_server.url(), _server.key());
+        _user = _http->signIn("faults@example.com");
+    }
+
+    void cleanup() { QCOMPARE(_http->send("POST", "/devserver/v1/reset").status, 200); }
+
+    void failsTheNextRequestsOfAPath()
+    {
+        QCOMPARE(tool("fail", {{"path", "/rest/v1/notes"}, {"status", 503}, {"count", 2}}).status, 200);
+        QCOMPARE(notes().status, 503);
+        QCOMPARE(_http->get("/auth/v1/user", _user.accessToken).status, 200);
+        QCOMPARE(notes().status, 503);
+        QCOMPARE(notes().status, 200);
+    }
+
+    void failureCanBeLimitedToAMethod()
+    {
+        QCOMPARE(tool("fail", {{"path", "/rest/v1/"}, {"method", "post"}, {"status", 500}}).status, 200);
+        QCOMPARE(notes().status, 200);
+        QCOMPARE(_http->postJson("/rest/v1/notes", QJsonObject{{"id", "x"}}, _user.accessToken).status, 500);
+        QCOMPARE(_http->postJson("/rest/v1/notes", QJsonObject{{"id", "x"}, {"user_id", _user.id}}, _user.accessToken).status, 201);
+    }
+
+    void resetClearsArmedFailures()
+    {
+        QCOMPARE(tool("fail", {{"path", "/rest/v1/notes"}, {"status", 502}, {"count", 5}}).status, 200);
+        QCOMPARE(tool("reset", {}).status, 200);
+        QCOMPARE(notes().status, 200);
+    }
+
+    void delaysReplies()
+    {
+        QCOMPARE(tool("delay", {{"path", "/rest/v1/notes"}, {"milliseconds", 700}, {"count", 1}}).status, 200);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(notes().status, 200);
+        QVERIFY2(clock.elapsed() >= 650, qPrintable(QString::number(clock.elapsed())));
+        clock.restart();
+        QCOMPARE(notes().status, 200);
+        QVERIFY2(clock.elapsed() < 650, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void closesEveryWebsocket()
+    {
+        PhoenixClient first(_server.url(), _server.key());
+        PhoenixClient second(_server.url(), _server.key());
+        QVERIFY(first.open() && second.open());
+        QCOMPARE(tool("close-websockets", {}).status, 200);
+        QVERIFY(first.waitUntilClosed());
+        QVERIFY(second.waitUntilClosed());
+        PhoenixClient again(_server.url(), _server.key());
+        QVERIFY(again.open());
+    }
+
+    void refusesWebsocketUpgrades()
+    {
+        QCOMPARE(tool("fail", {{"path", "/realtime/v1/websocket"}, {"status", 503}}).status, 200);
+        PhoenixClient refused(_server.url(), _server.key());
+        QVERIFY(!refused.open());
+        PhoenixClient accepted(_server.url(), _server.key());
+        QVERIFY(accepted.open());
+    }
+
+    void badSwitchesAreRefused_data()
+    {
+        QTest::addColumn<QString>("endpoint");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("no path") << "fail" << QByteArray(R"({"status":500})");
+        QTest::newRow("status out of range") << "fail" << QByteArray(R"({"path":"/rest/v1/","status":200})");
+        QTest::newRow("count not a number") << "fail" << QByteArray(R"({"path":"/rest/v1/","count":"two"})");
+        QTest::newRow("negative delay") << "delay" << QByteArray(R"({"milliseconds":-5})");
+        QTest::newRow("body not an object") << "delay" << QByteArray("[1]");
+    }
+
+    void badSwitchesAreRefused()
+    {
+        QFETCH(QString, endpoint);
+        QFETCH(QByteArray, body);
+        QCOMPARE(_http->send("POST", "/devserver/v1/" + endpoint, body).status, 400);
+        QCOMPARE(notes().status, 200);
+    }
+
+private:
+    HttpReply tool(const QString &endpoint, const QJsonObject &body)
+    {
+        return _http->postJson("/devserver/v1/" + endpoint, body);
+    }
+
+    HttpReply notes() { return _http->get("/rest/v1/notes?select=id", _user.accessToken); }
+
+    DevServerProcess _server;
+    std::unique_ptr<TestHttp> _http;
+    SignedInUser _user;
+};
+
+QTEST_GUILESS_MAIN(TestFaults)
 #include "tst_faults.moc"
