@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// The system clipboard's plain text, for QML.
+class Clipboard : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE void setText(const QString& text);
+    Q_INVOKABLE QString text() const;
+};
