@@ -1,0 +1,239 @@
+#include "app_state.h"
+#include "note_list_model.h"
+#include "services/notes_repo.h"
+#include "services/profile_store.h"
+#include "services/tag_index.h"
+#include "util/errors.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Seed {
+    QString title;
+    QStringList tags;
+    bool favorite = false;
+    bool trashed = false;
+};
+
+} // namespace
+
+// AppState over a real repository in a temporary data folder.
+class TestAppState : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir _dir;
+    std::unique_ptr<NotesRepo> _repo;
+    std::unique_ptr<ProfileStore> _profiles;
+    std::unique_ptr<TagIndex> _tags;
+    std::unique_ptr<AppState> _state;
+
+    NotePtr add(const Seed& seed)
+    {
+        const NotePtr note = _repo->create();
+        _repo->rename(note, seed.title);
+        note->tags = seed.tags;
+        note->favorite = seed.favorite;
+        _repo->save(note);
+        if (seed.trashed)
+            _repo->moveToTrash(note);
+        return note;
+    }
+
+    QStringList titles(const NoteList& notes)
+    {
+        QStringList result;
+        for (const NotePtr& note : notes)
+            result << note->title;
+        return result;
+    }
+
+    // Lets the repository's queued announcements arrive.
+    void settle() { QCoreApplication::processEvents(); }
+
+private slots:
+    void init()
+    {
+        QVERIFY(_dir.isValid());
+        const QString root = QDir(_dir.path()).filePath(QStringLiteral("store-%1").arg(QDateTime::currentMSecsSinceEpoch()));
+        _repo = std::make_unique<NotesRepo>(root);
+        _repo->init();
+        // Each save puts its note first: live notes beta, alpha; trash delta, gamma.
+        add({"alpha", {"work"}, true});
+        add({"beta", {"Work", "home"}});
+        add({"gamma", {"work"}, true, true});
+        add({"delta", {}, false, true});
+        _profiles = std::make_unique<ProfileStore>(Profile::empty(), root);
+        _profiles->load();
+        _tags = std::make_unique<TagIndex>();
+        _tags->rebuild(_repo->all());
+        _state = std::make_unique<AppState>(*_repo, *_profiles, *_tags);
+        settle();
+    }
+
+    void cleanup()
+    {
+        _state.reset();
+        _tags.reset();
+        _profiles.reset();
+        _repo.reset();
+    }
+
+    void filtersCombine_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("all live notes in repository order") << "" << QStringList{"beta", "alpha"};
+        QTest::newRow("blank search filters nothing") << "query:   " << QStringList{"beta", "alpha"};
+        QTest::newRow("trash") << "trash" << QStringList{"delta", "gamma"};
+        QTest::newRow("search inside the trash") << "trash,query:gam" << QStringList{"gamma"};
+        QTest::newRow("favourites leave the trash out") << "favorites" << QStringList{"alpha"};
+        QTest::newRow("tag matches with case") << "tag:work" << QStringList{"alpha"};
+        QTest::newRow("search inside a tag") << "tag:Work,query:beta" << QStringList{"beta"};
+        QTest::newRow("trash drops the tag") << "tag:home,trash" << QStringList{"delta", "gamma"};
+        QTest::newRow("a tag leaves the trash") << "trash,tag:work" << QStringList{"alpha"};
+        QTest::newRow("favourites on and off shows all") << "tag:home,favorites,favorites" << QStringList{"beta", "alpha"};
+        QTest::newRow("no tag again") << "tag:home,tag:" << QStringList{"beta", "alpha"};
+        QTest::newRow("clear empties the search") << "trash,query:x,clear" << QStringList{"beta", "alpha"};
+    }
+
+    void filtersCombine()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QStringList, expected);
+        for (const QString& step : steps.split(u',', Qt::SkipEmptyParts)) {
+            if (step.startsWith(u"query:"))
+                _state->setQuery(step.mid(6));
+            else if (step.startsWith(u"tag:"))
+                _state->setActiveTag(step.mid(4));
+            else if (step == u"trash")
+                _state->openTrash();
+            else if (step == u"favorites")
+                _state->toggleFavoritesFilter();
+            else if (step == u"clear")
+                _state->clearFilters();
+        }
+        QCOMPARE(titles(_state->filteredNotes()), expected);
+        QStringList shown;
+        const NoteListModel& model = *_state->notes();
+        for (int row = 0; row < model.rowCount(); ++row)
+            shown << model.data(model.index(row), NoteListModel::TitleRole).toString();
+        QCOMPARE(shown, expected);
+    }
+
+    void operationsKeepAtMostOneViewAndTheSearch()
+    {
+        _state->setQuery(QStringLiteral(" al "));
+        _state->setActiveTag(QStringLiteral("work"));
+        QCOMPARE(_state->query(), QStringLiteral(" al "));
+        _state->openTrash();
+        QVERIFY(!_state->activeTag());
+        QVERIFY(_state->showTrash());
+        _state->toggleFavoritesFilter();
+        QVERIFY(_state->favoritesOnly());
+        QVERIFY(!_state->showTrash());
+        QCOMPARE(_state->query(), QStringLiteral(" al "));
+        _state->clearFilters();
+        QCOMPARE(_state->query(), QString());
+        QVERIFY(!_state->favoritesOnly() && !_state->showTrash() && !_state->activeTag());
+    }
+
+    void everyOperationNotifiesOnce()
+    {
+        QSignalSpy changed(_state.get(), &AppState::changed);
+        const QList<std::function<void()>> operations = {
+            [&] { _state->setQuery(QStringLiteral("a")); },
+            [&] { _state->setActiveTag(QStringLiteral("work")); },
+            [&] { _state->openTrash(); },
+            [&] { _state->toggleFavoritesFilter(); },
+            [&] { _state->clearFilters(); },
+            [&] { _state->setTheme(ThemeChoice::dark); },
+            [&] { _state->updateProfile(_profiles->profile()); },
+        };
+        for (const auto& operation : operations) {
+            changed.clear();
+            operation();
+            QCOMPARE(changed.size(), 1);
+        }
+        changed.clear();
+        QCOMPARE(_state->filteredNotes().size(), 2);
+        QCOMPARE(changed.size(), 0);
+    }
+
+    void trashCountIgnoresTheView()
+    {
+        QCOMPARE(_state->trashCount(), 2);
+        _state->setActiveTag(QStringLiteral("home"));
+        QCOMPARE(_state->trashCount(), 2);
+        _state->toggleFavoritesFilter();
+        QCOMPARE(_state->trashCount(), 2);
+    }
+
+    void repositoryAnnouncementsRebuildTheTagsThenNotify()
+    {
+        QSignalSpy changed(_state.get(), &AppState::changed);
+        const NotePtr note = _repo->create();
+        note->tags = {QStringLiteral("fresh")};
+        _repo->save(note);
+        QCOMPARE(changed.size(), 0);
+        QTRY_COMPARE(changed.size(), 2);
+        const QList<TagSummary> summaries = _tags->summaries();
+        QVERIFY(std::any_of(summaries.cbegin(), summaries.cend(), [](const TagSummary& s) { return s.tag == u"fresh"; }));
+        QCOMPARE(_state->trashCount(), 2);
+    }
+
+    void profileOperationsSaveThenNotify()
+    {
+        QSignalSpy changed(_state.get(), &AppState::changed);
+        _state->setTheme(ThemeChoice::dark);
+        QCOMPARE(_state->profile().themeChoice, ThemeChoice::dark);
+        ProfileStore reread(Profile::empty(), _repo->rootDir());
+        reread.load();
+        QCOMPARE(reread.profile().themeChoice, ThemeChoice::dark);
+        QVERIFY(_state->chooseTheme(QStringLiteral("light")));
+        QVERIFY(!_state->chooseTheme(QStringLiteral("Light")));
+        QCOMPARE(_state->themeChoice(), QStringLiteral("light"));
+        QCOMPARE(changed.size(), 2);
+    }
+
+    void failedProfileSaveThrowsAndDoesNotNotify()
+    {
+        // A folder standing where the profile file belongs makes every save fail.
+        QVERIFY(QDir(_repo->rootDir()).mkpath(QStringLiteral("profile.json")));
+        QSignalSpy changed(_state.get(), &AppState::changed);
+        QVERIFY_THROWS_EXCEPTION(OmbrelError, _state->setTheme(ThemeChoice::dark));
+        Profile named = _profiles->profile();
+        named.displayName = QStringLiteral("Ada");
+        QVERIFY_THROWS_EXCEPTION(OmbrelError, _state->updateProfile(named));
+        QVERIFY(!_state->chooseTheme(QStringLiteral("light")));
+        QCOMPARE(changed.size(), 0);
+    }
+
+    void noteModelFollowsTheFilteredListByIdentity()
+    {
+        NoteListModel& model = *_state->notes();
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.data(model.index(0), NoteListModel::TitleRole).toString(), QStringLiteral("beta"));
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+
+        _repo->toggleFavorite(_repo->byId(model.data(model.index(1), NoteListModel::NoteIdRole).toString()));
+        QTRY_COMPARE(moved.size(), 1);
+        QCOMPARE(model.data(model.index(0), NoteListModel::TitleRole).toString(), QStringLiteral("alpha"));
+        QCOMPARE(model.data(model.index(0), NoteListModel::FavoriteRole).toBool(), false);
+
+        _state->openTrash();
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.data(model.index(0), NoteListModel::TitleRole).toString(), QStringLiteral("delta"));
+        QVERIFY(inserted.size() > 0 && removed.size() > 0);
+        QCOMPARE(reset.size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppState)
+#include "tst_app_state.moc"

@@ -1,0 +1,117 @@
+#include "app_state.h"
+#include "app_theme.h"
+#include "services/notes_repo.h"
+#include "startup.h"
+#include "system_appearance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Start-up against a data folder of its own (XDG_DATA_HOME points into a temporary folder).
+class TestStartup : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir _home;
+    QString _dataDir;
+
+    QQuickWindow* showRoot(QQmlApplicationEngine& engine, Services& services, AppTheme& theme)
+    {
+        showRootView(engine, *services.state, theme);
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+        return window;
+    }
+
+    static QString currentScreen(QQuickWindow& window)
+    {
+        const QObject* navigation = window.findChild<QObject*>(QStringLiteral("navigation"));
+        const auto* current = navigation ? navigation->property("currentItem").value<QObject*>() : nullptr;
+        return current ? current->objectName() : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(_home.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(_home.path()));
+        _dataDir = QDir(_home.path()).filePath(QStringLiteral("Ombrel"));
+        loadBundledFonts();
+    }
+
+    void init()
+    {
+        QDir(_dataDir).removeRecursively();
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    }
+
+    void firstRunCreatesTheFoldersAndOpensTheIntro()
+    {
+        Services services = startServices({});
+        QVERIFY(QFileInfo(QDir(_dataDir).filePath(QStringLiteral("notes"))).isDir());
+        QVERIFY(QFileInfo(QDir(_dataDir).filePath(QStringLiteral("attachments"))).isDir());
+        QVERIFY(services.repo->all().isEmpty());
+        QCOMPARE(services.state->profile(), Profile::empty());
+
+        SystemAppearance appearance;
+        AppTheme theme(appearance, services.state->profile().themeChoice);
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = showRoot(engine, services, theme);
+        QVERIFY(window);
+        QCOMPARE(window->title(), QStringLiteral("Ombrel"));
+        QCOMPARE(currentScreen(*window), QStringLiteral("introScreen"));
+        QCOMPARE(theme.choice(), ThemeChoice::system);
+        QCOMPARE(theme.dark(), appearance.dark());
+    }
+
+    void darkProfileOpensDark()
+    {
+        QVERIFY(QDir().mkpath(_dataDir));
+        QFile profile(QDir(_dataDir).filePath(QStringLiteral("profile.json")));
+        QVERIFY(profile.open(QIODevice::WriteOnly));
+        profile.write(R"({"displayName":"","themeChoice":"dark"})");
+        profile.close();
+
+        Services services = startServices({});
+        SystemAppearance appearance;
+        QVERIFY(!appearance.dark());
+        // The root view itself applies the profile's choice, whatever the theme started with.
+        AppTheme theme(appearance, ThemeChoice::system);
+        QQmlApplicationEngine engine;
+        showRoot(engine, services, theme);
+        QCOMPARE(theme.choice(), ThemeChoice::dark);
+        QVERIFY(theme.dark());
+
+        services.state->setTheme(ThemeChoice::light);
+        QCOMPARE(theme.choice(), ThemeChoice::light);
+        QVERIFY(!theme.dark());
+    }
+
+    void unusableDataFolderEndsWithAMessage()
+    {
+        // A plain file where the data location should be: the folders cannot be created.
+        const QString blocker = QDir(_home.path()).filePath(QStringLiteral("blocker"));
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        QProcess app;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), blocker);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        app.setProcessEnvironment(environment);
+        app.start(QStringLiteral(OMBREL_APP), {});
+        QVERIFY(app.waitForFinished(30000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QVERIFY(app.exitCode() != 0);
+        const QString error = QString::fromUtf8(app.readAllStandardError());
+        QVERIFY2(error.contains(QStringLiteral("Ombrel could not start: Cannot create the folder")), qPrintable(error));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
