@@ -97,6 +97,10 @@ public:
           _changes(_conninfo, _admin)
     {
         QObject::connect(&_changes, &ChangeFeed::changed, &_hub, &RealtimeHub::deliver);
+        QObject::connect(&_changes, &ChangeFeed::lost, [](const QString &reason) {
+            std::fprintf(stderr, "ombrel-devserver: lost the database: %s\n", qPrintable(reason));
+            QCoreApplication::exit(1);
+        });
         _port = _server.listen(QHostAddress::LocalHost, options.port);
         if (_port == 0)
             throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options.port));

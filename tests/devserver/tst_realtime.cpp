@@ -130,6 +130,7 @@ private slots:
         QTest::newRow("table not published") << "realtime:x" << "secrets" << "";
         QTest::newRow("unknown filter column") << "realtime:x" << "notes" << "owner=eq.1";
         QTest::newRow("unknown filter operator") << "realtime:x" << "notes" << "user_id=like.1";
+        QTest::newRow("filter value of another type") << "realtime:x" << "notes" << "user_id=eq.not-a-uuid";
     }
 
     void badJoinsAndFramesGetAnswers()

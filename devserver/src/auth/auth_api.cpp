@@ -147,6 +147,7 @@ ApiResponse AuthApi::verifyCode(const ApiRequest &request)
     const QString email = normalisedEmail(body);
     if (!_mailbox.redeem(email, body.value("token").toString()))
         throw AuthError(403, QStringLiteral("otp_expired"), QStringLiteral("Token has expired or is invalid"));
+    PgTransaction transaction(_admin);
     const PgResult user = _admin.exec(
         QStringLiteral("update auth.users set email_confirmed_at = coalesce(email_confirmed_at, now()),"
                        " last_sign_in_at = now(), updated_at = now() where email = $1 returning id"),
@@ -157,7 +158,9 @@ ApiResponse AuthApi::verifyCode(const ApiRequest &request)
     const QString sessionId = _admin.exec(
         QStringLiteral("insert into auth.sessions (id, user_id) values (gen_random_uuid(), $1) returning id"),
         {userId}).text(0, 0);
-    return issueSession(userId, sessionId);
+    ApiResponse response = issueSession(userId, sessionId);
+    transaction.commit();
+    return response;
 }
 
 ApiResponse AuthApi::refresh(const ApiRequest &request)
@@ -182,10 +185,13 @@ ApiResponse AuthApi::refresh(const ApiRequest &request)
         throw AuthError(400, QStringLiteral("refresh_token_already_used"),
                         QStringLiteral("Invalid Refresh Token: Already Used"));
     }
+    PgTransaction transaction(_admin);
     _admin.exec(QStringLiteral("update auth.refresh_tokens set revoked = true where token_hash = $1"),
                 {tokenDigest(token)});
     _admin.exec(QStringLiteral("update auth.sessions set updated_at = now() where id = $1"), {sessionId});
-    return issueSession(userId, sessionId);
+    ApiResponse response = issueSession(userId, sessionId);
+    transaction.commit();
+    return response;
 }
 
 ApiResponse AuthApi::logout(const ApiRequest &request)

@@ -100,7 +100,8 @@ int PgConnection::socket() const { return PQsocket(_conn); }
 QList<QString> PgConnection::takeNotifications(const QString &channel)
 {
     QList<QString> payloads;
-    PQconsumeInput(_conn);
+    if (PQconsumeInput(_conn) == 0)
+        throw PgError(QStringLiteral("08006"), QString::fromUtf8(PQerrorMessage(_conn)).trimmed(), {}, {});
     while (PGnotify *notify = PQnotifies(_conn)) {
         if (QString::fromUtf8(notify->relname) == channel)
             payloads.append(QString::fromUtf8(notify->extra));
@@ -120,4 +121,23 @@ PgResult PgConnection::checked(pg_result *result)
                   field(result, PG_DIAG_MESSAGE_DETAIL), field(result, PG_DIAG_MESSAGE_HINT));
     PQclear(result);
     throw error;
+}
+
+PgTransaction::PgTransaction(PgConnection &db, const QString &begin) : _db(db) { _db.exec(begin); }
+
+PgTransaction::~PgTransaction()
+{
+    if (!_open)
+        return;
+    try {
+        _db.exec(QStringLiteral("rollback"));
+    } catch (const PgError &) {
+        // The connection is gone; there is nothing left to roll back.
+    }
+}
+
+void PgTransaction::commit()
+{
+    _open = false;
+    _db.exec(QStringLiteral("commit"));
 }

@@ -59,10 +59,27 @@ public:
 
     int socket() const;
     // Reads what arrived on the socket and gives the payloads of pending notifications.
+    // Throws when the connection is lost.
     QList<QString> takeNotifications(const QString &channel);
 
 private:
     PgResult checked(pg_result *result);
 
     pg_conn *_conn;
+};
+
+// A transaction on a connection, rolled back unless committed.
+class PgTransaction
+{
+public:
+    explicit PgTransaction(PgConnection &db, const QString &begin = QStringLiteral("begin"));
+    PgTransaction(const PgTransaction &) = delete;
+    PgTransaction &operator=(const PgTransaction &) = delete;
+    ~PgTransaction();
+
+    void commit();
+
+private:
+    PgConnection &_db;
+    bool _open = true;
 };

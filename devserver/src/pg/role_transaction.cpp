@@ -4,33 +4,16 @@
 
 RoleTransaction::RoleTransaction(PgConnection &db, const Caller &caller, const QString &method,
                                  const QString &path, Access access)
-    : _db(db)
+    : _db(db),
+      _transaction(db, access == Access::ReadOnly ? QStringLiteral("begin isolation level read committed read only")
+                                                  : QStringLiteral("begin isolation level read committed"))
 {
-    _db.exec(access == Access::ReadOnly ? QStringLiteral("begin isolation level read committed read only")
-                                        : QStringLiteral("begin isolation level read committed"));
-    try {
-        _db.exec(QStringLiteral("select set_config('role', $1, true),"
-                                " set_config('request.jwt.claims', $2, true),"
-                                " set_config('request.method', $3, true),"
-                                " set_config('request.path', $4, true)"),
-                 {caller.role,
-                  QString::fromUtf8(QJsonDocument(caller.claims).toJson(QJsonDocument::Compact)),
-                  method, path});
-    } catch (...) {
-        _db.exec(QStringLiteral("rollback"));
-        throw;
-    }
-}
-
-RoleTransaction::~RoleTransaction()
-{
-    if (!_open)
-        return;
-    try {
-        _db.exec(QStringLiteral("rollback"));
-    } catch (const PgError &) {
-        // The connection is gone; there is nothing left to roll back.
-    }
+    _db.exec(QStringLiteral("select set_config('role', $1, true),"
+                            " set_config('request.jwt.claims', $2, true),"
+                            " set_config('request.method', $3, true),"
+                            " set_config('request.path', $4, true)"),
+             {caller.role, QString::fromUtf8(QJsonDocument(caller.claims).toJson(QJsonDocument::Compact)),
+              method, path});
 }
 
 PgResult RoleTransaction::exec(const QString &sql, const QList<std::optional<QString>> &params)
@@ -38,8 +21,4 @@ PgResult RoleTransaction::exec(const QString &sql, const QList<std::optional<QSt
     return _db.exec(sql, params);
 }
 
-void RoleTransaction::commit()
-{
-    _open = false;
-    _db.exec(QStringLiteral("commit"));
-}
+void RoleTransaction::commit() { _transaction.commit(); }

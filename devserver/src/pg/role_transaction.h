@@ -15,12 +15,11 @@ public:
                     const QString &path, Access access);
     RoleTransaction(const RoleTransaction &) = delete;
     RoleTransaction &operator=(const RoleTransaction &) = delete;
-    ~RoleTransaction();
 
     PgResult exec(const QString &sql, const QList<std::optional<QString>> &params = {});
     void commit();
 
 private:
     PgConnection &_db;
-    bool _open = true;
+    PgTransaction _transaction;
 };

@@ -23,14 +23,13 @@ void SchemaInstaller::applyMigration(PgConnection &admin, const QString &fileNam
         QStringLiteral("select 1 from supabase_migrations.schema_migrations where version = $1"), {version});
     if (applied.rows() > 0)
         return;
-    admin.exec(QStringLiteral("begin"));
     try {
+        PgTransaction transaction(admin);
         admin.execScript(resourceText(QStringLiteral(":/migrations/") + fileName));
         admin.exec(QStringLiteral("insert into supabase_migrations.schema_migrations (version, name) values ($1, $2)"),
                    {version, name});
-        admin.exec(QStringLiteral("commit"));
+        transaction.commit();
     } catch (const PgError &error) {
-        admin.exec(QStringLiteral("rollback"));
         throw std::runtime_error(QStringLiteral("migration %1 failed: %2").arg(fileName, error.message).toStdString());
     }
 }

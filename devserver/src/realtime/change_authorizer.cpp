@@ -25,6 +25,16 @@ bool ChangeAuthorizer::matches(const ChangeBinding &binding, const TableChange &
     return filterHolds(binding, change.type == QLatin1String("DELETE") ? change.oldRecord : change.record);
 }
 
+bool ChangeAuthorizer::filterIsValid(const ChangeBinding &binding)
+{
+    try {
+        filterHolds(binding, {});
+        return true;
+    } catch (const PgError &) {
+        return false;
+    }
+}
+
 bool ChangeAuthorizer::filterHolds(const ChangeBinding &binding, const QJsonObject &row)
 {
     // Compared in SQL, so the column's own type decides what "equal" and "less" mean.

@@ -14,6 +14,8 @@ public:
     ChangeAuthorizer(PgConnection &db, PgConnection &admin);
 
     bool matches(const ChangeBinding &binding, const TableChange &change);
+    // False when the filter's value cannot be read as a value of its column's type.
+    bool filterIsValid(const ChangeBinding &binding);
     bool mayRead(const Caller &caller, const TableInfo &table, const TableChange &change);
 
 private:

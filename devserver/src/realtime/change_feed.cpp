@@ -18,7 +18,15 @@ ChangeFeed::ChangeFeed(const QString &conninfo, PgConnection &admin, QObject *pa
 
 void ChangeFeed::readNotifications()
 {
-    for (const QString &id : _listener.takeNotifications(channel)) {
+    QList<QString> ids;
+    try {
+        ids = _listener.takeNotifications(channel);
+    } catch (const PgError &error) {
+        _notifier->setEnabled(false);
+        emit lost(error.message);
+        return;
+    }
+    for (const QString &id : ids) {
         try {
             emit changed(takeChange(id));
         } catch (const PgError &error) {

@@ -28,6 +28,8 @@ public:
 
 signals:
     void changed(const TableChange &change);
+    // The database connection is gone; no further changes will be reported.
+    void lost(const QString &reason);
 
 private:
     void readNotifications();

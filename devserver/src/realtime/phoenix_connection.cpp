@@ -111,6 +111,11 @@ void PhoenixConnection::join(const Message &message)
             return;
         }
         const ChangeBinding &parsed = std::get<ChangeBinding>(binding);
+        if (parsed.hasFilter() && !_context.authorizer.filterIsValid(parsed)) {
+            reply(message, QStringLiteral("error"),
+                  {{"reason", QStringLiteral("Error parsing `filter` params: %1").arg(parsed.requested.value("filter").toString())}});
+            return;
+        }
         QJsonObject echoed = parsed.requested;
         echoed.insert("id", parsed.id);
         accepted.append(echoed);
@@ -185,23 +190,32 @@ std::variant<Caller, QString> PhoenixConnection::callerOf(const QJsonValue &acce
 void PhoenixConnection::deliver(const TableChange &change)
 {
     for (auto channel = _channels.cbegin(); channel != _channels.cend(); ++channel) {
-        QList<int> ids;
-        const TableInfo *table = nullptr;
-        for (const ChangeBinding &binding : channel->bindings) {
-            if (_context.authorizer.matches(binding, change)) {
-                ids.append(binding.id);
-                table = &binding.table;
-            }
+        try {
+            deliver(channel.key(), *channel, change);
+        } catch (const PgError &error) {
+            qWarning().noquote() << "realtime:" << channel.key() << "cannot receive a change:" << error.message;
         }
-        if (ids.isEmpty())
-            continue;
-        // Deleted rows can no longer be checked against the policies; their events carry the
-        // key only, as on the hosted service.
-        if (change.type != QLatin1String("DELETE") && !_context.authorizer.mayRead(channel->caller, *table, change))
-            continue;
-        send(channel.key(), QStringLiteral("postgres_changes"), changePayload(ids, *table, change),
-             QJsonValue::Null, channel->joinRef);
     }
+}
+
+void PhoenixConnection::deliver(const QString &topic, const Channel &channel, const TableChange &change)
+{
+    QList<int> ids;
+    const TableInfo *table = nullptr;
+    for (const ChangeBinding &binding : channel.bindings) {
+        if (_context.authorizer.matches(binding, change)) {
+            ids.append(binding.id);
+            table = &binding.table;
+        }
+    }
+    if (ids.isEmpty())
+        return;
+    // Deleted rows can no longer be checked against the policies; their events carry the
+    // key only, as on the hosted service.
+    if (change.type != QLatin1String("DELETE") && !_context.authorizer.mayRead(channel.caller, *table, change))
+        return;
+    send(topic, QStringLiteral("postgres_changes"), changePayload(ids, *table, change), QJsonValue::Null,
+         channel.joinRef);
 }
 
 QJsonObject PhoenixConnection::changePayload(const QList<int> &ids, const TableInfo &table,

@@ -53,6 +53,7 @@ private:
         QList<ChangeBinding> bindings;
     };
 
+    void deliver(const QString &topic, const Channel &channel, const TableChange &change);
     void receive(const QString &text);
     std::optional<Message> decode(const QString &text) const;
     void send(const QString &topic, const QString &event, const QJsonObject &payload,

@@ -14,13 +14,8 @@ void RealtimeHub::accept(std::unique_ptr<QWebSocket> socket)
 
 void RealtimeHub::deliver(const TableChange &change)
 {
-    for (PhoenixConnection *connection : QList<PhoenixConnection *>(_connections)) {
-        try {
-            connection->deliver(change);
-        } catch (const PgError &error) {
-            qWarning().noquote() << "realtime: cannot deliver a change:" << error.message;
-        }
-    }
+    for (PhoenixConnection *connection : QList<PhoenixConnection *>(_connections))
+        connection->deliver(change);
 }
 
 void RealtimeHub::closeAll()
