@@ -32,5 +32,5 @@ public slots:
     }
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(intro, Setup)
-#include "tst_intro.moc"
+QUICK_TEST_MAIN_WITH_SETUP(shell, Setup)
+#include "tst_quick.moc"
