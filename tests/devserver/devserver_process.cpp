@@ -2,12 +2,14 @@
 
 #include <QDeadlineTimer>
 
+QString DevServerProcess::executable() { return QStringLiteral(OMBREL_DEVSERVER_EXECUTABLE); }
+
 DevServerProcess::~DevServerProcess() { stop(); }
 
 QString DevServerProcess::start()
 {
     _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    _process.start(QStringLiteral(OMBREL_DEVSERVER_EXECUTABLE),
+    _process.start(executable(),
                    {QStringLiteral("--jwt-secret"), QString::fromLatin1(jwtSecret)});
     if (!_process.waitForStarted())
         return QStringLiteral("cannot start ombrel-devserver: ") + _process.errorString();

@@ -12,6 +12,8 @@ public:
     // The secret the server signs with, so that tests can forge tokens of their own.
     static inline const QByteArray jwtSecret = "devserver-test-secret-0123456789";
 
+    static QString executable();
+
     DevServerProcess() = default;
     DevServerProcess(const DevServerProcess &) = delete;
     DevServerProcess &operator=(const DevServerProcess &) = delete;

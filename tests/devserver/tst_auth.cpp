@@ -81,6 +81,10 @@ private slots:
                                                  {{"X-Supabase-Api-Version", "2024-01-01"}});
         QCOMPARE(second.status, 429);
         QCOMPARE(second.object().value("code").toString(), "over_email_send_rate_limit");
+
+        QCOMPARE(_http->postJson("/devserver/v1/settings", QJsonObject{{"otp_cooldown_seconds", 0}}).status, 200);
+        QCOMPARE(_http->postJson("/auth/v1/otp", QJsonObject{{"email", "cy@example.com"}}).status, 200);
+        QCOMPARE(_http->postJson("/devserver/v1/settings", QJsonObject{{"otp_cooldown_seconds", 60}}).status, 200);
     }
 
     void refreshRotatesAndASpentTokenEndsTheSession()

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTest>
 #include <memory>
 
@@ -97,6 +98,26 @@ private slots:
         QFETCH(QByteArray, body);
         QCOMPARE(_http->send("POST", "/devserver/v1/" + endpoint, body).status, 400);
         QCOMPARE(notes().status, 200);
+    }
+
+    void commandLineIsChecked_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("port out of range") << QStringList{"--port", "70000"};
+        QTest::newRow("port not a number") << QStringList{"--port", "http"};
+        QTest::newRow("short secret") << QStringList{"--jwt-secret", "short"};
+        QTest::newRow("stray argument") << QStringList{"serve"};
+    }
+
+    void commandLineIsChecked()
+    {
+        QFETCH(QStringList, arguments);
+        QProcess process;
+        process.start(DevServerProcess::executable(), arguments);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(process.readAllStandardOutput().isEmpty());
+        QVERIFY(process.readAllStandardError().startsWith("ombrel-devserver: "));
     }
 
 private:
