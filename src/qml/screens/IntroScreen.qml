@@ -78,7 +78,6 @@ Item {
             fillMode: Image.PreserveAspectFit
             smooth: true
             mipmap: true
-            asynchronous: false
         }
 
         Rectangle {
