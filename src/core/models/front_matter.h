@@ -1,7 +1,6 @@
 #pragma once
 
-#include <yaml-cpp/yaml.h>
-
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -24,14 +23,30 @@ public:
     // comment-only block gives a front matter without keys.
     static FrontMatter parse(QStringView yaml);
 
+    // The two readers behind parse: the one for the usual shape of note files, and the full one.
+    static std::optional<FrontMatter> parseSimple(QStringView yaml);
+    static FrontMatter parseFull(QStringView yaml);
+
     // The text of a scalar value; none when the key is absent or null (or holds a collection).
-    std::optional<QString> text(const char* key) const;
+    std::optional<QString> text(const QString& key) const;
     // True only for the YAML boolean true.
-    bool isTrue(const char* key) const;
+    bool isTrue(const QString& key) const;
     // The elements of a sequence as texts, empty ones dropped; absent or null gives an empty list,
     // anything else throws OmbrelError.
-    QStringList textList(const char* key) const;
+    QStringList textList(const QString& key) const;
+
+    // One resolved value of the mapping.
+    struct Value {
+        enum class Kind { null, scalar, sequence, other };
+        Kind kind = Kind::null;
+        std::optional<QString> text;
+        bool isTrue = false;
+        QStringList items;
+        bool operator==(const Value&) const = default;
+    };
+
+    bool operator==(const FrontMatter& other) const { return _values == other._values; }
 
 private:
-    YAML::Node _map;
+    QHash<QString, Value> _values;
 };

@@ -100,18 +100,18 @@ Note Note::fromFileString(const QString& text, const QString& path)
 
     Note note;
     note.body = _stripInlineTagsAndImages(rawBody);
-    text::appendUnique(note.tags, front.textList("tags"));
+    text::appendUnique(note.tags, front.textList(QStringLiteral("tags")));
     text::appendUnique(note.tags, _extractInlineTags(rawBody));
-    text::appendUnique(note.attachments, front.textList("attachments"));
+    text::appendUnique(note.attachments, front.textList(QStringLiteral("attachments")));
     text::appendUnique(note.attachments, _extractInlineImages(rawBody));
-    note.id = front.text("id").value_or(_idFromPath(path));
-    note.title = front.text("title").value_or(_firstLineAsTitle(note.body).value_or(QStringLiteral("Untitled")));
-    note.favorite = front.isTrue("favorite");
-    note.trashed = front.isTrue("trashed");
-    note.trashedAt = _parseDate(front.text("trashedAt"));
+    note.id = front.text(QStringLiteral("id")).value_or(_idFromPath(path));
+    note.title = front.text(QStringLiteral("title")).value_or(_firstLineAsTitle(note.body).value_or(QStringLiteral("Untitled")));
+    note.favorite = front.isTrue(QStringLiteral("favorite"));
+    note.trashed = front.isTrue(QStringLiteral("trashed"));
+    note.trashedAt = _parseDate(front.text(QStringLiteral("trashedAt")));
     const Timestamp now = Timestamp::now();
-    note.createdAt = _parseDate(front.text("created")).value_or(now);
-    note.modifiedAt = _parseDate(front.text("modified")).value_or(now);
+    note.createdAt = _parseDate(front.text(QStringLiteral("created"))).value_or(now);
+    note.modifiedAt = _parseDate(front.text(QStringLiteral("modified"))).value_or(now);
     note.filePath = path;
     return note;
 }

@@ -1,70 +1,143 @@
 // Inline markup in a note body: "#tags" and "![alt](link)" images, and the fenced code blocks
-// that protect tags from being taken or removed.
+// that protect tags from being taken or removed. Every body of the data folder passes through
+// here at start-up, so the patterns are matched by small scanners; each one names the pattern it
+// matches, with the same leftmost, non-overlapping semantics as a global regular-expression scan.
 #include "note.h"
 
 #include "util/text.h"
 
-#include <QRegularExpression>
-
 namespace {
 
-const QRegularExpression& fencedCode()
+bool isAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+bool isTagChar(QChar c)
 {
-    static const QRegularExpression re(QStringLiteral("```[\\s\\S]*?```"));
-    return re;
+    return isAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-' || c == u'/';
 }
 
-const QRegularExpression& inlineTag()
-{
-    static const QRegularExpression re(QStringLiteral("(?:^|\\s)#([A-Za-z][A-Za-z0-9_\\-/]*)"),
-                                       QRegularExpression::UseUnicodePropertiesOption);
-    return re;
-}
+// Whitespace as \s matches it: Unicode white space.
+bool isWhitespace(QChar c) { return c.isSpace(); }
 
-const QRegularExpression& tagOnlyLine()
+// The length of "#[A-Za-z][A-Za-z0-9_\-/]*" at position i, or 0.
+qsizetype tagLengthAt(QStringView s, qsizetype i)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*#[A-Za-z][A-Za-z0-9_\\-/]*(?:\\s+#[A-Za-z][A-Za-z0-9_\\-/]*)*\\s*$"),
-        QRegularExpression::UseUnicodePropertiesOption);
-    return re;
-}
-
-const QRegularExpression& imageLink()
-{
-    static const QRegularExpression re(QStringLiteral("!\\[[^\\]]*\\]\\(([^)]+)\\)"));
-    return re;
+    if (i + 1 >= s.size() || s[i] != u'#' || !isAsciiLetter(s[i + 1]))
+        return 0;
+    qsizetype end = i + 2;
+    while (end < s.size() && isTagChar(s[end]))
+        ++end;
+    return end - i;
 }
 
 struct Span {
     qsizetype start;
     qsizetype end;
-    bool overlaps(qsizetype from, qsizetype to) const { return from < end && to > start; }
 };
 
-QList<Span> fencedSpans(const QString& text)
+// "```[\s\S]*?```": from three backticks to the next three backticks, scanning from the start.
+QList<Span> fencedSpans(QStringView s)
 {
     QList<Span> spans;
-    if (!text.contains(u"```"))
-        return spans;
-    auto it = fencedCode().globalMatch(text);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        spans.append({m.capturedStart(), m.capturedEnd()});
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype open = ::text::find(s, u"```", from);
+        if (open < 0)
+            break;
+        const qsizetype close = ::text::find(s, u"```", open + 3);
+        if (close < 0)
+            break;
+        spans.append({open, close + 3});
+        from = close + 3;
     }
     return spans;
 }
 
-bool insideAny(const QList<Span>& spans, qsizetype from, qsizetype to)
+bool touchesSpan(const QList<Span>& spans, qsizetype from, qsizetype to)
 {
-    return std::any_of(spans.cbegin(), spans.cend(), [&](const Span& s) { return s.overlaps(from, to); });
+    return std::any_of(spans.cbegin(), spans.cend(), [&](const Span& s) { return from < s.end && to > s.start; });
+}
+
+struct TagMatch {
+    qsizetype start; // where the match begins: the whitespace before the tag, or the tag itself
+    qsizetype tag;   // the number sign
+    qsizetype end;
+};
+
+// "(?:^|\s)#([A-Za-z][A-Za-z0-9_\-/]*)" where ^ is the start of the whole text.
+QList<TagMatch> inlineTags(QStringView s)
+{
+    QList<TagMatch> matches;
+    for (qsizetype i = s.indexOf(u'#'); i >= 0; i = s.indexOf(u'#', i + 1)) {
+        if (i > 0 && !isWhitespace(s[i - 1]))
+            continue;
+        if (const qsizetype length = tagLengthAt(s, i)) {
+            matches.append({i > 0 ? i - 1 : i, i, i + length});
+            i += length - 1;
+        }
+    }
+    return matches;
+}
+
+struct ImageMatch {
+    qsizetype start;
+    qsizetype end;
+    QStringView link;
+};
+
+// "!\[[^\]]*\]\(([^)]+)\)".
+QList<ImageMatch> imageLinks(QStringView s)
+{
+    QList<ImageMatch> matches;
+    qsizetype i = ::text::find(s, u"![");
+    while (i >= 0) {
+        const qsizetype closeBracket = s.indexOf(u']', i + 2);
+        if (closeBracket < 0)
+            break;
+        const qsizetype closeParen = s.indexOf(u')', closeBracket + 2);
+        const bool found = closeBracket + 1 < s.size() && s[closeBracket + 1] == u'(' && closeParen > closeBracket + 2;
+        if (found) {
+            matches.append({i, closeParen + 1, s.mid(closeBracket + 2, closeParen - closeBracket - 2)});
+            i = ::text::find(s, u"![", closeParen + 1);
+        } else {
+            i = ::text::find(s, u"![", i + 1);
+        }
+    }
+    return matches;
+}
+
+// "^\s*#T(?:\s+#T)*\s*$": a line made only of tags separated by whitespace.
+bool isTagOnlyLine(QStringView line)
+{
+    qsizetype i = 0;
+    bool anyTag = false;
+    while (true) {
+        while (i < line.size() && isWhitespace(line[i]))
+            ++i;
+        if (i == line.size())
+            return anyTag;
+        const qsizetype length = tagLengthAt(line, i);
+        if (length == 0)
+            return false;
+        i += length;
+        if (i < line.size() && !isWhitespace(line[i]))
+            return false;
+        anyTag = true;
+    }
 }
 
 QString withoutImageLinks(const QString& text)
 {
-    if (!text.contains(u"!["))
+    const QList<ImageMatch> images = imageLinks(text);
+    if (images.isEmpty())
         return text;
-    QString result = text;
-    result.remove(imageLink());
+    QString result;
+    result.reserve(text.size());
+    qsizetype kept = 0;
+    for (const ImageMatch& m : images) {
+        result.append(QStringView(text).mid(kept, m.start - kept));
+        kept = m.end;
+    }
+    result.append(QStringView(text).mid(kept));
     return result;
 }
 
@@ -81,41 +154,58 @@ QString withoutTagOnlyLines(const QString& text)
         QStringView line = QStringView(text).mid(start, end - start);
         if (line.endsWith(u'\n'))
             line.chop(line.endsWith(u"\r\n") ? 2 : 1);
-        const bool drop = tagOnlyLine().match(line).hasMatch() && !insideAny(spans, start, end);
-        if (!drop)
+        if (!isTagOnlyLine(line) || touchesSpan(spans, start, end))
             result.append(QStringView(text).mid(start, end - start));
         start = end;
     }
     return result;
 }
 
+// Removes every inline tag outside fenced code, with the one whitespace character before it.
 QString withoutInlineTags(const QString& text)
 {
-    if (!text.contains(u'#'))
-        return text;
     const QList<Span> spans = fencedSpans(text);
     QString result;
     result.reserve(text.size());
     qsizetype kept = 0;
-    auto it = inlineTag().globalMatch(text);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        if (insideAny(spans, m.capturedStart(), m.capturedEnd()))
+    for (const TagMatch& m : inlineTags(text)) {
+        if (touchesSpan(spans, m.start, m.end))
             continue;
-        result.append(QStringView(text).mid(kept, m.capturedStart() - kept));
-        kept = m.capturedEnd();
+        result.append(QStringView(text).mid(kept, m.start - kept));
+        kept = m.end;
     }
     result.append(QStringView(text).mid(kept));
     return result;
 }
 
+// Every run of three or more LF becomes exactly two.
 QString collapseBlankRuns(const QString& text)
 {
-    if (!text.contains(u"\n\n\n"))
+    if (!::text::has(text, u"\n\n\n"))
         return text;
-    static const QRegularExpression runs(QStringLiteral("\n{3,}"));
-    QString result = text;
-    result.replace(runs, QStringLiteral("\n\n"));
+    QString result;
+    result.reserve(text.size());
+    qsizetype run = 0;
+    for (QChar c : text) {
+        run = c == u'\n' ? run + 1 : 0;
+        if (run <= 2)
+            result.append(c);
+    }
+    return result;
+}
+
+QString withoutFencedCode(const QString& text)
+{
+    const QList<Span> spans = fencedSpans(text);
+    if (spans.isEmpty())
+        return text;
+    QString result;
+    qsizetype kept = 0;
+    for (const Span& span : spans) {
+        result.append(QStringView(text).mid(kept, span.start - kept));
+        kept = span.end;
+    }
+    result.append(QStringView(text).mid(kept));
     return result;
 }
 
@@ -128,27 +218,21 @@ QStringList _extractInlineTags(const QString& rawBody)
     QStringList tags;
     if (!rawBody.contains(u'#'))
         return tags;
-    QString work = rawBody;
-    if (work.contains(u"```"))
-        work.remove(fencedCode());
+    const QString work = withoutFencedCode(rawBody);
     QStringList found;
-    auto it = inlineTag().globalMatch(work);
-    while (it.hasNext())
-        found.append(it.next().captured(1));
-    text::appendUnique(tags, found);
+    for (const TagMatch& m : inlineTags(work))
+        found.append(work.mid(m.tag + 1, m.end - m.tag - 1));
+    ::text::appendUnique(tags, found);
     return tags;
 }
 
 QStringList _extractInlineImages(const QString& rawBody)
 {
     QStringList links;
-    if (!rawBody.contains(u"!["))
-        return links;
     QStringList found;
-    auto it = imageLink().globalMatch(rawBody);
-    while (it.hasNext())
-        found.append(it.next().captured(1));
-    text::appendUnique(links, found);
+    for (const ImageMatch& m : imageLinks(rawBody))
+        found.append(m.link.toString());
+    ::text::appendUnique(links, found);
     return links;
 }
 
@@ -157,7 +241,7 @@ QString _stripInlineTagsAndImages(const QString& rawBody)
     QString body = withoutImageLinks(rawBody);
     if (body.contains(u'#'))
         body = withoutInlineTags(withoutTagOnlyLines(body));
-    return text::trimmedStart(collapseBlankRuns(body)).toString();
+    return ::text::trimmedStart(collapseBlankRuns(body)).toString();
 }
 
 } // namespace note_format

@@ -25,6 +25,17 @@ QStringView trimmed(QStringView s)
 
 QString cut(QStringView s, qsizetype max) { return s.left(max).toString(); }
 
+qsizetype find(QStringView s, QStringView needle, qsizetype from)
+{
+    const QChar first = needle.front();
+    const QStringView rest = needle.mid(1);
+    for (qsizetype i = s.indexOf(first, from); i >= 0; i = s.indexOf(first, i + 1)) {
+        if (s.mid(i + 1).startsWith(rest))
+            return i;
+    }
+    return -1;
+}
+
 QList<QStringView> lines(QStringView s)
 {
     QList<QStringView> result;

@@ -15,6 +15,12 @@ QStringView trimmedStart(QStringView s);
 // The first `max` UTF-16 code units of s.
 QString cut(QStringView s, qsizetype max);
 
+// Where needle first occurs in s at or after from, or -1. Faster than QStringView::indexOf for
+// the short needles of the note format: it scans for the first character with the vectorised
+// single-character search.
+qsizetype find(QStringView s, QStringView needle, qsizetype from = 0);
+inline bool has(QStringView s, QStringView needle) { return find(s, needle) >= 0; }
+
 // Splits at LF or CR LF.
 QList<QStringView> lines(QStringView s);
 

@@ -1,0 +1,82 @@
+#include "store_generator.h"
+
+#include "models/note.h"
+#include "services/notes_repo.h"
+#include "util/files.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+
+namespace {
+
+const QStringList words = QStringLiteral(
+    "anteckning möte projekt plan kaffe resa bok idé kod test rapport budget kund mål vecka "
+    "lista handla träning design server fråga svar sommar vinter familj hem arbete skola musik film")
+    .split(u' ');
+
+const QStringList tagPool = QStringLiteral(
+    "work home ideas travel reading code meeting todo health music finance family garden recipes "
+    "projects/alpha projects/beta archive inbox later")
+    .split(u' ');
+
+QString sentence(QRandomGenerator& rng)
+{
+    QStringList parts;
+    const int n = rng.bounded(6, 16);
+    for (int i = 0; i < n; ++i)
+        parts.append(words[rng.bounded(words.size())]);
+    parts.first()[0] = parts.first()[0].toUpper();
+    return parts.join(u' ') + u'.';
+}
+
+QString body(QRandomGenerator& rng)
+{
+    const int target = rng.bounded(500, 8 * 1024);
+    QString text = QStringLiteral("# ") + sentence(rng) + QStringLiteral("\n\n");
+    while (text.size() < target) {
+        switch (rng.bounded(6)) {
+        case 0:
+            text += QStringLiteral("- ") + sentence(rng) + u'\n';
+            break;
+        case 1:
+            text += QStringLiteral("```\nlet x = 1; // ") + sentence(rng) + QStringLiteral("\n```\n\n");
+            break;
+        default:
+            text += sentence(rng) + u' ' + sentence(rng) + QStringLiteral("\n\n");
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+qint64 generateStore(const QString& rootDir, int count, quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    const QString notesDir = QDir(rootDir).filePath(QStringLiteral("notes"));
+    files::makeFolder(notesDir);
+    files::makeFolder(QDir(rootDir).filePath(QStringLiteral("attachments")));
+    const qint64 start = 1'700'000'000'000'000LL;
+    qint64 bytes = 0;
+    for (int i = 0; i < count; ++i) {
+        Note note;
+        note.id = QStringLiteral("%1-%2").arg(10000000 + i).arg(i, 6, 16, QLatin1Char('0'));
+        note.title = sentence(rng).left(40);
+        const int tagCount = rng.bounded(7);
+        for (int t = 0; t < tagCount; ++t) {
+            const QString tag = tagPool[rng.bounded(tagPool.size())];
+            if (!note.tags.contains(tag))
+                note.tags.append(tag);
+        }
+        if (i % 10 == 0)
+            note.attachments = {QStringLiteral("../attachments/%1.png").arg(i, 16, 16, QLatin1Char('0'))};
+        note.favorite = rng.bounded(20) == 0;
+        note.createdAt = Timestamp::fromMicros(start + i * 1'000'000LL);
+        note.modifiedAt = Timestamp::fromMicros(start + qint64(rng.bounded(count)) * 1'000'000LL + 123);
+        note.body = body(rng);
+        const QByteArray text = note.toFileString().toUtf8();
+        files::writeAtomically(QDir(notesDir).filePath(NotesRepo::_safeFileName(note.title, note.id)), text);
+        bytes += text.size();
+    }
+    return bytes;
+}
