@@ -5,6 +5,7 @@
 #include "services/notes_repo.h"
 #include "services/profile_store.h"
 #include "services/tag_index.h"
+#include "settings_actions.h"
 #include "util/errors.h"
 
 #include <QFontDatabase>
@@ -53,6 +54,7 @@ void exposeToQml(QQmlContext& context, AppState& state, AppTheme& theme)
 {
     context.setContextProperty(QStringLiteral("appState"), &state);
     context.setContextProperty(QStringLiteral("theme"), &theme);
+    registerSettingsTypes();
 }
 
 void showRootView(QQmlApplicationEngine& engine, AppState& state, AppTheme& theme)

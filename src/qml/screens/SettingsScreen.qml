@@ -233,7 +233,7 @@ Item {
                         selectionColor: Qt.alpha(theme.colors.primary, 0.35)
                         selectedTextColor: theme.colors.onSurface
                         font.family: screen._monoFamily
-                        font.pixelSize: 12.5
+                        font.pixelSize: 13
                     }
                 }
             }

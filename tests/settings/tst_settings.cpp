@@ -1,0 +1,30 @@
+#include "settings_fixture.h"
+
+#include "startup.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+#include <memory>
+
+// Gives every QML test file the application state, the theme and the fixture itself.
+class Setup : public QObject {
+    Q_OBJECT
+public slots:
+    void applicationAvailable() { _fixture = std::make_unique<SettingsFixture>(); }
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        exposeToQml(*engine->rootContext(), *_fixture->services().state, _fixture->theme());
+        engine->rootContext()->setContextProperty(QStringLiteral("fixture"), _fixture.get());
+    }
+    void cleanupTestCase() { _fixture.reset(); }
+
+private:
+    std::unique_ptr<SettingsFixture> _fixture;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(settings, Setup)
+
+#include "tst_settings.moc"

@@ -1,0 +1,161 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Ombrel
+import Ombrel.App
+
+Item {
+    id: root
+
+    width: 900
+    height: 1500
+
+    // As in the root view: the profile's theme choice picks the look.
+    Binding {
+        target: theme
+        property: "choice"
+        value: appState.themeChoice
+    }
+
+    StackView {
+        id: stack
+
+        anchors.fill: parent
+        initialItem: Item {}
+    }
+
+    Component {
+        id: settingsComponent
+
+        SettingsScreen {}
+    }
+
+    Clipboard {
+        id: clipboard
+    }
+
+    TestCase {
+        id: test
+
+        name: "SettingsScreen"
+        when: windowShown
+
+        function openScreen() {
+            const screen = stack.push(settingsComponent, {}, StackView.Immediate)
+            verify(screen)
+            waitForRendering(screen)
+            return screen
+        }
+
+        function input(screen, fieldName) {
+            return findChild(findChild(screen, fieldName), "input")
+        }
+
+        function snackText(screen) {
+            return findChild(screen, "snackBar").message
+        }
+
+        function init() {
+            fixture.resetProfile()
+        }
+
+        function cleanup() {
+            stack.pop(null, StackView.Immediate)
+        }
+
+        function test_branchFieldShowsMainForAProfileWithoutBranch() {
+            const screen = openScreen()
+            compare(input(screen, "branchField").text, "main")
+            compare(input(screen, "remoteField").text, "")
+            compare(findChild(screen, "gitOutputBox").visible, false)
+        }
+
+        function test_saveStoresTrimmedTextsAndMainForABlankBranch() {
+            const screen = openScreen()
+            input(screen, "nameField").text = "  Ada Lovelace "
+            input(screen, "remoteField").text = " git@example.org:ada/anteckningar.git "
+            input(screen, "branchField").text = "   "
+            input(screen, "authorField").text = "\tAda "
+            input(screen, "emailField").text = " ada@example.org\n"
+
+            mouseClick(findChild(screen, "saveButton"))
+
+            const stored = fixture.storedProfile()
+            compare(stored.displayName, "Ada Lovelace")
+            compare(stored.gitRemoteUrl, "git@example.org:ada/anteckningar.git")
+            compare(stored.gitBranch, "main")
+            compare(stored.gitAuthorName, "Ada")
+            compare(stored.gitAuthorEmail, "ada@example.org")
+            compare(snackText(screen), "Inställningar sparade.")
+            compare(input(screen, "branchField").text, "   ")
+        }
+
+        function test_darkThemeAppliesAtOnceAndOutlivesTheScreen() {
+            const screen = openScreen()
+            input(screen, "nameField").text = "ej sparad"
+
+            mouseClick(findChild(screen, "themeDark"))
+
+            compare(appState.themeChoice, "dark")
+            verify(theme.dark)
+            verify(findChild(screen, "themeDark").checked)
+            verify(!findChild(screen, "themeSystem").checked)
+            stack.pop(null, StackView.Immediate)
+            compare(fixture.storedProfile().themeChoice, "dark")
+            compare(fixture.storedProfile().displayName, "")
+        }
+
+        function test_noteCountIncludesTheTrash() {
+            const screen = openScreen()
+            compare(findChild(findChild(screen, "noteCountRow"), "value").text, "12 st")
+            compare(findChild(findChild(screen, "noteCountRow"), "copyButton").visible, false)
+        }
+
+        function test_copyPutsTheExactFolderOnTheClipboard() {
+            const screen = openScreen()
+            clipboard.setText("")
+
+            mouseClick(findChild(findChild(screen, "rootDirRow"), "copyButton"))
+
+            compare(clipboard.text(), fixture.rootDir)
+            compare(snackText(screen), "Kopierat")
+        }
+
+        function test_gitButtonsShowGitsMessages() {
+            const screen = openScreen()
+            const output = findChild(screen, "gitOutputText")
+            input(screen, "authorField").text = "Ada"
+            input(screen, "emailField").text = "ada@example.org"
+
+            mouseClick(findChild(screen, "gitInitButton"))
+            compare(snackText(screen), "Inställningar sparade.")
+            tryCompare(output, "text", "Repo initierat på \"main\".", 10000)
+            verify(findChild(screen, "gitOutputBox").visible)
+
+            mouseClick(findChild(screen, "gitCommitButton"))
+            tryVerify(() => output.text.indexOf("ombrel: snapshot ") >= 0, 10000)
+            mouseClick(findChild(screen, "gitCommitButton"))
+            tryCompare(output, "text", "Inget att committa — allt är redan synkat.", 10000)
+
+            mouseClick(findChild(screen, "gitPushButton"))
+            tryVerify(() => output.text.indexOf("origin") >= 0, 10000)
+        }
+
+        // Sorted after test_noteCount…, which counts the notes before this adds one.
+        function test_pullReadsTheNotesGitBroughtIn() {
+            const screen = openScreen()
+            const output = findChild(screen, "gitOutputText")
+            const before = appState.noteCount
+            input(screen, "remoteField").text = fixture.makeRemoteWithNote("Från en annan enhet")
+            input(screen, "authorField").text = "Ada"
+            input(screen, "emailField").text = "ada@example.org"
+            mouseClick(findChild(screen, "gitInitButton"))
+            tryCompare(output, "text", "Repo initierat på \"main\".", 10000)
+
+            mouseClick(findChild(screen, "gitPullButton"))
+
+            tryCompare(appState, "noteCount", before + 1, 10000)
+            compare(findChild(findChild(screen, "noteCountRow"), "value").text, (before + 1) + " st")
+        }
+    }
+}
