@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -78,6 +80,16 @@ void waitUntil(Condition condition, const char* what)
     }
 }
 
+// Opens a screen of the Ombrel module on top through the root view's navigation.
+void pushScreen(QObject& navigation, const QString& file)
+{
+    QQmlExpression push(qmlContext(&navigation), &navigation,
+                        QStringLiteral("push(\"qrc:/qt/qml/Ombrel/screens/%1\")").arg(file));
+    push.evaluate();
+    if (push.hasError())
+        throw OmbrelError(push.error().toString());
+}
+
 QObject* child(QObject& root, const QString& name)
 {
     QObject* found = root.findChild<QObject*>(name);
@@ -124,6 +136,27 @@ int main(int argc, char* argv[])
         }, "the dashboard");
         wait(100);
         grab(*window, stem + QStringLiteral("dashboard.png"));
+
+        // The settings screen as it opens, then scrolled to the git card after an init and a commit.
+        pushScreen(*navigation, QStringLiteral("SettingsScreen.qml"));
+        waitUntil([navigation] {
+            const auto* current = navigation->property("currentItem").value<QObject*>();
+            return current && current->objectName() == u"settingsScreen" && !navigation->property("busy").toBool();
+        }, "the settings screen");
+        wait(100);
+        grab(*window, stem + QStringLiteral("settings.png"));
+        QObject* settings = navigation->property("currentItem").value<QObject*>();
+        settings->setProperty("_nameCtl", QStringLiteral("Ada Lovelace"));
+        settings->setProperty("_gitAuthorCtl", QStringLiteral("Ada Lovelace"));
+        settings->setProperty("_gitEmailCtl", QStringLiteral("ada@example.org"));
+        QMetaObject::invokeMethod(settings, "_gitInit");
+        waitUntil([settings] { return settings->property("_gitOutput").toString().startsWith(u"Repo"); }, "git init");
+        QMetaObject::invokeMethod(settings, "_gitCommit");
+        waitUntil([settings] { return settings->property("_gitOutput").toString().startsWith(u"["); }, "git commit");
+        QObject* scroller = child(*settings, QStringLiteral("settingsScroller"));
+        scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->property("height").toReal());
+        wait(4500);
+        grab(*window, stem + QStringLiteral("settings-git.png"));
         return 0;
     } catch (const OmbrelError& error) {
         std::fprintf(stderr, "ombrel-screenshots: %s\n", qPrintable(error.message()));

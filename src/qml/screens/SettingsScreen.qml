@@ -74,6 +74,7 @@ Item {
     Flickable {
         id: scroller
 
+        objectName: "settingsScroller"
         anchors.top: topBar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
