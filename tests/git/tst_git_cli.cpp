@@ -59,8 +59,8 @@ private slots:
         QCOMPARE(cli(_data, {"git", "pull"}).exitCode, 0);
 
         const QString subject = runGit(_remote, {"log", "-1", "--format=%s", "anteckningar"}).stdOut;
-        QVERIFY2(QRegularExpression(R"(^ombrel: snapshot \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(\d{3})?Z$)").match(subject).hasMatch(),
-                 qPrintable(subject));
+        const QRegularExpression snapshot(R"(^ombrel: snapshot \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(\d{3})?Z$)");
+        QVERIFY2(snapshot.match(subject).hasMatch(), qPrintable(subject));
     }
 
     void failureExitsWithOneAndGitsText()

@@ -129,7 +129,8 @@ QCoro::Task<> GitSync::_joinRemoteBranch(QString branch) const
     if (head.exitCode == 0)
         co_return;
     const QString tracking = u"refs/remotes/origin/"_s + branch;
-    const _RunResult fetched = co_await _run(args(u"fetch"_s, u"--"_s, u"origin"_s, u"refs/heads/%1:%2"_s.arg(branch, tracking)));
+    const QString refspec = u"refs/heads/%1:%2"_s.arg(branch, tracking);
+    const _RunResult fetched = co_await _run(args(u"fetch"_s, u"--"_s, u"origin"_s, refspec));
     if (fetched.exitCode != 0)
         co_return;
     // The branch now points at the remote's history while the files stay as they are: files on both
