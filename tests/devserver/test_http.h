@@ -48,8 +48,6 @@ public:
     SignedInUser signIn(const QString &email);
     QString latestCode(const QString &email);
 
-    const QString &key() const { return _key; }
-
 private:
     QNetworkAccessManager _network;
     QUrl _base;

@@ -14,12 +14,6 @@ QString ApiRequest::queryValue(const QString &name) const
     return {};
 }
 
-bool ApiRequest::hasQueryItem(const QString &name) const
-{
-    return std::any_of(query.begin(), query.end(),
-                       [&](const auto &item) { return item.first == name; });
-}
-
 QueryItems ApiRequest::parseQuery(const QByteArray &rawQuery)
 {
     QueryItems items;

@@ -23,7 +23,6 @@ struct ApiRequest
 
     QByteArray header(const QByteArray &lowerCaseName) const { return headers.value(lowerCaseName); }
     QString queryValue(const QString &name) const;
-    bool hasQueryItem(const QString &name) const;
 
     static QueryItems parseQuery(const QByteArray &rawQuery);
 };

@@ -26,8 +26,6 @@ class CallerResolver
 public:
     CallerResolver(const Jwt &jwt, QString publishableKey);
 
-    const QString &publishableKey() const { return _publishableKey; }
-
     // The gateway's answer when the request carries no or the wrong project key.
     std::optional<ApiResponse> rejectApiKey(const ApiRequest &request) const;
     // An absent bearer, or the project key itself as the bearer, is the anonymous caller.

@@ -27,13 +27,6 @@ PgResult::~PgResult()
 
 int PgResult::rows() const { return PQntuples(_result); }
 
-int PgResult::columns() const { return PQnfields(_result); }
-
-QString PgResult::columnName(int column) const
-{
-    return QString::fromUtf8(PQfname(_result, column));
-}
-
 bool PgResult::isNull(int row, int column) const { return PQgetisnull(_result, row, column); }
 
 QString PgResult::text(int row, int column) const

@@ -33,8 +33,6 @@ public:
     ~PgResult();
 
     int rows() const;
-    int columns() const;
-    QString columnName(int column) const;
     bool isNull(int row, int column) const;
     QString text(int row, int column) const;
     QByteArray bytes(int row, int column) const;

@@ -282,7 +282,7 @@ StorageApi::Bucket StorageApi::bucket(const QString &id, const Caller &caller) c
         QStringLiteral("select public, coalesce(file_size_limit, 0) from storage.buckets where id = $1"), {id});
     if (row.rows() == 0)
         throw noSuchBucket();
-    Bucket found{id, row.text(0, 0) == QLatin1String("t"), row.text(0, 1).toLongLong()};
+    Bucket found{row.text(0, 0) == QLatin1String("t"), row.text(0, 1).toLongLong()};
     // A private bucket is invisible to anonymous callers.
     if (!found.isPublic && caller.isAnonymous())
         throw noSuchBucket();

@@ -21,7 +21,6 @@ public:
 private:
     struct Bucket
     {
-        QString id;
         bool isPublic = false;
         qint64 fileSizeLimit = 0;
     };
