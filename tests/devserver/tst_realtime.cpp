@@ -53,10 +53,12 @@ private slots:
         PhoenixClient alice(_server.url(), _server.key());
         PhoenixClient bob(_server.url(), _server.key());
         PhoenixClient eavesdropper(_server.url(), _server.key());
-        QVERIFY(alice.open() && bob.open() && eavesdropper.open());
+        PhoenixClient bobEavesdropping(_server.url(), _server.key());
+        QVERIFY(alice.open() && bob.open() && eavesdropper.open() && bobEavesdropping.open());
         const QString aliceTopic = subscribe(alice, _alice.id, _alice.accessToken);
         const QString bobTopic = subscribe(bob, _bob.id, _bob.accessToken);
-        const QString anonTopic = subscribe(eavesdropper, _alice.id, {});
+        subscribe(eavesdropper, _alice.id, {});
+        subscribe(bobEavesdropping, _alice.id, _bob.accessToken);
 
         QCOMPARE(upsert(_bob, "rt-bob", "Bob's").status / 100, 2);
         QCOMPARE(upsert(_alice, "rt-alice", "Alice's").status / 100, 2);
@@ -81,12 +83,18 @@ private slots:
         QCOMPARE(deleted.value("payload").toObject().value("data").toObject().value("old_record").toObject(),
                  (QJsonObject{{"id", "rt-alice"}}));
 
-        // Changes are delivered in commit order, so anything of Bob's would have reached Alice by now.
+        // Changes are delivered in commit order, so anything of Bob's would have reached Alice by now;
+        // a heartbeat answered afterwards shows that every other socket has had its share too.
+        for (PhoenixClient *client : {&bob, &eavesdropper, &bobEavesdropping}) {
+            client->send("phoenix", "heartbeat", {}, 99);
+            QVERIFY(!client->waitFor(PhoenixClient::reply(99)).isEmpty());
+        }
         const auto anyChange = [](const QJsonObject &frame) { return frame.value("event").toString() == "postgres_changes"; };
         QCOMPARE(alice.received(anyChange).size(), 3);
         QCOMPARE(bob.received(anyChange).size(), 1);
-        QVERIFY(eavesdropper.received(PhoenixClient::change(anonTopic, "INSERT", "rt-alice")).isEmpty());
-        QVERIFY(eavesdropper.received(PhoenixClient::change(anonTopic, "UPDATE", "rt-alice")).isEmpty());
+        // A filter naming Alice does not let others see her rows, not even the key of a deleted one.
+        QVERIFY(eavesdropper.received(anyChange).isEmpty());
+        QVERIFY(bobEavesdropping.received(anyChange).isEmpty());
     }
 
     void leaveClosesTheChannel()

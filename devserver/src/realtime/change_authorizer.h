@@ -6,8 +6,8 @@
 #include "realtime/change_feed.h"
 
 // Decides whether a change reaches a subscriber: the binding's event, table and filter must
-// match, and for inserts and updates the subscriber must be allowed to read the row under its
-// own role and claims, as row-level security says.
+// match, and the subscriber must be allowed to read the row under its own role and claims, as
+// row-level security says: the new row of an insert or update, the old row of a delete.
 class ChangeAuthorizer
 {
 public:
@@ -19,6 +19,9 @@ public:
     bool mayRead(const Caller &caller, const TableInfo &table, const TableChange &change);
 
 private:
+    bool mayReadCurrentRow(const Caller &caller, const TableInfo &table, const QJsonObject &row);
+    bool mayReadDeletedRow(const Caller &caller, const TableInfo &table, const QJsonObject &row);
+    void copySelectPolicies(const TableInfo &table, const QString &shadow);
     bool filterHolds(const ChangeBinding &binding, const QJsonObject &row);
 
     PgConnection &_db;

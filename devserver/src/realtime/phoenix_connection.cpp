@@ -210,9 +210,7 @@ void PhoenixConnection::deliver(const QString &topic, const Channel &channel, co
     }
     if (ids.isEmpty())
         return;
-    // Deleted rows can no longer be checked against the policies; their events carry the
-    // key only, as on the hosted service.
-    if (change.type != QLatin1String("DELETE") && !_context.authorizer.mayRead(channel.caller, *table, change))
+    if (!_context.authorizer.mayRead(channel.caller, *table, change))
         return;
     send(topic, QStringLiteral("postgres_changes"), changePayload(ids, *table, change), QJsonValue::Null,
          channel.joinRef);
