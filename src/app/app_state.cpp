@@ -8,11 +8,14 @@
 #include <algorithm>
 
 AppState::AppState(NotesRepo& repo, ProfileStore& profileStore, TagIndex& tagIndex, QObject* parent)
-    : QObject(parent), _repo(repo), _profileStore(profileStore), _tagIndex(tagIndex), _notes(new NoteListModel(this))
+    : QObject(parent), _repo(repo), _profileStore(profileStore), _tagIndex(tagIndex),
+      _notes(new NoteListModel(repo.notesDir(), this)), _tags(new TagSummaryModel(this)),
+      _noteActions(new NoteActions(repo, this))
 {
     connect(&_repo, &NotesRepo::changes, this, &AppState::_onRepoChanges);
     connect(this, &AppState::changed, _notes, [this] { _notes->setNotes(filteredNotes()); });
     _notes->setNotes(filteredNotes());
+    _tags->setSummaries(_tagIndex.summaries());
 }
 
 const Profile& AppState::profile() const { return _profileStore.profile(); }
@@ -26,6 +29,18 @@ int AppState::trashCount() const
 }
 
 int AppState::noteCount() const { return int(_repo.all().size()); }
+
+int AppState::liveCount() const
+{
+    const NoteList all = _repo.all();
+    return int(std::count_if(all.cbegin(), all.cend(), [](const NotePtr& note) { return !note->trashed; }));
+}
+
+int AppState::favoriteCount() const
+{
+    const NoteList all = _repo.all();
+    return int(std::count_if(all.cbegin(), all.cend(), [](const NotePtr& note) { return note->favorite && !note->trashed; }));
+}
 
 void AppState::setQuery(const QString& text)
 {
@@ -101,5 +116,6 @@ QVariantList AppState::tagSummaries() const
 void AppState::_onRepoChanges(const NoteList& notes)
 {
     _tagIndex.rebuild(notes);
+    _tags->setSummaries(_tagIndex.summaries());
     emit changed();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "models/note.h"
+#include "note_actions.h"
 #include "note_list_model.h"
 #include "models/profile.h"
 #include "services/note_filter.h"
+#include "tag_summary_model.h"
 
 #include <QObject>
 #include <QString>
@@ -23,7 +25,8 @@ class TagIndex;
 // How screens reach it: start-up puts this object into the QML root context as `appState` (and the
 // theme as `theme`), so every screen and widget reads `appState.query`, `appState.notes` (the
 // filtered notes as a list model), `appState.trashCount` … and calls `appState.setQuery(text)` and
-// the other operations. Screens open one another through the root view's StackView
+// the other operations; the note operations are `appState.noteActions.create()`,
+// `appState.noteActions.moveToTrash(id)` and their siblings. Screens open one another through the root view's StackView
 // (`StackView.view.push(component)`).
 class AppState : public QObject {
     Q_OBJECT
@@ -36,6 +39,10 @@ class AppState : public QObject {
     Q_PROPERTY(QString themeChoice READ themeChoice NOTIFY changed)
     Q_PROPERTY(QVariantList tagSummaries READ tagSummaries NOTIFY changed)
     Q_PROPERTY(NoteListModel* notes READ notes CONSTANT)
+    Q_PROPERTY(int liveCount READ liveCount NOTIFY changed)
+    Q_PROPERTY(int favoriteCount READ favoriteCount NOTIFY changed)
+    Q_PROPERTY(TagSummaryModel* tags READ tags CONSTANT)
+    Q_PROPERTY(NoteActions* noteActions READ noteActions CONSTANT)
 public:
     // The backend services (AuthService, SyncService) join the constructor beside these, and their
     // notifications are relayed like the repository's.
@@ -76,6 +83,13 @@ public:
     QString themeChoice() const { return themeChoiceName(profile().themeChoice); }
     QVariantList tagSummaries() const;
     NoteListModel* notes() const { return _notes; }
+    // Notes outside the trash, and the favourites among them.
+    int liveCount() const;
+    int favoriteCount() const;
+    // The tag index's summaries as a list model that follows them row by row.
+    TagSummaryModel* tags() const { return _tags; }
+    // The note operations for QML (create, favourite, trash, restore, delete).
+    NoteActions* noteActions() const { return _noteActions; }
 
 signals:
     void changed();
@@ -88,4 +102,6 @@ private:
     TagIndex& _tagIndex;
     NoteFilter _filter;
     NoteListModel* _notes;
+    TagSummaryModel* _tags;
+    NoteActions* _noteActions;
 };

@@ -1,15 +1,41 @@
 #include "note_list_model.h"
 
+#include "list_edits.h"
+#include "note_card_rules.h"
+
 #include <QDateTime>
-#include <QSet>
+#include <QUrl>
 
 namespace {
 
 QDateTime toDateTime(const Timestamp& time) { return QDateTime::fromMSecsSinceEpoch(time.millis(), Qt::UTC); }
 
+QStringList idsOf(const NoteList& notes)
+{
+    QStringList ids;
+    ids.reserve(notes.size());
+    for (const NotePtr& note : notes)
+        ids.append(note->id);
+    return ids;
+}
+
+QUrl imageUrl(const Note& note, const QString& notesDir)
+{
+    const QString path = note_card::firstImagePath(note, notesDir);
+    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+}
+
 } // namespace
 
-NoteListModel::NoteListModel(QObject* parent) : QAbstractListModel(parent) {}
+NoteListModel::Stamp NoteListModel::Stamp::of(const NotePtr& note)
+{
+    return {note.get(), note->modifiedAt.micros(), note->favorite, note->trashed, note->title, note->tags, note->attachments};
+}
+
+NoteListModel::NoteListModel(QString notesDir, QObject* parent)
+    : KeyedListModel(parent), _notesDir(std::move(notesDir))
+{
+}
 
 int NoteListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
@@ -19,6 +45,7 @@ QHash<int, QByteArray> NoteListModel::roleNames() const
         {NoteIdRole, "noteId"},       {TitleRole, "title"},         {PreviewRole, "preview"},
         {TagsRole, "tags"},           {AttachmentsRole, "attachments"}, {FavoriteRole, "favorite"},
         {TrashedRole, "trashed"},     {CreatedAtRole, "createdAt"}, {ModifiedAtRole, "modifiedAt"},
+        {ImageUrlRole, "imageUrl"},   {AgeRole, "age"},
     };
 }
 
@@ -26,7 +53,7 @@ QVariant NoteListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Note& note = *_notes.at(index.row());
+    const Note& note = *_rows.at(index.row()).note;
     switch (role) {
     case NoteIdRole: return note.id;
     case TitleRole: return note.title;
@@ -37,6 +64,8 @@ QVariant NoteListModel::data(const QModelIndex& index, int role) const
     case TrashedRole: return note.trashed;
     case CreatedAtRole: return toDateTime(note.createdAt);
     case ModifiedAtRole: return toDateTime(note.modifiedAt);
+    case ImageUrlRole: return imageUrl(note, _notesDir);
+    case AgeRole: return note_card::relativeTime(note.modifiedAt, Timestamp::now());
     default: return {};
     }
 }
@@ -44,46 +73,52 @@ QVariant NoteListModel::data(const QModelIndex& index, int role) const
 void NoteListModel::setNotes(const NoteList& notes)
 {
     const int before = count();
-    _removeMissing(notes);
-    for (int row = 0; row < notes.size(); ++row) {
-        const int found = _rowOf(notes[row]->id, row);
-        if (found < 0) {
-            beginInsertRows({}, row, row);
-            _notes.insert(row, notes[row]);
-            endInsertRows();
-            continue;
-        }
-        if (found != row) {
-            beginMoveRows({}, found, found, {}, row);
-            _notes.move(found, row);
-            endMoveRows();
-        }
-        _notes[row] = notes[row];
-        emit dataChanged(index(row), index(row));
+    if (const std::optional<QList<ListEdit>> edits = planListEdits(_ids(), idsOf(notes), editLimit)) {
+        applyEdits(*edits, _rows, notes, [](const NotePtr& note) { return Row{note, Stamp::of(note)}; });
+        _refreshChangedRows(notes);
+    } else {
+        _replaceAll(notes);
     }
     if (count() != before)
         emit countChanged();
 }
 
-int NoteListModel::_rowOf(const QString& id, int from) const
+void NoteListModel::_replaceAll(const NoteList& notes)
 {
-    for (int row = from; row < _notes.size(); ++row) {
-        if (_notes[row]->id == id)
-            return row;
-    }
-    return -1;
+    beginResetModel();
+    _rows.clear();
+    _rows.reserve(notes.size());
+    for (const NotePtr& note : notes)
+        _rows.append({note, Stamp::of(note)});
+    endResetModel();
 }
 
-void NoteListModel::_removeMissing(const NoteList& notes)
+// Reports new data in runs of neighbouring rows whose note differs from what was last reported.
+void NoteListModel::_refreshChangedRows(const NoteList& notes)
 {
-    QSet<QString> kept;
-    for (const NotePtr& note : notes)
-        kept.insert(note->id);
-    for (int row = int(_notes.size()) - 1; row >= 0; --row) {
-        if (kept.contains(_notes[row]->id))
-            continue;
-        beginRemoveRows({}, row, row);
-        _notes.removeAt(row);
-        endRemoveRows();
+    int runStart = -1;
+    for (int row = 0; row <= _rows.size(); ++row) {
+        bool changed = false;
+        if (row < _rows.size()) {
+            Stamp now = Stamp::of(notes[row]);
+            changed = !(now == _rows[row].stamp);
+            if (changed)
+                _rows[row] = {notes[row], std::move(now)};
+        }
+        if (changed && runStart < 0)
+            runStart = row;
+        if (!changed && runStart >= 0) {
+            emit dataChanged(index(runStart), index(row - 1));
+            runStart = -1;
+        }
     }
+}
+
+QStringList NoteListModel::_ids() const
+{
+    QStringList ids;
+    ids.reserve(_rows.size());
+    for (const Row& row : _rows)
+        ids.append(row.note->id);
+    return ids;
 }

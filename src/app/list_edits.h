@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+#include <optional>
+
+// One step that turns a list of keys into another while rows keep their identity: remove the rows
+// first..last, insert the new list's rows first..last at first, or move the row `from` to `first`.
+struct ListEdit {
+    enum Kind { Remove, Insert, Move };
+    Kind kind;
+    int first;
+    int last;
+    int from = -1;
+
+    bool operator==(const ListEdit&) const = default;
+};
+
+// The edits that turn `from` into `to` (keys unique in each list), applied in order: removals in
+// runs from the end, then front to back inserts in runs and single moves. Nothing when more than
+// `limit` edits would be needed; the caller then replaces the list whole.
+std::optional<QList<ListEdit>> planListEdits(const QStringList& from, const QStringList& to, int limit);

@@ -1,0 +1,275 @@
+#include "app_state.h"
+#include "list_edits.h"
+#include "note_actions.h"
+#include "note_card_rules.h"
+#include "note_list_model.h"
+#include "services/notes_repo.h"
+#include "services/profile_store.h"
+#include "services/tag_index.h"
+#include "tag_summary_model.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr qint64 second = 1'000'000;
+constexpr qint64 minute = 60 * second;
+constexpr qint64 hour = 60 * minute;
+constexpr qint64 day = 24 * hour;
+
+QStringList apply(QStringList list, const QList<ListEdit>& edits, const QStringList& to)
+{
+    for (const ListEdit& edit : edits) {
+        switch (edit.kind) {
+        case ListEdit::Remove: list.remove(edit.first, edit.last - edit.first + 1); break;
+        case ListEdit::Insert:
+            for (int row = edit.first; row <= edit.last; ++row)
+                list.insert(row, to[row]);
+            break;
+        case ListEdit::Move: list.move(edit.from, edit.first); break;
+        }
+    }
+    return list;
+}
+
+QStringList letters(const char* text) { return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts); }
+
+} // namespace
+
+// The dashboard's models and rules: list edits, card texts, the note list and tag models over a
+// real repository, and the note operations for QML.
+class TestDashboardModel : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir _dir;
+    std::unique_ptr<NotesRepo> _repo;
+    std::unique_ptr<ProfileStore> _profiles;
+    std::unique_ptr<TagIndex> _tags;
+    std::unique_ptr<AppState> _state;
+
+    NotePtr add(const QString& title, const QStringList& tags = {}, bool favorite = false)
+    {
+        const NotePtr note = _repo->create();
+        _repo->rename(note, title);
+        note->tags = tags;
+        note->favorite = favorite;
+        _repo->save(note);
+        return note;
+    }
+
+    void settle() { QCoreApplication::processEvents(); }
+
+private slots:
+    void init()
+    {
+        static int store = 0;
+        const QString root = QDir(_dir.path()).filePath(QStringLiteral("store-%1").arg(++store));
+        _repo = std::make_unique<NotesRepo>(root);
+        _repo->init();
+        _profiles = std::make_unique<ProfileStore>(Profile::empty(), root);
+        _tags = std::make_unique<TagIndex>();
+        _state = std::make_unique<AppState>(*_repo, *_profiles, *_tags);
+    }
+
+    void cleanup()
+    {
+        _state.reset();
+        _tags.reset();
+        _profiles.reset();
+        _repo.reset();
+    }
+
+    void listEditsTurnOneListIntoTheOther_data()
+    {
+        QTest::addColumn<QStringList>("from");
+        QTest::addColumn<QStringList>("to");
+        QTest::addColumn<int>("edits");
+        QTest::newRow("same") << letters("a b c") << letters("a b c") << 0;
+        QTest::newRow("one saved note to the front") << letters("a b c d e") << letters("d a b c e") << 1;
+        QTest::newRow("a run removed") << letters("a b c d e") << letters("a e") << 1;
+        QTest::newRow("two runs removed") << letters("a b c d e") << letters("b d") << 3;
+        QTest::newRow("new notes in front") << letters("a b") << letters("x y a b") << 1;
+        QTest::newRow("trash for live notes") << letters("a b") << letters("c d") << 2;
+        QTest::newRow("from nothing") << QStringList() << letters("a b") << 1;
+        QTest::newRow("to nothing") << letters("a b") << QStringList() << 1;
+        QTest::newRow("reversed") << letters("a b c d") << letters("d c b a") << 3;
+    }
+
+    void listEditsTurnOneListIntoTheOther()
+    {
+        QFETCH(QStringList, from);
+        QFETCH(QStringList, to);
+        QFETCH(int, edits);
+        const std::optional<QList<ListEdit>> plan = planListEdits(from, to, 64);
+        QVERIFY(plan);
+        QCOMPARE(plan->size(), edits);
+        QCOMPARE(apply(from, *plan, to), to);
+    }
+
+    void listEditsGiveUpBeyondTheLimit()
+    {
+        QStringList from;
+        for (int i = 0; i < 200; ++i)
+            from << QString::number(i);
+        QStringList to = from;
+        std::reverse(to.begin(), to.end());
+        QVERIFY(!planListEdits(from, to, 64));
+        QVERIFY(planListEdits(from, to, 400));
+    }
+
+    void relativeTime_data()
+    {
+        QTest::addColumn<qint64>("ago");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("future") << -5 * minute << "just nu";
+        QTest::newRow("59 s") << 59 * second << "just nu";
+        QTest::newRow("60 s") << 60 * second << "1m";
+        QTest::newRow("59 min") << 59 * minute << "59m";
+        QTest::newRow("60 min") << 60 * minute << "1h";
+        QTest::newRow("23 h") << 23 * hour << "23h";
+        QTest::newRow("24 h") << 24 * hour << "1d";
+        QTest::newRow("29 d") << 29 * day << "29d";
+        QTest::newRow("30 d") << 30 * day << "1mån";
+        QTest::newRow("364 d") << 364 * day << "12mån";
+        QTest::newRow("365 d") << 365 * day << "1å";
+        QTest::newRow("730 d") << 730 * day << "2å";
+    }
+
+    void relativeTime()
+    {
+        QFETCH(qint64, ago);
+        QFETCH(QString, text);
+        const Timestamp now = Timestamp::fromMicros(1'700'000'000 * second + 123);
+        QCOMPARE(note_card::relativeTime(Timestamp::fromMicros(now.micros() - ago), now), text);
+    }
+
+    void firstImageIsTheFirstLocalAttachmentThatExists_data()
+    {
+        QTest::addColumn<QStringList>("attachments");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("none") << QStringList() << false;
+        QTest::newRow("local file") << QStringList{"../attachments/a.png"} << true;
+        QTest::newRow("web link first") << QStringList{"https://example.org/a.png", "../attachments/a.png"} << false;
+        QTest::newRow("missing first") << QStringList{"../attachments/missing.png", "../attachments/a.png"} << false;
+        QTest::newRow("a folder") << QStringList{"../attachments"} << false;
+    }
+
+    void firstImageIsTheFirstLocalAttachmentThatExists()
+    {
+        QFETCH(QStringList, attachments);
+        QFETCH(bool, shown);
+        QFile image(QDir(_repo->attachmentsDir()).filePath(QStringLiteral("a.png")));
+        QVERIFY(image.open(QIODevice::WriteOnly));
+        image.write("png");
+        image.close();
+        Note note;
+        note.attachments = attachments;
+        const QString path = note_card::firstImagePath(note, _repo->notesDir());
+        QCOMPARE(path.isEmpty(), !shown);
+        if (shown)
+            QCOMPARE(path, QDir::cleanPath(image.fileName()));
+    }
+
+    void aSaveMovesOneRowAndRefreshesOnlyIt()
+    {
+        for (int i = 0; i < 100; ++i)
+            add(QStringLiteral("note %1").arg(i));
+        settle();
+        NoteListModel& model = *_state->notes();
+        QCOMPARE(model.rowCount(), 100);
+        const NotePtr last = model.noteAt(99);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        last->onBodyEdited(QStringLiteral("new text"));
+        _repo->save(last);
+        settle();
+
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0][0].toModelIndex().row(), 0);
+        QCOMPARE(changed[0][1].toModelIndex().row(), 0);
+        QCOMPARE(model.data(model.index(0), NoteListModel::PreviewRole).toString(), QStringLiteral("new text"));
+        QCOMPARE(model.data(model.index(0), NoteListModel::AgeRole).toString(), QStringLiteral("just nu"));
+    }
+
+    void aDifferentListReplacesTheRowsWhole()
+    {
+        for (int i = 0; i < 150; ++i)
+            add(QStringLiteral("note %1").arg(i), {i % 2 ? QStringLiteral("odd") : QStringLiteral("even")});
+        settle();
+        NoteListModel& model = *_state->notes();
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy count(&model, &NoteListModel::countChanged);
+        _state->setActiveTag(QStringLiteral("odd"));
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(model.rowCount(), 75);
+        QCOMPARE(count.size(), 1);
+        QCOMPARE(model.data(model.index(0), NoteListModel::TitleRole).toString(), QStringLiteral("note 149"));
+    }
+
+    void countsAndTagsFollowTheRepository()
+    {
+        const NotePtr a = add(QStringLiteral("a"), {"work"}, true);
+        add(QStringLiteral("b"), {"work", "home"});
+        const NotePtr c = add(QStringLiteral("c"), {}, true);
+        _repo->moveToTrash(c);
+        settle();
+        QCOMPARE(_state->liveCount(), 2);
+        QCOMPARE(_state->favoriteCount(), 1);
+        QCOMPARE(_state->trashCount(), 1);
+
+        TagSummaryModel& tags = *_state->tags();
+        QCOMPARE(tags.rowCount(), 2);
+        QCOMPARE(tags.data(tags.index(0), TagSummaryModel::TagRole).toString(), QStringLiteral("work"));
+        QCOMPARE(tags.data(tags.index(0), TagSummaryModel::CountRole).toInt(), 2);
+        QSignalSpy reset(&tags, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&tags, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(&tags, &QAbstractItemModel::rowsInserted);
+        a->tags = {QStringLiteral("work"), QStringLiteral("home"), QStringLiteral("idéer")};
+        _repo->save(a);
+        settle();
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(tags.rowCount(), 3);
+        QCOMPARE(tags.data(tags.index(1), TagSummaryModel::CountRole).toInt(), 2);
+    }
+
+    void noteActionsReportTheirOutcome()
+    {
+        NoteActions& actions = *_state->noteActions();
+        const QString id = actions.create();
+        QVERIFY(_repo->byId(id));
+        QVERIFY(actions.toggleFavorite(id));
+        QVERIFY(_repo->byId(id)->favorite);
+        QVERIFY(actions.moveToTrash(id));
+        QVERIFY(_repo->byId(id)->trashed);
+        QVERIFY(!_repo->byId(id)->favorite);
+        QVERIFY(actions.restoreFromTrash(id));
+        QVERIFY(!_repo->byId(id)->trashed);
+        QVERIFY(!actions.toggleFavorite(QStringLiteral("no-such-note")));
+        QVERIFY(!actions.permanentDelete(QStringLiteral("no-such-note")));
+
+        const QString other = actions.create();
+        QVERIFY(actions.moveToTrash(other));
+        QCOMPARE(actions.emptyTrash(), 1);
+        QVERIFY(!_repo->byId(other));
+        QCOMPARE(actions.emptyTrash(), 0);
+
+        // A folder where the note's file belongs makes every write fail.
+        const NotePtr note = _repo->byId(id);
+        QVERIFY(QDir().mkpath(note->filePath + QStringLiteral(".blocked")));
+        note->filePath += QStringLiteral(".blocked");
+        QVERIFY(!actions.toggleFavorite(id));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDashboardModel)
+#include "tst_dashboard_model.moc"
