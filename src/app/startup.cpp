@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "app_theme.h"
+#include "note_editor.h"
 #include "services/notes_repo.h"
 #include "services/profile_store.h"
 #include "services/tag_index.h"
@@ -55,6 +56,7 @@ void exposeToQml(QQmlContext& context, AppState& state, AppTheme& theme)
     context.setContextProperty(QStringLiteral("appState"), &state);
     context.setContextProperty(QStringLiteral("theme"), &theme);
     registerSettingsTypes();
+    registerEditorTypes();
 }
 
 void showRootView(QQmlApplicationEngine& engine, AppState& state, AppTheme& theme)

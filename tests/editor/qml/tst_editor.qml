@@ -1,0 +1,330 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Ombrel
+import Ombrel.App
+
+Item {
+    id: root
+
+    width: 1000
+    height: 900
+
+    StackView {
+        id: stack
+
+        anchors.fill: parent
+        initialItem: Item {}
+    }
+
+    Component {
+        id: editorComponent
+
+        EditorScreen {}
+    }
+
+    Clipboard {
+        id: clipboard
+    }
+
+    TestCase {
+        name: "EditorScreen"
+        when: windowShown
+
+        function openEditor(id) {
+            const screen = stack.push(editorComponent, { noteId: id }, StackView.Immediate)
+            verify(screen)
+            waitForRendering(screen)
+            return screen
+        }
+
+        function type(text) {
+            for (const character of text)
+                keyClick(character)
+        }
+
+        function focusBodyAtEnd(screen) {
+            const body = findChild(screen, "bodyField")
+            body.forceActiveFocus()
+            body.cursorPosition = body.length
+            return body
+        }
+
+        // Lets a pending autosave expire, so the next check starts from a quiet editor.
+        function settle(screen) {
+            screen.editor._flushNow()
+            wait(600)
+        }
+
+        function cleanup() {
+            stack.pop(null, StackView.Immediate)
+        }
+
+        function test_opensTheNoteOrFallsBackToTheFirst() {
+            const id = fixture.makeNote("Inköp", "mjölk", ["hem"])
+            let screen = openEditor(id)
+            compare(screen._titleCtl, "Inköp")
+            compare(screen._bodyCtl, "mjölk")
+            compare(findChild(screen, "savedLabel").text, "sparat just nu")
+            stack.pop(null, StackView.Immediate)
+
+            fixture.makeNote("Senast sparad", "", [])
+            screen = openEditor("finns-inte")
+            compare(screen._titleCtl, "Senast sparad")
+        }
+
+        function test_oneWriteAboutHalfASecondAfterTheLastKey() {
+            const id = fixture.makeNote("Dagbok", "", [])
+            const screen = openEditor(id)
+            focusBodyAtEnd(screen)
+            settle(screen)
+            const before = fixture.writes
+
+            let lastKey = 0
+            for (const character of "hej du") {
+                wait(150)
+                compare(fixture.writes, before, "no write while typing continues")
+                keyClick(character)
+                lastKey = Date.now()
+            }
+            tryCompare(fixture, "writes", before + 1, 2000)
+            verify(Date.now() - lastKey >= 450, "written " + (Date.now() - lastKey) + " ms after the last key")
+            compare(fixture.stored(id).body, "hej du")
+            wait(700)
+            compare(fixture.writes, before + 1)
+        }
+
+        function test_cursorMovesWriteNothing() {
+            const id = fixture.makeNote("Markör", "abc def", [])
+            const screen = openEditor(id)
+            focusBodyAtEnd(screen)
+            settle(screen)
+            const before = fixture.writes
+
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Left, Qt.ShiftModifier)
+            keyClick(Qt.Key_Home)
+            wait(800)
+            compare(fixture.writes, before)
+        }
+
+        function test_flushRules_data() {
+            return [
+                { tag: "title only renames the file", title: "Ny titel", body: "text", storedTitle: "Ny titel", renamed: true, writes: 1 },
+                { tag: "body only keeps the file name", title: "Gammal", body: "ny text", storedTitle: "Gammal", renamed: false, writes: 1 },
+                { tag: "blank title keeps the old one", title: "   ", body: "ny text", storedTitle: "Gammal", renamed: false, writes: 1 },
+                { tag: "spaces around the title are no change", title: "  Gammal ", body: "text", storedTitle: "Gammal", renamed: false, writes: 0 },
+            ]
+        }
+
+        function test_flushRules(data) {
+            const id = fixture.makeNote("Gammal", "text", [])
+            const fileName = fixture.stored(id).fileName
+            const screen = openEditor(id)
+            const before = fixture.writes
+
+            screen._titleCtl = data.title
+            screen._bodyCtl = data.body
+            tryCompare(fixture, "writes", before + data.writes, 2000)
+            wait(data.writes === 0 ? 700 : 0)
+            compare(fixture.writes, before + data.writes)
+
+            const stored = fixture.stored(id)
+            compare(stored.title, data.storedTitle)
+            compare(stored.body, data.body)
+            compare(stored.fileName !== fileName, data.renamed)
+            if (data.renamed)
+                compare(stored.fileName, "Ny titel — " + id + ".md")
+        }
+
+        function test_closingRightAfterAKeyStillWrites() {
+            const id = fixture.makeNote("Stängs", "", [])
+            const screen = openEditor(id)
+            focusBodyAtEnd(screen)
+            type("sista")
+            wait(100)
+            stack.pop(null, StackView.Immediate)
+            tryVerify(() => fixture.stored(id).body === "sista", 1000)
+        }
+
+        function test_copyTakesTheBodyAsLastWritten() {
+            const id = fixture.makeNote("Kopia", "sparad", [])
+            const screen = openEditor(id)
+            focusBodyAtEnd(screen)
+            type("!")
+            mouseClick(findChild(screen, "menuButton"))
+            const copy = findChild(screen, "copyItem")
+            tryVerify(() => copy.visible)
+            mouseClick(copy)
+            compare(clipboard.text(), "sparad")
+            compare(findChild(screen, "snackBar").message, "Text kopierad")
+        }
+
+        function test_trashClosesTheEditorWithTheNoteInTheTrash() {
+            const id = fixture.makeNote("Skräp", "", [])
+            const screen = openEditor(id)
+            mouseClick(findChild(screen, "menuButton"))
+            const trash = findChild(screen, "trashItem")
+            tryVerify(() => trash.visible)
+            mouseClick(trash)
+            tryCompare(stack, "depth", 1)
+            verify(fixture.stored(id).trashed)
+        }
+
+        function test_favouriteStarFollowsTheRepository() {
+            const id = fixture.makeNote("Favorit", "", [])
+            const screen = openEditor(id)
+            const star = findChild(screen, "favoriteButton")
+            compare(star.tip, "Markera som favorit")
+            mouseClick(star)
+            tryCompare(star, "tip", "Ta bort favorit")
+            verify(fixture.stored(id).favorite)
+        }
+
+        // Tags row
+
+        function test_enterAddsOneNormalisedTagAndClosesTheField() {
+            const id = fixture.makeNote("Taggar", "", ["Id"])
+            const screen = openEditor(id)
+            const row = findChild(screen, "tagsRow")
+            const field = findChild(screen, "tagField")
+            verify(!field.visible)
+
+            mouseClick(findChild(screen, "addTagButton"))
+            verify(field.visible)
+            tryVerify(() => field.activeFocus)
+            type("#Min Tagg")
+            keyClick(Qt.Key_Return)
+
+            compare(screen.editor.tags, ["Id", "Min-Tagg"])
+            compare(fixture.stored(id).tags, ["Id", "Min-Tagg"])
+            verify(!field.visible)
+            verify(findChild(screen, "addTagButton").visible)
+            compare(field.text, "")
+
+            mouseClick(findChild(screen, "addTagButton"))
+            tryVerify(() => field.activeFocus)
+            type("Id")
+            keyClick(Qt.Key_Return)
+            compare(fixture.stored(id).tags, ["Id", "Min-Tagg"])
+        }
+
+        function test_spacesOnlyOrATapOutsideAddNothing() {
+            const id = fixture.makeNote("Inget", "", [])
+            const screen = openEditor(id)
+            const field = findChild(screen, "tagField")
+
+            mouseClick(findChild(screen, "addTagButton"))
+            tryVerify(() => field.activeFocus)
+            type("   ")
+            keyClick(Qt.Key_Return)
+            verify(!field.visible)
+
+            mouseClick(findChild(screen, "addTagButton"))
+            tryVerify(() => field.activeFocus)
+            type("kasta")
+            const body = findChild(screen, "bodyField")
+            mouseClick(body)
+            verify(!field.visible)
+            compare(field.text, "")
+            verify(body.activeFocus, "the tap outside still reaches the body")
+            compare(screen.editor.tags, [])
+            compare(fixture.stored(id).tags, [])
+        }
+
+        function test_chipRemovesItsTag() {
+            const id = fixture.makeNote("Chips", "", ["a", "b"])
+            const screen = openEditor(id)
+            const first = findChild(screen, "tagPill")
+            compare(first.tag, "a")
+            mouseClick(findChild(first, "removeButton"))
+            compare(screen.editor.tags, ["b"])
+            compare(fixture.stored(id).tags, ["b"])
+        }
+
+        function test_removingAMissingTagStillSaves() {
+            const id = fixture.makeNote("Saknas", "", ["a", "a"])
+            const screen = openEditor(id)
+            const before = fixture.writes
+            screen.editor._removeTag("zzz")
+            tryCompare(fixture, "writes", before + 1)
+            screen.editor._removeTag("a")
+            compare(fixture.stored(id).tags, [])
+        }
+
+        // Images
+
+        function test_dropAttachesOnlyImagesInOrder() {
+            const id = fixture.makeNote("Bilder", "", [])
+            const screen = openEditor(id)
+            const photo = fixture.makeImage("photo.JPG", "red")
+            const scan = fixture.makeImage("scan.jpeg", "blue")
+            const text = fixture.makeFile("notes.txt", "inte en bild")
+            verify(!findChild(screen, "attachmentsSection").visible)
+
+            screen._dragging = true
+            screen._drop([photo, scan, text])
+
+            verify(!screen._dragging)
+            const links = fixture.stored(id).attachments
+            compare(links.length, 2)
+            verify(links[0].startsWith("../attachments/") && links[0].endsWith(".jpg"), links[0])
+            verify(links[1].endsWith(".jpeg"), links[1])
+            compare(screen.editor.attachments, links)
+            verify(findChild(screen, "attachmentsSection").visible)
+            compare(findChild(screen, "attachmentCountText").text, "2")
+        }
+
+        function test_theSameImageTwiceGivesOneLink() {
+            const id = fixture.makeNote("Dubbel", "", [])
+            const screen = openEditor(id)
+            const image = fixture.makeImage("same.png", "green")
+            screen._drop([image])
+            screen._drop([image])
+            compare(fixture.stored(id).attachments.length, 1)
+        }
+
+        function test_removeButtonFadesInAndTheDialogAsksFirst() {
+            const id = fixture.makeNote("Ta bort", "", [])
+            const screen = openEditor(id)
+            screen._drop([fixture.makeImage("keep.png", "yellow")])
+            waitForRendering(screen)
+            const tile = findChild(screen, "attachmentTile")
+            const remove = findChild(tile, "removeImageButton")
+            mouseMove(screen, 5, 5)
+            compare(remove.opacity, 0)
+
+            mouseMove(tile, tile.width / 2, 40)
+            tryCompare(remove, "opacity", 1, 400)
+            mouseClick(remove)
+            const dialog = findChild(screen, "removeImageDialog")
+            tryCompare(dialog, "opened", true)
+
+            mouseClick(screen, 5, screen.height - 5)
+            tryCompare(dialog, "visible", false)
+            compare(fixture.stored(id).attachments.length, 1)
+            compare(screen.editor.attachments.length, 1)
+
+            screen._removeImage(screen.editor.attachments[0])
+            tryCompare(dialog, "opened", true)
+            mouseClick(findChild(dialog.contentItem, "confirmRemoveButton"))
+            compare(fixture.stored(id).attachments, [])
+            verify(!findChild(screen, "attachmentsSection").visible)
+        }
+
+        function test_aMissingFileShowsTheMissingBox() {
+            const id = fixture.makeNote("Borta", "", [])
+            const screen = openEditor(id)
+            screen._drop([fixture.makeImage("gone.png", "purple")])
+            compare(findChild(findChild(screen, "attachmentTile"), "missingText").visible, false)
+
+            verify(fixture.deleteAttachment(screen.editor.attachments[0]))
+            screen.editor._addTag("omritad")
+
+            const missing = findChild(findChild(screen, "attachmentTile"), "missingText")
+            verify(missing.visible)
+            compare(missing.text, "Bilden hittas inte")
+            compare(findChild(screen, "attachmentCountText").text, "1")
+        }
+    }
+}

@@ -1,0 +1,35 @@
+#include "editor_fixture.h"
+
+#include "startup.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+#include <memory>
+
+// Gives every QML test file the application state and theme over the fixture's data folder, and
+// the fixture itself as `fixture`.
+class Setup : public QObject {
+    Q_OBJECT
+public slots:
+    void applicationAvailable()
+    {
+        loadBundledFonts();
+        _fixture = std::make_unique<EditorFixture>();
+    }
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        exposeToQml(*engine->rootContext(), *_fixture->services().state, _fixture->theme());
+        engine->rootContext()->setContextProperty(QStringLiteral("fixture"), _fixture.get());
+    }
+    void cleanupTestCase() { _fixture.reset(); }
+
+private:
+    std::unique_ptr<EditorFixture> _fixture;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(editor, Setup)
+
+#include "tst_editor_screen.moc"
