@@ -104,8 +104,10 @@ Note Note::fromFileString(const QString& text, const QString& path)
     text::appendUnique(note.tags, _extractInlineTags(rawBody));
     text::appendUnique(note.attachments, front.textList(QStringLiteral("attachments")));
     text::appendUnique(note.attachments, _extractInlineImages(rawBody));
-    note.id = front.text(QStringLiteral("id")).value_or(_idFromPath(path));
-    note.title = front.text(QStringLiteral("title")).value_or(_firstLineAsTitle(note.body).value_or(QStringLiteral("Untitled")));
+    const std::optional<QString> id = front.text(QStringLiteral("id"));
+    note.id = id ? *id : _idFromPath(path);
+    const std::optional<QString> title = front.text(QStringLiteral("title"));
+    note.title = title ? *title : _firstLineAsTitle(note.body).value_or(QStringLiteral("Untitled"));
     note.favorite = front.isTrue(QStringLiteral("favorite"));
     note.trashed = front.isTrue(QStringLiteral("trashed"));
     note.trashedAt = _parseDate(front.text(QStringLiteral("trashedAt")));

@@ -125,28 +125,34 @@ bool isTagOnlyLine(QStringView line)
     }
 }
 
-QString withoutImageLinks(const QString& text)
+QString without(const QString& text, const QList<Span>& cuts)
 {
-    const QList<ImageMatch> images = imageLinks(text);
-    if (images.isEmpty())
+    if (cuts.isEmpty())
         return text;
     QString result;
     result.reserve(text.size());
     qsizetype kept = 0;
-    for (const ImageMatch& m : images) {
-        result.append(QStringView(text).mid(kept, m.start - kept));
-        kept = m.end;
+    for (const Span& cut : cuts) {
+        result.append(QStringView(text).mid(kept, cut.start - kept));
+        kept = cut.end;
     }
     result.append(QStringView(text).mid(kept));
     return result;
 }
 
 // Drops the lines made only of tags, with their line breaks; lines touching fenced code stay.
+QString withoutImageLinks(const QString& text)
+{
+    QList<Span> cuts;
+    for (const ImageMatch& m : imageLinks(text))
+        cuts.append({m.start, m.end});
+    return without(text, cuts);
+}
+
 QString withoutTagOnlyLines(const QString& text)
 {
     const QList<Span> spans = fencedSpans(text);
-    QString result;
-    result.reserve(text.size());
+    QList<Span> cuts;
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = text.indexOf(u'\n', start);
@@ -154,60 +160,41 @@ QString withoutTagOnlyLines(const QString& text)
         QStringView line = QStringView(text).mid(start, end - start);
         if (line.endsWith(u'\n'))
             line.chop(line.endsWith(u"\r\n") ? 2 : 1);
-        if (!isTagOnlyLine(line) || touchesSpan(spans, start, end))
-            result.append(QStringView(text).mid(start, end - start));
+        if (isTagOnlyLine(line) && !touchesSpan(spans, start, end))
+            cuts.append({start, end});
         start = end;
     }
-    return result;
+    return without(text, cuts);
 }
 
 // Removes every inline tag outside fenced code, with the one whitespace character before it.
 QString withoutInlineTags(const QString& text)
 {
     const QList<Span> spans = fencedSpans(text);
-    QString result;
-    result.reserve(text.size());
-    qsizetype kept = 0;
+    QList<Span> cuts;
     for (const TagMatch& m : inlineTags(text)) {
-        if (touchesSpan(spans, m.start, m.end))
-            continue;
-        result.append(QStringView(text).mid(kept, m.start - kept));
-        kept = m.end;
+        if (!touchesSpan(spans, m.start, m.end))
+            cuts.append({m.start, m.end});
     }
-    result.append(QStringView(text).mid(kept));
-    return result;
+    return without(text, cuts);
 }
 
 // Every run of three or more LF becomes exactly two.
 QString collapseBlankRuns(const QString& text)
 {
-    if (!::text::has(text, u"\n\n\n"))
-        return text;
-    QString result;
-    result.reserve(text.size());
+    QList<Span> cuts;
     qsizetype run = 0;
-    for (QChar c : text) {
-        run = c == u'\n' ? run + 1 : 0;
-        if (run <= 2)
-            result.append(c);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        run = text[i] == u'\n' ? run + 1 : 0;
+        if (run == 3)
+            cuts.append({i, i + 1});
+        else if (run > 3)
+            cuts.back().end = i + 1;
     }
-    return result;
+    return without(text, cuts);
 }
 
-QString withoutFencedCode(const QString& text)
-{
-    const QList<Span> spans = fencedSpans(text);
-    if (spans.isEmpty())
-        return text;
-    QString result;
-    qsizetype kept = 0;
-    for (const Span& span : spans) {
-        result.append(QStringView(text).mid(kept, span.start - kept));
-        kept = span.end;
-    }
-    result.append(QStringView(text).mid(kept));
-    return result;
-}
+QString withoutFencedCode(const QString& text) { return without(text, fencedSpans(text)); }
 
 } // namespace
 
@@ -241,7 +228,9 @@ QString _stripInlineTagsAndImages(const QString& rawBody)
     QString body = withoutImageLinks(rawBody);
     if (body.contains(u'#'))
         body = withoutInlineTags(withoutTagOnlyLines(body));
-    return ::text::trimmedStart(collapseBlankRuns(body)).toString();
+    body = collapseBlankRuns(body);
+    const qsizetype lead = body.size() - ::text::trimmedStart(body).size();
+    return lead == 0 ? body : body.mid(lead);
 }
 
 } // namespace note_format

@@ -23,10 +23,13 @@ std::optional<bool> boolForm(const QString& s)
     return std::nullopt;
 }
 
+// Only the characters of number literals; dates and words fail here before any pattern is tried.
 bool mayBeNumber(const QString& s)
 {
+    static const QString numberChars = QStringLiteral("0123456789+-.eEoxabcdefABCDEFinINaA");
     const QChar c = s.front();
-    return c.isDigit() || c == u'-' || c == u'+' || c == u'.';
+    const bool start = c.isDigit() || c == u'-' || c == u'+' || c == u'.';
+    return start && std::all_of(s.cbegin(), s.cend(), [](QChar ch) { return numberChars.contains(ch); });
 }
 
 // The decimal form of an integer literal (decimal, 0o octal, 0x hexadecimal); none if it is not one.

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentMap>
 
 namespace {
 
@@ -102,12 +103,16 @@ void NotesRepo::_reload()
         _announce();
         return;
     }
+    QStringList paths;
     QDirIterator entries(_notesDir, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     while (entries.hasNext()) {
         const QString path = entries.next();
-        if (!path.toLower().endsWith(u".md") || !entries.fileInfo().isFile())
-            continue;
-        if (std::optional<Note> note = readNoteFile(path))
+        if (path.toLower().endsWith(u".md") && entries.fileInfo().isFile())
+            paths.append(path);
+    }
+    // Reading and parsing are independent per file, so they use every core.
+    for (std::optional<Note>& note : QtConcurrent::blockingMapped<QList<std::optional<Note>>>(paths, readNoteFile)) {
+        if (note)
             _notes.append(std::make_shared<Note>(std::move(*note)));
     }
     std::stable_sort(_notes.begin(), _notes.end(),

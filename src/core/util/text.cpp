@@ -36,19 +36,28 @@ qsizetype find(QStringView s, QStringView needle, qsizetype from)
     return -1;
 }
 
-QList<QStringView> lines(QStringView s)
+void Lines::iterator::findEnd()
 {
-    QList<QStringView> result;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] != u'\n')
-            continue;
-        const qsizetype end = (i > start && s[i - 1] == u'\r') ? i - 1 : i;
-        result.append(s.mid(start, end - start));
-        start = i + 1;
-    }
-    result.append(s.mid(start));
-    return result;
+    if (_start < 0)
+        return;
+    _end = _s.indexOf(u'\n', _start);
+    if (_end < 0)
+        _end = _s.size();
+}
+
+QStringView Lines::iterator::operator*() const
+{
+    qsizetype end = _end;
+    if (end < _s.size() && end > _start && _s[end - 1] == u'\r')
+        --end;
+    return _s.mid(_start, end - _start);
+}
+
+Lines::iterator& Lines::iterator::operator++()
+{
+    _start = _end < _s.size() ? _end + 1 : -1;
+    findEnd();
+    return *this;
 }
 
 void appendUnique(QStringList& list, const QStringList& items)

@@ -21,8 +21,32 @@ QString cut(QStringView s, qsizetype max);
 qsizetype find(QStringView s, QStringView needle, qsizetype from = 0);
 inline bool has(QStringView s, QStringView needle) { return find(s, needle) >= 0; }
 
-// Splits at LF or CR LF.
-QList<QStringView> lines(QStringView s);
+// The lines of a text split at LF or CR LF, walked lazily: `for (QStringView line : lines(s))`.
+class Lines {
+public:
+    explicit Lines(QStringView s) : _s(s) {}
+
+    class iterator {
+    public:
+        iterator(QStringView s, qsizetype start) : _s(s), _start(start) { findEnd(); }
+        QStringView operator*() const;
+        iterator& operator++();
+        bool operator==(const iterator& other) const { return _start == other._start; }
+
+    private:
+        void findEnd();
+        QStringView _s;
+        qsizetype _start;
+        qsizetype _end = 0;
+    };
+
+    iterator begin() const { return iterator(_s, 0); }
+    iterator end() const { return iterator(_s, -1); }
+
+private:
+    QStringView _s;
+};
+inline Lines lines(QStringView s) { return Lines(s); }
 
 // Appends each item that is not empty and not yet in the list (exact comparison).
 void appendUnique(QStringList& list, const QStringList& items);

@@ -32,6 +32,38 @@ int fractionMicros(QStringView digits)
     return six.toInt();
 }
 
+int digits(QStringView s, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The form this program writes, 2024-03-05T14:07:09.120Z or with six fraction digits, read
+// without the general pattern: it is by far the most common one.
+std::optional<qint64> canonicalMicros(QStringView s)
+{
+    if ((s.size() != 24 && s.size() != 27) || s[4] != u'-' || s[7] != u'-' || s[10] != u'T' || s[13] != u':'
+        || s[16] != u':' || s[19] != u'.' || s.back() != u'Z')
+        return std::nullopt;
+    const int fractionDigits = int(s.size()) - 21;
+    const int fields[] = {digits(s, 0, 4), digits(s, 5, 2),  digits(s, 8, 2),
+                          digits(s, 11, 2), digits(s, 14, 2), digits(s, 17, 2), digits(s, 20, fractionDigits)};
+    if (std::any_of(std::begin(fields), std::end(fields), [](int f) { return f < 0; }))
+        return std::nullopt;
+    const QDate date(fields[0], fields[1], fields[2]);
+    if (!date.isValid() || fields[3] > 23 || fields[4] > 59 || fields[5] > 59)
+        return std::nullopt;
+    const qint64 fraction = fractionDigits == 3 ? fields[6] * 1000LL : fields[6];
+    const qint64 seconds = fields[3] * 3600LL + fields[4] * 60LL + fields[5];
+    return (date.toJulianDay() - unixEpochJulianDay) * microsPerDay + seconds * microsPerSecond + fraction;
+}
+
 } // namespace
 
 Timestamp Timestamp::now()
@@ -44,6 +76,8 @@ qint64 Timestamp::millis() const { return floorDiv(_micros, 1000); }
 
 std::optional<Timestamp> Timestamp::parse(QStringView text)
 {
+    if (const std::optional<qint64> micros = canonicalMicros(text))
+        return Timestamp(*micros);
     const auto m = isoPattern().match(text);
     if (!m.hasMatch())
         return std::nullopt;
