@@ -1,0 +1,298 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Ombrel
+
+Item {
+    id: root
+
+    width: 1280
+    height: 800
+
+    StackView {
+        id: stack
+
+        anchors.fill: parent
+    }
+
+    Component {
+        id: dashboardComponent
+
+        DashboardScreen {
+            editorUrl: Qt.resolvedUrl("StubScreen.qml")
+            settingsUrl: Qt.resolvedUrl("StubScreen.qml")
+        }
+    }
+
+    TestCase {
+        name: "DashboardScreen"
+        when: windowShown
+
+        property var dashboard
+
+        function init() {
+            root.width = 1280
+            fixture.clear()
+            appState.chooseTheme("light")
+            dashboard = stack.push(dashboardComponent, {}, StackView.Immediate)
+        }
+
+        function cleanup() {
+            stack.clear(StackView.Immediate)
+        }
+
+        function seed() {
+            const ids = {
+                recipe: fixture.addNote({ title: "Recept", body: "Kanelbullar med kardemumma", tags: ["mat"] }),
+                plan: fixture.addNote({ title: "Veckoplan", body: "Möten och kod", tags: ["arbete"], favorite: true }),
+                old: fixture.addNote({ title: "Gammal", body: "Utkast om kod", tags: ["arbete"], trashed: true }),
+            }
+            // The repository announces its changes after the operations; the screen follows then.
+            tryCompare(findChild(dashboard, "dashboardSubtitle"), "text", "3 anteckningar lagrade lokalt")
+            return ids
+        }
+
+        function card(index) {
+            const grid = findChild(dashboard, "notesGrid")
+            grid.forceLayout()
+            return grid.itemAtIndex(index)
+        }
+
+        function gridTitles() {
+            const grid = findChild(dashboard, "notesGrid")
+            if (!grid.visible)
+                return []
+            const titles = []
+            for (let i = 0; i < grid.count; ++i)
+                titles.push(card(i).title)
+            return titles
+        }
+
+        function title() { return findChild(dashboard, "dashboardTitle").text }
+        function subtitle() { return findChild(dashboard, "dashboardSubtitle").text }
+
+        function typeSearch(text) {
+            const field = findChild(dashboard, "searchField")
+            mouseClick(field)
+            for (const character of text)
+                keyClick(character === " " ? Qt.Key_Space : character)
+        }
+
+        function test_titleAndSubtitle_data() {
+            return [
+                { tag: "all notes", act: () => {}, title: "Alla anteckningar", subtitle: "3 anteckningar lagrade lokalt" },
+                { tag: "trash counts all", act: () => appState.openTrash(),
+                  title: "Alla anteckningar", subtitle: "3 anteckningar lagrade lokalt" },
+                { tag: "favourites", act: () => appState.toggleFavoritesFilter(),
+                  title: "Favoriter", subtitle: "Snabbåtkomst till dina mest använda anteckningar" },
+                { tag: "tag", act: () => appState.setActiveTag("arbete"), title: "#arbete",
+                  subtitle: "Filtrerar efter tag — klicka på samma tag i sidopanelen för att rensa" },
+                { tag: "search", act: () => appState.setQuery(" kod "), title: "Sökresultat",
+                  subtitle: "Söker i titel, taggar och brödtext" },
+                { tag: "blank search", act: () => appState.setQuery("   "), title: "Alla anteckningar",
+                  subtitle: "3 anteckningar lagrade lokalt" },
+                { tag: "favourites before search", act: () => { appState.setQuery("kod"); appState.toggleFavoritesFilter() },
+                  title: "Favoriter", subtitle: "Snabbåtkomst till dina mest använda anteckningar" },
+            ]
+        }
+
+        function test_titleAndSubtitle(data) {
+            seed()
+            data.act()
+            compare(title(), data.title)
+            compare(subtitle(), data.subtitle)
+            compare(findChild(dashboard, "countBadge").text, String(appState.notes.count))
+        }
+
+        function test_subtitleWithoutNotes() {
+            compare(subtitle(), "Skapa din första anteckning för att komma igång")
+        }
+
+        function test_gridColumns_data() {
+            return [
+                { tag: "300", width: 300, columns: 1 },
+                { tag: "640", width: 640, columns: 2 },
+                { tag: "1919", width: 1919, columns: 5 },
+                { tag: "1920", width: 1920, columns: 6 },
+                { tag: "2400", width: 2400, columns: 6 },
+            ]
+        }
+
+        function test_gridColumns(data) {
+            compare(dashboard._columnsFor(data.width), data.columns)
+        }
+
+        function test_gridCellsKeepTheirShape() {
+            seed()
+            compare(findChild(dashboard, "notesGrid").columns, 3)
+            const first = card(0)
+            fuzzyCompare(first.width / first.height, 1.05, 0.001)
+            fuzzyCompare(card(1).x - first.x - first.width, 16, 0.5)
+        }
+
+        function test_layoutBreakpoints_data() {
+            return [
+                { tag: "760", width: 760, beside: true, wideBar: true },
+                { tag: "759", width: 759, beside: false, wideBar: true },
+                { tag: "640", width: 640, beside: false, wideBar: true },
+                { tag: "639", width: 639, beside: false, wideBar: false },
+            ]
+        }
+
+        function test_layoutBreakpoints(data) {
+            root.width = data.width
+            compare(findChild(dashboard, "besideSidebar").visible, data.beside)
+            compare(findChild(dashboard, "menuButton").visible, !data.beside)
+            compare(dashboard.wideTopBar, data.wideBar)
+            const field = findChild(dashboard, "searchField")
+            compare(field.width === 360, data.wideBar)
+        }
+
+        function test_menuButtonOpensTheDrawerThatStaysOpen() {
+            seed()
+            root.width = 600
+            const drawer = findChild(dashboard, "sidebarDrawer")
+            mouseClick(findChild(dashboard, "menuButton"))
+            tryCompare(drawer, "opened", true)
+            mouseClick(findChild(drawer.contentItem, "navTrash"))
+            verify(appState.showTrash)
+            wait(300)
+            verify(drawer.opened)
+            drawer.close()
+            tryCompare(drawer, "position", 0)
+        }
+
+        function test_emptyStates_data() {
+            return [
+                { tag: "no notes", notes: false, act: () => {}, heading: "Inga anteckningar än" },
+                { tag: "no hits", notes: true, act: () => appState.setQuery("zzz"), heading: "Inga träffar matchar dina filter" },
+                { tag: "empty trash", notes: false, act: () => appState.openTrash(), heading: "Inga anteckningar än" },
+                { tag: "no favourites", notes: false, act: () => appState.toggleFavoritesFilter(), heading: "Inga träffar matchar dina filter" },
+            ]
+        }
+
+        function test_emptyStates(data) {
+            if (data.notes)
+                seed()
+            data.act()
+            const empty = findChild(dashboard, "emptyState")
+            tryCompare(empty, "visible", true)
+            compare(findChild(empty, "emptyHeading").text, data.heading)
+            verify(!findChild(dashboard, "notesGrid").visible)
+            verify(!findChild(dashboard, "emptyTrashButton").visible)
+        }
+
+        function test_blankSearchShowsTheClearButtonAndFiltersNothing() {
+            seed()
+            typeSearch("   ")
+            compare(appState.query, "   ")
+            compare(title(), "Alla anteckningar")
+            compare(gridTitles().length, 2)
+            const clear = findChild(dashboard, "clearSearch")
+            verify(clear.visible)
+            mouseClick(clear)
+            compare(findChild(dashboard, "searchField").text, "")
+            compare(appState.query, "")
+            verify(!clear.visible)
+        }
+
+        function test_cardTapOpensTheEditorForItsNote() {
+            const ids = seed()
+            mouseClick(card(0))
+            compare(stack.depth, 2)
+            compare(stack.currentItem.noteId, ids.plan)
+            stack.pop()
+            tryCompare(stack, "busy", false)
+            compare(stack.currentItem, dashboard)
+        }
+
+        function test_newNoteOpensTheEditorForTheNewNote() {
+            seed()
+            mouseClick(findChild(dashboard, "newNoteButton"))
+            compare(appState.noteCount, 4)
+            compare(stack.depth, 2)
+            const opened = stack.currentItem.noteId
+            verify(opened !== "")
+            tryCompare(appState.notes, "count", 3)
+            compare(gridTitles()[0], "Untitled")
+        }
+
+        function test_trashCardTapOpensTheSheetNeverTheEditor() {
+            const ids = seed()
+            appState.openTrash()
+            mouseClick(card(0))
+            const sheet = findChild(dashboard, "trashSheet")
+            tryCompare(sheet, "opened", true)
+            compare(stack.depth, 1)
+            mouseClick(findChild(sheet.contentItem, "sheetForever"))
+            tryVerify(() => !fixture.exists(ids.old))
+            compare(stack.depth, 1)
+        }
+
+        // A user's way through the screen: search, a tag, the trash, a restore, emptying the trash.
+        function test_searchTagTrashRestoreEmpty() {
+            const ids = seed()
+            fixture.addNote({ title: "Skräp", body: "Ska bort", trashed: true })
+            tryCompare(appState, "trashCount", 2)
+            compare(gridTitles(), ["Veckoplan", "Recept"])
+
+            typeSearch("kod")
+            compare(title(), "Sökresultat")
+            compare(gridTitles(), ["Veckoplan"])
+
+            const sidebar = findChild(dashboard, "besideSidebar")
+            mouseClick(findChild(sidebar, "tagRow-mat"))
+            compare(title(), "#mat")
+            compare(gridTitles(), [])
+            compare(findChild(findChild(dashboard, "emptyState"), "emptyHeading").text, "Inga träffar matchar dina filter")
+
+            mouseClick(findChild(dashboard, "clearSearch"))
+            compare(gridTitles(), ["Recept"])
+
+            mouseClick(findChild(sidebar, "navTrash"))
+            compare(title(), "Alla anteckningar")
+            compare(gridTitles(), ["Skräp", "Gammal"])
+
+            mouseClick(card(1))
+            const sheet = findChild(dashboard, "trashSheet")
+            tryCompare(sheet, "opened", true)
+            mouseClick(findChild(sheet.contentItem, "sheetRestore"))
+            tryCompare(sheet, "opened", false)
+            tryCompare(appState, "trashCount", 1)
+            compare(gridTitles(), ["Skräp"])
+
+            const dialog = findChild(dashboard, "emptyTrashDialog")
+            mouseClick(findChild(dashboard, "emptyTrashButton"))
+            tryCompare(dialog, "opened", true)
+            compare(findChild(dialog, "emptyTrashText").text, "1 anteckningar raderas permanent. Detta kan inte ångras.")
+            mouseClick(findChild(dialog, "cancelEmpty"))
+            tryCompare(dialog, "visible", false)
+            compare(appState.trashCount, 1)
+
+            mouseClick(findChild(dashboard, "emptyTrashButton"))
+            tryCompare(dialog, "opened", true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(dialog, "visible", false)
+            compare(appState.trashCount, 1)
+
+            mouseClick(findChild(dashboard, "emptyTrashButton"))
+            tryCompare(dialog, "opened", true)
+            mouseClick(findChild(dialog, "confirmEmpty"))
+            tryCompare(dialog, "visible", false)
+            tryCompare(appState, "trashCount", 0)
+            compare(findChild(dashboard, "messageText").text, "1 anteckningar raderade")
+            tryCompare(findChild(dashboard, "messageBar"), "visible", true)
+            verify(!findChild(dashboard, "emptyTrashButton").visible)
+            compare(findChild(findChild(dashboard, "emptyState"), "emptyHeading").text, "Inga anteckningar än")
+
+            mouseClick(findChild(sidebar, "navAll"))
+            compare(gridTitles(), ["Gammal", "Veckoplan", "Recept"])
+            verify(fixture.exists(ids.old))
+        }
+
+        function test_settingsEntryOpensTheSettings() {
+            mouseClick(findChild(findChild(dashboard, "besideSidebar"), "settingsEntry"))
+            compare(stack.depth, 2)
+        }
+    }
+}

@@ -1,0 +1,182 @@
+import QtQuick
+import QtTest
+import Ombrel
+
+Item {
+    id: root
+
+    width: 400
+    height: 500
+
+    Component {
+        id: cardComponent
+
+        NoteCard {
+            width: 320
+            height: 305
+            noteId: ""
+            title: "Anteckning"
+            preview: "Lite text"
+            tags: []
+            favorite: false
+            imageUrl: ""
+            age: "just nu"
+        }
+    }
+
+    Component {
+        id: spyComponent
+
+        SignalSpy {}
+    }
+
+    TestCase {
+        name: "NoteCard"
+        when: windowShown
+
+        function init() {
+            fixture.clear()
+        }
+
+        function makeCard(properties) {
+            const card = createTemporaryObject(cardComponent, root, properties || {})
+            verify(card)
+            return card
+        }
+
+        function test_atMostThreeTagPills_data() {
+            return [
+                { tag: "none", tags: [], pills: 0, more: "" },
+                { tag: "three", tags: ["a", "b", "c"], pills: 3, more: "" },
+                { tag: "four", tags: ["a", "b", "c", "d"], pills: 3, more: "+1" },
+                { tag: "five", tags: ["a", "b", "c", "d", "e"], pills: 3, more: "+2" },
+            ]
+        }
+
+        function test_atMostThreeTagPills(data) {
+            const card = makeCard({ tags: data.tags })
+            const flow = findChild(card, "cardTags")
+            let pills = 0
+            for (let i = 0; i < flow.children.length; ++i) {
+                if (flow.children[i].tag !== undefined)
+                    ++pills
+            }
+            compare(pills, data.pills)
+            const more = findChild(card, "moreTags")
+            compare(more.visible, data.more !== "")
+            if (data.more !== "")
+                compare(more.text, data.more)
+        }
+
+        function test_imageShortensThePreview_data() {
+            return [
+                { tag: "with image", withImage: true, lines: 4 },
+                { tag: "without image", withImage: false, lines: 10 },
+            ]
+        }
+
+        function test_imageShortensThePreview(data) {
+            fixture.writeImage("card.png")
+            const card = makeCard({ imageUrl: data.withImage ? fixture.attachmentUrl("card.png") : "" })
+            compare(findChild(card, "cardImage").visible, data.withImage)
+            compare(findChild(card, "cardPreview").maximumLineCount, data.lines)
+        }
+
+        function test_emptyBodyInvitesToWrite() {
+            const card = makeCard({ preview: "" })
+            compare(findChild(card, "cardPreview").text, "Tom anteckning. Klicka för att börja skriva.")
+        }
+
+        function test_accentIsTheFirstTagsColour() {
+            verify(Qt.colorEqual(makeCard({ tags: ["abc", "work"] }).accent, "#62da86"))
+            verify(Qt.colorEqual(makeCard({ tags: [] }).accent, theme.colors.primary))
+        }
+
+        function test_contextMenuEntries_data() {
+            return [
+                { tag: "live note", inTrash: false, favorite: false,
+                  texts: ["Öppna", "Markera som favorit", "Till papperskorg"] },
+                { tag: "live favourite", inTrash: false, favorite: true,
+                  texts: ["Öppna", "Ta bort favorit", "Till papperskorg"] },
+                { tag: "in the trash", inTrash: true, favorite: false,
+                  texts: ["Återställ från papperskorg", "Radera permanent"] },
+            ]
+        }
+
+        function test_contextMenuEntries(data) {
+            const card = makeCard({ inTrash: data.inTrash, favorite: data.favorite })
+            mouseClick(card, 100, 200, Qt.RightButton)
+            const menu = card.contextMenu
+            tryCompare(menu, "opened", true)
+            const texts = []
+            for (let i = 0; i < menu.count; ++i)
+                texts.push(menu.itemAt(i).text)
+            compare(texts, data.texts)
+            verify(Math.abs(menu.x - 100) <= 1 && Math.abs(menu.y - 200) <= 1)
+            menu.close()
+        }
+
+        function test_longPressOpensTheMenuOffTouchPlatforms() {
+            const card = makeCard()
+            mousePress(card, 60, 120)
+            tryCompare(card.contextMenu, "opened", true, 3000)
+            mouseRelease(card, 60, 120)
+            card.contextMenu.close()
+        }
+
+        function test_menuChoicesReachTheRepository() {
+            const id = fixture.addNote({ title: "Menyval" })
+            const tapped = createTemporaryObject(spyComponent, root, { signalName: "tapped" })
+            const card = makeCard({ noteId: id })
+            tapped.target = card
+
+            card._onMenuChoice("open")
+            compare(tapped.count, 1)
+            card._onMenuChoice("favorite")
+            verify(fixture.isFavorite(id))
+            card._onMenuChoice("trash")
+            verify(fixture.isTrashed(id))
+            verify(!fixture.isFavorite(id))
+            card._onMenuChoice("restore")
+            verify(!fixture.isTrashed(id))
+            card._onMenuChoice("forever")
+            verify(!fixture.exists(id))
+        }
+
+        function test_tapOpensAndStarTogglesWithoutOpening() {
+            const id = fixture.addNote({ title: "Stjärna" })
+            const card = makeCard({ noteId: id })
+            const tapped = createTemporaryObject(spyComponent, root, { target: card, signalName: "tapped" })
+            mouseClick(findChild(card, "starButton"))
+            verify(fixture.isFavorite(id))
+            compare(tapped.count, 0)
+            mouseClick(card, 100, 200)
+            compare(tapped.count, 1)
+        }
+
+        function test_hoverLiftsTheCard() {
+            const card = makeCard({ tags: ["abc"] })
+            const frame = findChild(card, "dismissible-")
+            mouseMove(card, 100, 100)
+            tryCompare(card, "hovered", true)
+            tryCompare(frame, "y", -3)
+            verify(Qt.colorEqual(frame.border.color, Qt.alpha(card.accent, 0.6)))
+            mouseMove(root, 390, 490)
+            tryCompare(card, "hovered", false)
+            tryCompare(frame, "y", 0)
+        }
+
+        function test_swipeOnlyOnTouchPlatformsOutsideTheTrash() {
+            compare(makeCard().swipeEnabled, false)
+            compare(makeCard({ touchPlatform: true, inTrash: true }).swipeEnabled, false)
+
+            const id = fixture.addNote({ title: "Svep", favorite: true })
+            const card = makeCard({ noteId: id, touchPlatform: true })
+            const swiped = createTemporaryObject(spyComponent, root, { target: card, signalName: "swipedToTrash" })
+            mouseDrag(card, 20, 150, 250, 0)
+            tryCompare(swiped, "count", 1)
+            compare(swiped.signalArguments[0][0], id)
+            verify(fixture.isTrashed(id))
+        }
+    }
+}

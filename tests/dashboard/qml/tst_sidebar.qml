@@ -1,0 +1,127 @@
+import QtQuick
+import QtTest
+import Ombrel
+
+Item {
+    id: root
+
+    width: 268
+    height: 700
+
+    Component {
+        id: sidebarComponent
+
+        Sidebar { height: 700 }
+    }
+
+    Component {
+        id: spyComponent
+
+        SignalSpy {}
+    }
+
+    TestCase {
+        name: "Sidebar"
+        when: windowShown
+
+        property var sidebar
+
+        function init() {
+            fixture.clear()
+            appState.chooseTheme("system")
+            sidebar = createTemporaryObject(sidebarComponent, root)
+        }
+
+        function countOf(name) {
+            return findChild(findChild(sidebar, name), "count").text
+        }
+
+        function seed() {
+            fixture.addNote({ title: "a", tags: ["arbete"], favorite: true })
+            fixture.addNote({ title: "b", tags: ["arbete", "hem"] })
+            fixture.addNote({ title: "c", favorite: true, trashed: true })
+            tryCompare(appState, "trashCount", 1)
+        }
+
+        function test_withoutNotesEverythingIsEmpty() {
+            tryCompare(appState, "noteCount", 0)
+            compare(countOf("navAll"), "0")
+            compare(countOf("navFavorites"), "0")
+            compare(countOf("navTrash"), "0")
+            verify(findChild(sidebar, "navAll").selected)
+            verify(findChild(sidebar, "emptyTags").visible)
+            compare(findChild(sidebar, "tagCount").text, "0")
+        }
+
+        function test_countsLeaveTrashedFavouritesToTheTrash() {
+            seed()
+            tryCompare(findChild(findChild(sidebar, "navAll"), "count"), "text", "2")
+            compare(countOf("navFavorites"), "1")
+            compare(countOf("navTrash"), "1")
+            verify(!findChild(sidebar, "emptyTags").visible)
+            compare(findChild(sidebar, "tagCount").text, "2")
+        }
+
+        function test_navigationRowsSelectOneView() {
+            seed()
+            appState.setQuery("a")
+            const all = findChild(sidebar, "navAll")
+            const favorites = findChild(sidebar, "navFavorites")
+            const trash = findChild(sidebar, "navTrash")
+            verify(all.selected)
+            mouseClick(favorites)
+            verify(favorites.selected && !all.selected)
+            mouseClick(favorites)
+            verify(all.selected && !favorites.selected)
+            mouseClick(trash)
+            verify(trash.selected && !all.selected)
+            compare(appState.query, "a")
+            mouseClick(all)
+            verify(all.selected && !trash.selected)
+            compare(appState.query, "")
+        }
+
+        function test_tagRowsSwitchAndClearTheTag() {
+            seed()
+            appState.openTrash()
+            const list = findChild(sidebar, "tagList")
+            tryCompare(list, "count", 2)
+            const work = findChild(sidebar, "tagRow-arbete")
+            mouseClick(work)
+            compare(appState.activeTag, "arbete")
+            verify(!appState.showTrash)
+            verify(work.selected)
+            verify(!findChild(sidebar, "navAll").selected)
+            mouseClick(findChild(sidebar, "tagRow-hem"))
+            compare(appState.activeTag, "hem")
+            mouseClick(findChild(sidebar, "tagRow-hem"))
+            compare(appState.activeTag, "")
+            verify(findChild(sidebar, "navAll").selected)
+        }
+
+        function test_themeButtonFollowsTheStoredChoice_data() {
+            return [
+                { tag: "system", choice: "system", tip: "Byt till mörkt läge", next: "dark" },
+                { tag: "light", choice: "light", tip: "Byt till mörkt läge", next: "dark" },
+                { tag: "dark", choice: "dark", tip: "Byt till ljust läge", next: "light" },
+            ]
+        }
+
+        function test_themeButtonFollowsTheStoredChoice(data) {
+            verify(appState.chooseTheme(data.choice))
+            const button = findChild(sidebar, "themeButton")
+            const tip = findChild(sidebar, "themeToolTip")
+            compare(tip.text, data.tip)
+            mouseMove(button)
+            tryCompare(tip, "visible", true)
+            mouseClick(button)
+            compare(appState.themeChoice, data.next)
+        }
+
+        function test_settingsEntryAsksForTheSettings() {
+            const requested = createTemporaryObject(spyComponent, root, { target: sidebar, signalName: "settingsRequested" })
+            mouseClick(findChild(sidebar, "settingsEntry"))
+            compare(requested.count, 1)
+        }
+    }
+}
