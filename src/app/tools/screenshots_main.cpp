@@ -11,6 +11,9 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -19,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -98,6 +103,97 @@ QObject* child(QObject& root, const QString& name)
     return found;
 }
 
+// A picture to attach: a sky, a low sun and two rows of hills in the given colours.
+QString writeLandscape(const QString& dir, const QString& name, QColor sky, QColor sun, QColor hills)
+{
+    QImage image(1200, 720, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient air(0, 0, 0, image.height());
+    air.setColorAt(0, sky.lighter(130));
+    air.setColorAt(1, sky.darker(110));
+    painter.fillRect(image.rect(), air);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(sun);
+    painter.drawEllipse(QPointF(840, 330), 110, 110);
+    for (int row = 0; row < 2; ++row) {
+        QPainterPath ridge(QPointF(0, 720));
+        const qreal base = 470 + row * 110;
+        for (int x = 0; x <= 1200; x += 40)
+            ridge.lineTo(x, base - 60 * std::sin(x / (170.0 + row * 90)) - 30 * std::sin(x / 53.0 + row));
+        ridge.lineTo(1200, 720);
+        painter.setBrush(row == 0 ? hills.lighter(125) : hills);
+        painter.drawPath(ridge);
+    }
+    painter.end();
+    const QString path = QDir(dir).filePath(name);
+    if (!image.save(path))
+        throw OmbrelError(QStringLiteral("Cannot write %1").arg(path));
+    return path;
+}
+
+// Opens the editor for one note on top of the dashboard and waits until it stands still.
+QObject* pushEditor(QObject& navigation, const QString& noteId)
+{
+    QQmlExpression push(qmlContext(&navigation), &navigation,
+                        QStringLiteral("push(\"qrc:/qt/qml/Ombrel/screens/EditorScreen.qml\", { noteId: \"%1\" })").arg(noteId));
+    push.evaluate();
+    if (push.hasError())
+        throw OmbrelError(push.error().toString());
+    waitUntil([&navigation] {
+        const auto* current = navigation.property("currentItem").value<QObject*>();
+        return current && current->objectName() == u"editorScreen" && !navigation.property("busy").toBool();
+    }, "the editor");
+    wait(150);
+    return navigation.property("currentItem").value<QObject*>();
+}
+
+// Closes the top screen and waits until the one below stands still.
+void popAndSettle(QObject& navigation)
+{
+    QQmlExpression pop(qmlContext(&navigation), &navigation, QStringLiteral("pop()"));
+    pop.evaluate();
+    if (pop.hasError())
+        throw OmbrelError(pop.error().toString());
+    waitUntil([&navigation] { return !navigation.property("busy").toBool(); }, "the screen to close");
+}
+
+// The editor empty, with tags, with images and while files are dragged over it.
+void grabEditor(QQuickWindow& window, QObject& navigation, NotesRepo& repo, const QString& stem)
+{
+    const NotePtr empty = repo.create();
+    pushEditor(navigation, empty->id);
+    grab(window, stem + QStringLiteral("editor-empty.png"));
+    popAndSettle(navigation);
+
+    const NoteList notes = repo.all();
+    const NotePtr tagged = *std::max_element(notes.begin(), notes.end(), [](const NotePtr& a, const NotePtr& b) {
+        return a->tags.size() < b->tags.size();
+    });
+    pushEditor(navigation, tagged->id);
+    grab(window, stem + QStringLiteral("editor-tags.png"));
+    popAndSettle(navigation);
+
+    QTemporaryDir pictures;
+    const NotePtr illustrated = repo.create();
+    repo.rename(illustrated, QStringLiteral("Fjällvandring i augusti"));
+    illustrated->body = QStringLiteral("Abisko → Nikkaluokta, sex dagar.\n\nPacka: tält, stormkök, regnställ, kartor.\nBilderna från förra året ligger nedan.");
+    illustrated->tags = {QStringLiteral("resor"), QStringLiteral("fjäll")};
+    repo.save(illustrated);
+    repo.addImageToNoteFromPath(illustrated, writeLandscape(pictures.path(), QStringLiteral("kebnekaise.png"), QColor(0xFF8EC5FC), QColor(0xFFFFD27F), QColor(0xFF3E6B5A)));
+    repo.addImageToNoteFromPath(illustrated, writeLandscape(pictures.path(), QStringLiteral("kväll.png"), QColor(0xFFB490E8), QColor(0xFFFF9E7A), QColor(0xFF2E2A55)));
+    QObject* editor = pushEditor(navigation, illustrated->id);
+    QObject* scroller = child(*editor, QStringLiteral("editorScroller"));
+    scroller->setProperty("contentY", 220);
+    wait(150);
+    grab(window, stem + QStringLiteral("editor-images.png"));
+    scroller->setProperty("contentY", 0);
+    editor->setProperty("_dragging", true);
+    wait(150);
+    grab(window, stem + QStringLiteral("editor-dragging.png"));
+    popAndSettle(navigation);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -157,6 +253,10 @@ int main(int argc, char* argv[])
         scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->property("height").toReal());
         wait(4500);
         grab(*window, stem + QStringLiteral("settings-git.png"));
+
+        // The editor, opened from the dashboard.
+        popAndSettle(*navigation);
+        grabEditor(*window, *navigation, *services.repo, stem);
         return 0;
     } catch (const OmbrelError& error) {
         std::fprintf(stderr, "ombrel-screenshots: %s\n", qPrintable(error.message()));
