@@ -69,10 +69,35 @@ private:
     int _limit;
 };
 
+// The usual change after a save: one key moved up, everything else in place. Found by comparing
+// keys in order, without hashing the lists.
+std::optional<ListEdit> singleMoveUp(const QStringList& from, const QStringList& to)
+{
+    if (from.size() != to.size())
+        return std::nullopt;
+    qsizetype first = 0;
+    while (first < from.size() && from[first] == to[first])
+        ++first;
+    qsizetype last = from.size() - 1;
+    while (last > first && from[last] == to[last])
+        --last;
+    if (first >= last || to[first] != from[last])
+        return std::nullopt;
+    for (qsizetype row = first + 1; row <= last; ++row) {
+        if (to[row] != from[row - 1])
+            return std::nullopt;
+    }
+    return ListEdit{ListEdit::Move, int(first), int(first), int(last)};
+}
+
 } // namespace
 
 std::optional<QList<ListEdit>> planListEdits(const QStringList& from, const QStringList& to, int limit)
 {
+    if (from == to)
+        return QList<ListEdit>();
+    if (const std::optional<ListEdit> move = singleMoveUp(from, to); move && limit >= 1)
+        return QList<ListEdit>{*move};
     Planner planner(from, to, limit);
     if (!planner.plan())
         return std::nullopt;

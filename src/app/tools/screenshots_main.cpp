@@ -9,6 +9,7 @@
 #include "system_appearance.h"
 #include "util/errors.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -32,8 +33,31 @@ struct SampleNote {
     const char* title;
     const char* body;
     QStringList tags;
-    bool favorite;
+    bool favorite = false;
+    bool trashed = false;
+    bool image = false;
 };
+
+// A small evening-sky picture for the note that shows an image on its card.
+QByteArray samplePicture()
+{
+    QImage image(640, 200, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, 0, 200);
+    sky.setColorAt(0, QColor(0x2B, 0x1A, 0x6A));
+    sky.setColorAt(0.6, QColor(0xB8, 0x6B, 0xC8));
+    sky.setColorAt(1, QColor(0xFF, 0xB8, 0x7A));
+    painter.fillRect(image.rect(), sky);
+    painter.setBrush(QColor(0x14, 0x14, 0x1C));
+    painter.setPen(Qt::NoPen);
+    painter.drawPolygon(QPolygon({{0, 200}, {0, 150}, {120, 120}, {260, 160}, {400, 110}, {520, 150}, {640, 130}, {640, 200}}));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 void writeSamples(const QString& dataDir, ThemeChoice theme)
 {
@@ -43,6 +67,10 @@ void writeSamples(const QString& dataDir, ThemeChoice theme)
         {"Läslista", "- Tystnaden\n- Utvandrarna\n- Doktor Glas", {"böcker"}, false},
         {"Idéer för sommaren", "Cykla runt Vättern, paddla i Stockholms skärgård, besöka Gotland.", {"resor", "sommar", "idéer", "familj"}, true},
         {"Möte med designteamet", "Beslut: violett accent, Inter överallt, mörkt läge som standard på kvällen.", {"arbete"}, false},
+        {"Kvällspromenad vid Skeppsholmen", "Ljuset över vattnet vid halv nio. Ta med stativet nästa gång och prova längre slutartider.", {"foto", "stockholm"}, false, false, true},
+        {"Kodgranskning: synk", "Kolla att borttagna anteckningar inte kommer tillbaka efter en pull. Lägg till test för tomma taggar.", {"kod", "arbete"}, false},
+        {"Inköpslista", "Mjölk, ägg, kardemumma, smör, äpplen.", {}, false, true},
+        {"Gamla mötesanteckningar", "Punkter från förra kvartalet.", {"arbete"}, false, true},
     };
     NotesRepo repo(dataDir);
     repo.init();
@@ -53,6 +81,10 @@ void writeSamples(const QString& dataDir, ThemeChoice theme)
         note->tags = sample.tags;
         note->favorite = sample.favorite;
         repo.save(note);
+        if (sample.image)
+            repo.addImageToNote(note, samplePicture(), QStringLiteral("png"));
+        if (sample.trashed)
+            repo.moveToTrash(note);
     }
     ProfileStore profiles(Profile::empty(), dataDir);
     Profile::Changes changes;
@@ -101,6 +133,31 @@ QObject* child(QObject& root, const QString& name)
     if (!found)
         throw OmbrelError(QStringLiteral("No item named %1").arg(name));
     return found;
+}
+
+// The dashboard while searching, in the trash and, in a narrow window, with the drawer open.
+void grabDashboardViews(QQuickWindow& window, AppState& state, const QString& stem)
+{
+    QObject* search = child(window, QStringLiteral("searchField"));
+    search->setProperty("text", QStringLiteral("kanel"));
+    state.setQuery(QStringLiteral("kanel"));
+    wait(400);
+    grab(window, stem + QStringLiteral("dashboard-search.png"));
+    search->setProperty("text", QString());
+    state.clearFilters();
+    state.openTrash();
+    wait(400);
+    grab(window, stem + QStringLiteral("dashboard-trash.png"));
+    state.clearFilters();
+    if (window.width() < 760) {
+        QObject* drawer = child(window, QStringLiteral("sidebarDrawer"));
+        QMetaObject::invokeMethod(drawer, "open");
+        wait(600);
+        grab(window, stem + QStringLiteral("dashboard-drawer.png"));
+        QMetaObject::invokeMethod(drawer, "close");
+        wait(600);
+    }
+    wait(300);
 }
 
 // A picture to attach: a sky, a low sun and two rows of hills in the given colours.
@@ -232,6 +289,7 @@ int main(int argc, char* argv[])
         }, "the dashboard");
         wait(100);
         grab(*window, stem + QStringLiteral("dashboard.png"));
+        grabDashboardViews(*window, *services.state, stem);
 
         // The settings screen as it opens, then scrolled to the git card after an init and a commit.
         pushScreen(*navigation, QStringLiteral("SettingsScreen.qml"));
@@ -257,6 +315,12 @@ int main(int argc, char* argv[])
         // The editor, opened from the dashboard.
         popAndSettle(*navigation);
         grabEditor(*window, *navigation, *services.repo, stem);
+
+        // The dashboard once every note is gone.
+        for (const NotePtr& note : services.repo->all())
+            services.repo->permanentDelete(note);
+        wait(400);
+        grab(*window, stem + QStringLiteral("dashboard-empty.png"));
         return 0;
     } catch (const OmbrelError& error) {
         std::fprintf(stderr, "ombrel-screenshots: %s\n", qPrintable(error.message()));
