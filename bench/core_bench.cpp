@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <malloc.h>
 
 namespace {
 
@@ -81,6 +82,31 @@ void BM_Search3Letters(benchmark::State& state)
 }
 BENCHMARK(BM_Search3Letters)->Unit(benchmark::kMillisecond);
 
+// The first search after a load also lower-cases every note once.
+void BM_FirstSearchAfterInit(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        NotesRepo repo(store().dir.path());
+        repo.init();
+        const NoteList all = repo.all();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(TagIndex::search(all, QStringLiteral("kod")).size());
+    }
+}
+BENCHMARK(BM_FirstSearchAfterInit)->Unit(benchmark::kMillisecond);
+
+void BM_Search2Letters(benchmark::State& state)
+{
+    NotesRepo repo(store().dir.path());
+    repo.init();
+    const NoteList all = repo.all();
+    TagIndex::search(all, QStringLiteral("ko"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TagIndex::search(all, QStringLiteral("ko")).size());
+}
+BENCHMARK(BM_Search2Letters)->Unit(benchmark::kMillisecond);
+
 void BM_DashboardFilter(benchmark::State& state)
 {
     NotesRepo repo(store().dir.path());
@@ -129,6 +155,7 @@ BENCHMARK(BM_SaveOne)->Unit(benchmark::kMicrosecond);
 // Resident memory that one loaded store adds, against the bytes of its files.
 void BM_MemoryAfterInit(benchmark::State& state)
 {
+    malloc_trim(0);
     const qint64 base = residentBytes();
     NotesRepo repo(store().dir.path());
     for (auto _ : state)

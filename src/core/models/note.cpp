@@ -136,12 +136,3 @@ void Note::onBodyEdited(const QString& text)
     body = text;
     modifiedAt = Timestamp::now();
 }
-
-const QString& Note::lowerBody() const
-{
-    if (!_lowerBodySource.isSharedWith(body) || body.isEmpty()) {
-        _lowerBodySource = body;
-        _lowerBody = body.toLower();
-    }
-    return _lowerBody;
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/text.h"
 #include "util/timestamp.h"
 
 #include <QList>
@@ -37,12 +38,42 @@ public:
 
     void onBodyEdited(const QString& text);
 
-    // The body lower-cased, computed once per body text.
-    const QString& lowerBody() const;
+    // Title, tags and body lower-cased for the search, each computed once per value.
+    const QString& lowerTitle() const { return _lowerTitle.of(title); }
+    const QStringList& lowerTags() const { return _lowerTags.of(tags); }
+    const QString& lowerBody() const { return _lowerBody.of(body); }
 
 private:
-    mutable QString _lowerBodySource;
-    mutable QString _lowerBody;
+    // The lower-cased form of a value, kept until the value is replaced or changed.
+    template <typename Text>
+    class LowerCased {
+    public:
+        const Text& of(const Text& current) const
+        {
+            if (!_source.isSharedWith(current)) {
+                _source = current;
+                _lower = lowered(current);
+            }
+            return _lower;
+        }
+
+    private:
+        static QString lowered(const QString& value) { return text::toLower(value); }
+        static QStringList lowered(const QStringList& values)
+        {
+            QStringList result;
+            result.reserve(values.size());
+            for (const QString& value : values)
+                result.append(text::toLower(value));
+            return result;
+        }
+        mutable Text _source;
+        mutable Text _lower;
+    };
+
+    LowerCased<QString> _lowerTitle;
+    LowerCased<QStringList> _lowerTags;
+    LowerCased<QString> _lowerBody;
 };
 
 using NotePtr = std::shared_ptr<Note>;

@@ -36,7 +36,7 @@ QString textOf(const QJsonValue& value)
     }
 }
 
-std::optional<QString> text(const QJsonObject& doc, const char* key)
+std::optional<QString> textValue(const QJsonObject& doc, const char* key)
 {
     const QJsonValue v = doc.value(QLatin1String(key));
     if (!present(v))
@@ -97,11 +97,11 @@ OrderedJsonObject toSyncJson(const Note& note)
 Note fromSyncJson(const QJsonObject& document)
 {
     Note note;
-    const std::optional<QString> id = text(document, "id");
+    const std::optional<QString> id = textValue(document, "id");
     if (!id)
         throw OmbrelError(QStringLiteral("The note document has no \"id\""));
     note.id = *id;
-    note.title = text(document, "title").value_or(QStringLiteral("Untitled"));
+    note.title = textValue(document, "title").value_or(QStringLiteral("Untitled"));
     note.tags = textList(document, "tags");
     note.attachments = textList(document, "attachments");
     note.favorite = flag(document, "favorite");
@@ -110,7 +110,7 @@ Note fromSyncJson(const QJsonObject& document)
     const Timestamp now = Timestamp::now();
     note.createdAt = parseDate(document.value(QStringLiteral("createdAt"))).value_or(now);
     note.modifiedAt = parseDate(document.value(QStringLiteral("modifiedAt"))).value_or(now);
-    note.body = text(document, "body").value_or(QString());
+    note.body = textValue(document, "body").value_or(QString());
     return note;
 }
 

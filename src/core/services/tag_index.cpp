@@ -3,6 +3,7 @@
 #include "util/text.h"
 
 #include <QHash>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 
@@ -13,40 +14,59 @@ struct Hit {
     int score;
 };
 
-int titleScore(const QString& title, const QString& q)
+int titleScore(const QString& lowerTitle, const QString& q)
 {
-    const QString lower = title.toLower();
-    if (lower == q)
+    if (lowerTitle == q)
         return 1000;
-    if (lower.startsWith(q))
+    if (lowerTitle.startsWith(q))
         return 600;
-    if (lower.contains(q))
+    if (text::has(lowerTitle, q))
         return 300;
     return 0;
 }
 
-int withTags(int score, const QStringList& tags, const QString& q)
+int withTags(int score, const QStringList& lowerTags, const QString& q)
 {
-    for (const QString& tag : tags) {
-        const QString lower = tag.toLower();
-        if (lower == q)
+    for (const QString& tag : lowerTags) {
+        if (tag == q)
             score = std::max(score, 700);
-        else if (lower.contains(q))
+        else if (text::has(tag, q))
             score = std::max(score, 200);
     }
     return score;
 }
 
-int withBody(int score, const Note& note, const QString& q)
+int withBody(int score, const QString& lowerBody, const QString& q)
 {
-    if (!note.lowerBody().contains(q))
+    if (!text::has(lowerBody, q))
         return score;
     return score == 0 ? 100 : score + 50;
 }
 
+// All comparisons are on lower-cased texts, the query matched as one whole substring.
 int scoreOf(const Note& note, const QString& q)
 {
-    return withBody(withTags(titleScore(note.title, q), note.tags, q), note, q);
+    return withBody(withTags(titleScore(note.lowerTitle(), q), note.lowerTags(), q), note.lowerBody(), q);
+}
+
+// Every note's score; a large list is scored on all cores, each note by one thread.
+QList<int> scoresOf(const NoteList& notes, const QString& q)
+{
+    constexpr qsizetype chunkSize = 512;
+    QList<int> scores(notes.size());
+    QList<qsizetype> chunkStarts;
+    for (qsizetype start = 0; start < notes.size(); start += chunkSize)
+        chunkStarts.append(start);
+    const auto scoreChunk = [&](qsizetype start) {
+        const qsizetype end = std::min(start + chunkSize, notes.size());
+        for (qsizetype i = start; i < end; ++i)
+            scores[i] = scoreOf(*notes[i], q);
+    };
+    if (chunkStarts.size() > 1)
+        QtConcurrent::blockingMap(chunkStarts, scoreChunk);
+    else
+        std::for_each(chunkStarts.cbegin(), chunkStarts.cend(), scoreChunk);
+    return scores;
 }
 
 } // namespace
@@ -91,13 +111,14 @@ QList<TagSummary> TagIndex::summaries() const
 
 NoteList TagIndex::search(const NoteList& notes, const QString& query)
 {
-    const QString q = text::trimmed(query).toString().toLower();
+    const QString q = text::toLower(text::trimmed(query));
     if (q.isEmpty())
         return notes;
+    const QList<int> scores = scoresOf(notes, q);
     QList<Hit> hits;
-    for (const NotePtr& note : notes) {
-        if (const int score = scoreOf(*note, q); score > 0)
-            hits.append({note, score});
+    for (qsizetype i = 0; i < notes.size(); ++i) {
+        if (scores[i] > 0)
+            hits.append({notes[i], scores[i]});
     }
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
         if (a.score != b.score)

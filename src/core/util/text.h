@@ -21,6 +21,10 @@ QString cut(QStringView s, qsizetype max);
 qsizetype find(QStringView s, QStringView needle, qsizetype from = 0);
 inline bool has(QStringView s, QStringView needle) { return find(s, needle) >= 0; }
 
+// Lower-cases with the full Unicode case mapping, independent of the locale; runs of ASCII, most
+// of any note, take a fast path.
+QString toLower(QStringView s);
+
 // The lines of a text split at LF or CR LF, walked lazily: `for (QStringView line : lines(s))`.
 class Lines {
 public:
