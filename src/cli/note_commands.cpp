@@ -100,19 +100,11 @@ int tags(CliContext& c, const QStringList& args)
     return 0;
 }
 
-Note readNoteFile(const QString& path)
-{
-    const std::optional<QString> text = files::decodeUtf8(files::read(path));
-    if (!text)
-        throw OmbrelError(QStringLiteral("%1 är inte UTF-8-text").arg(path));
-    return Note::fromFileString(*text, QFileInfo(path).absoluteFilePath());
-}
-
 int show(CliContext& c, const QStringList& args)
 {
     const Arguments a(QStringLiteral("show"), {flagOption("json")}, args);
     const QString target = a.positional(1).first();
-    const Note note = QFileInfo(target).isFile() ? readNoteFile(target) : *OpenRepo(c).note(target);
+    const Note note = QFileInfo(target).isFile() ? NotesRepo::readNoteFile(QFileInfo(target).absoluteFilePath()) : *OpenRepo(c).note(target);
     if (a.isSet("json")) {
         OrderedJsonObject document = note_document::toSyncJson(note);
         document.insert(QStringLiteral("preview"), note.preview());

@@ -151,7 +151,7 @@ private slots:
         QTest::newRow("plain") << "Hej" << "12345678-abcdef" << "Hej — 12345678-abcdef.md";
         QTest::newRow("removed characters") << "a<b>c:d\"e/f\\g|h?i*j\tk" << "1" << "abcdefghijk — 1.md";
         QTest::newRow("whitespace runs") << "  a \n\n  b  " << "1" << "a b — 1.md";
-        QTest::newRow("only removed characters") << "??//" << "1" << "note — 1.md";
+        QTest::newRow("only removed characters") << "?\?//" << "1" << "note — 1.md";
         QTest::newRow("cut to 60 then trimmed")
             << QString(59, u'x') + QStringLiteral(" yz") << "1" << QString(59, u'x') + QStringLiteral(" — 1.md");
         QTest::newRow("id with separators stays inside the folder") << "T" << "../../etc/x" << "T — ....etcx.md";

@@ -59,13 +59,11 @@ QString extensionOfFileName(const QString& path)
     return dot > 0 ? name.mid(dot) : QString();
 }
 
-std::optional<Note> readNoteFile(const QString& path)
+// A file that cannot be read as a note is passed over without a word.
+std::optional<Note> readNoteOrNothing(const QString& path)
 {
     try {
-        const std::optional<QString> text = files::decodeUtf8(files::read(path));
-        if (!text)
-            return std::nullopt;
-        return Note::fromFileString(*text, path);
+        return NotesRepo::readNoteFile(path);
     } catch (const OmbrelError&) {
         return std::nullopt;
     }
@@ -111,13 +109,21 @@ void NotesRepo::_reload()
             paths.append(path);
     }
     // Reading and parsing are independent per file, so they use every core.
-    for (std::optional<Note>& note : QtConcurrent::blockingMapped<QList<std::optional<Note>>>(paths, readNoteFile)) {
+    for (std::optional<Note>& note : QtConcurrent::blockingMapped<QList<std::optional<Note>>>(paths, readNoteOrNothing)) {
         if (note)
             _notes.append(std::make_shared<Note>(std::move(*note)));
     }
     std::stable_sort(_notes.begin(), _notes.end(),
                      [](const NotePtr& a, const NotePtr& b) { return a->modifiedAt > b->modifiedAt; });
     _announce();
+}
+
+Note NotesRepo::readNoteFile(const QString& path)
+{
+    const std::optional<QString> text = files::decodeUtf8(files::read(path));
+    if (!text)
+        throw OmbrelError(QStringLiteral("%1 is not UTF-8 text").arg(path));
+    return Note::fromFileString(*text, path);
 }
 
 NotePtr NotesRepo::byId(const QString& id) const

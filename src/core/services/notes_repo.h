@@ -49,6 +49,9 @@ public:
     const QString& notesDir() const { return _notesDir; }
     const QString& attachmentsDir() const { return _attachmentsDir; }
 
+    // Reads one note file as UTF-8 (strictly) with the note file rules; throws OmbrelError.
+    static Note readNoteFile(const QString& path);
+
     // The file name of a note: the cleaned title, " — ", the cleaned id and ".md".
     static QString _safeFileName(const QString& title, const QString& id);
 
