@@ -9,15 +9,15 @@
 
 namespace {
 
-const QStringList words = QStringLiteral(
-    "anteckning möte projekt plan kaffe resa bok idé kod test rapport budget kund mål vecka "
-    "lista handla träning design server fråga svar sommar vinter familj hem arbete skola musik film")
-    .split(u' ');
+const QStringList words
+    = QStringLiteral("anteckning möte projekt plan kaffe resa bok idé kod test rapport budget kund mål vecka "
+                     "lista handla träning design server fråga svar sommar vinter familj hem arbete skola musik film")
+          .split(u' ');
 
-const QStringList tagPool = QStringLiteral(
-    "work home ideas travel reading code meeting todo health music finance family garden recipes "
-    "projects/alpha projects/beta archive inbox later")
-    .split(u' ');
+const QStringList tagPool
+    = QStringLiteral("work home ideas travel reading code meeting todo health music finance family garden recipes "
+                     "projects/alpha projects/beta archive inbox later")
+          .split(u' ');
 
 QString sentence(QRandomGenerator& rng)
 {
@@ -35,14 +35,9 @@ QString body(QRandomGenerator& rng)
     QString text = QStringLiteral("# ") + sentence(rng) + QStringLiteral("\n\n");
     while (text.size() < target) {
         switch (rng.bounded(6)) {
-        case 0:
-            text += QStringLiteral("- ") + sentence(rng) + u'\n';
-            break;
-        case 1:
-            text += QStringLiteral("```\nlet x = 1; // ") + sentence(rng) + QStringLiteral("\n```\n\n");
-            break;
-        default:
-            text += sentence(rng) + u' ' + sentence(rng) + QStringLiteral("\n\n");
+        case 0: text += QStringLiteral("- ") + sentence(rng) + u'\n'; break;
+        case 1: text += QStringLiteral("```\nlet x = 1; // ") + sentence(rng) + QStringLiteral("\n```\n\n"); break;
+        default: text += sentence(rng) + u' ' + sentence(rng) + QStringLiteral("\n\n");
         }
     }
     return text;

@@ -22,10 +22,9 @@
 namespace {
 
 // The folder for stored objects and, without --database, the PostgreSQL cluster.
-class DataFolder
-{
+class DataFolder {
 public:
-    explicit DataFolder(const QString &given)
+    explicit DataFolder(const QString& given)
     {
         if (!given.isEmpty()) {
             if (!QDir().mkpath(given))
@@ -39,12 +38,13 @@ public:
         _path = _temporary->path();
         if (geteuid() == 0) {
             // The postgres user must be able to pass through to its own folder below.
-            QFile::setPermissions(_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                             | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+            QFile::setPermissions(_path,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                                      | QFileDevice::ExeOther);
         }
     }
 
-    QString subfolder(const QString &name) const
+    QString subfolder(const QString& name) const
     {
         const QString path = QDir(_path).filePath(name);
         if (!QDir().mkpath(path))
@@ -58,46 +58,35 @@ private:
 };
 
 // The administrator's connection, on a database that has the schemas the server needs.
-class PreparedDatabase : public PgConnection
-{
+class PreparedDatabase : public PgConnection {
 public:
-    explicit PreparedDatabase(const QString &conninfo) : PgConnection(conninfo) { SchemaInstaller::install(*this); }
+    explicit PreparedDatabase(const QString& conninfo) : PgConnection(conninfo) { SchemaInstaller::install(*this); }
 };
 
 // The connection API requests run on; each transaction switches on to anon or authenticated.
-class AuthenticatorConnection : public PgConnection
-{
+class AuthenticatorConnection : public PgConnection {
 public:
-    explicit AuthenticatorConnection(const QString &conninfo) : PgConnection(conninfo)
+    explicit AuthenticatorConnection(const QString& conninfo) : PgConnection(conninfo)
     {
         exec(QStringLiteral("set role authenticator"));
     }
 };
 
 // Everything that serves requests, in the order it has to be built and torn down.
-class DevServer
-{
+class DevServer {
 public:
-    explicit DevServer(const DevServerOptions &options)
+    explicit DevServer(const DevServerOptions& options)
         : _folder(options.dataDir),
-          _cluster(options.databaseUrl.isEmpty() ? std::make_unique<ThrowawayCluster>(_folder.subfolder("postgres"))
-                                                 : nullptr),
-          _conninfo(_cluster ? _cluster->conninfo() : options.databaseUrl),
-          _admin(_conninfo),
-          _api(_conninfo),
+          _cluster(options.databaseUrl.isEmpty() ? std::make_unique<ThrowawayCluster>(_folder.subfolder("postgres")) : nullptr),
+          _conninfo(_cluster ? _cluster->conninfo() : options.databaseUrl), _admin(_conninfo), _api(_conninfo),
           _tables(_admin, QStringLiteral("public")),
           _publishedTables(_admin, QStringLiteral("public"), QStringLiteral("supabase_realtime")),
-          _keys(ProjectKeys::fromSecret(options.jwtSecret)),
-          _jwt(_keys.jwtSecret),
-          _callers(_jwt, _keys.publishableKey),
-          _mailbox(_settings),
-          _authorizer(_api, _admin),
-          _hub(RealtimeContext{_callers, _publishedTables, _authorizer}),
-          _server(_callers, _faults, _hub),
-          _changes(_conninfo, _admin)
+          _keys(ProjectKeys::fromSecret(options.jwtSecret)), _jwt(_keys.jwtSecret), _callers(_jwt, _keys.publishableKey),
+          _mailbox(_settings), _authorizer(_api, _admin), _hub(RealtimeContext{_callers, _publishedTables, _authorizer}),
+          _server(_callers, _faults, _hub), _changes(_conninfo, _admin)
     {
         QObject::connect(&_changes, &ChangeFeed::changed, &_hub, &RealtimeHub::deliver);
-        QObject::connect(&_changes, &ChangeFeed::lost, [](const QString &reason) {
+        QObject::connect(&_changes, &ChangeFeed::lost, [](const QString& reason) {
             std::fprintf(stderr, "ombrel-devserver: lost the database: %s\n", qPrintable(reason));
             QCoreApplication::exit(1);
         });
@@ -108,12 +97,12 @@ public:
         _rest = std::make_unique<RestApi>(_api, _tables, _callers);
         _storage = std::make_unique<StorageApi>(_api, _admin, _callers, QDir(_folder.subfolder("storage")));
         _devtools = std::make_unique<DevToolsApi>(_mailbox, _faults, _hub, _settings);
-        for (ApiService *service : std::initializer_list<ApiService *>{_auth.get(), _rest.get(), _storage.get(), _devtools.get()})
+        for (ApiService* service : std::initializer_list<ApiService*>{_auth.get(), _rest.get(), _storage.get(), _devtools.get()})
             _server.addService(*service);
     }
 
     QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(_port); }
-    const QString &publishableKey() const { return _keys.publishableKey; }
+    const QString& publishableKey() const { return _keys.publishableKey; }
 
 private:
     DataFolder _folder;
@@ -142,7 +131,7 @@ private:
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ombrel-devserver"));
@@ -153,7 +142,7 @@ int main(int argc, char *argv[])
         std::printf("url=%s\nkey=%s\n", qPrintable(server.url()), qPrintable(server.publishableKey()));
         std::fflush(stdout);
         return app.exec();
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "ombrel-devserver: %s\n", error.what());
         return 1;
     }

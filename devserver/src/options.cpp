@@ -3,7 +3,7 @@
 #include <QCommandLineParser>
 #include <stdexcept>
 
-DevServerOptions DevServerOptions::parse(const QStringList &arguments)
+DevServerOptions DevServerOptions::parse(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The Ombrel backend on one machine."));
@@ -28,8 +28,7 @@ DevServerOptions DevServerOptions::parse(const QStringList &arguments)
     const uint portNumber = parser.value(port).toUInt(&ok);
     if (!ok || portNumber > 65535)
         throw std::invalid_argument("--port must be a number from 0 to 65535");
-    DevServerOptions options{quint16(portNumber), parser.value(database), parser.value(dataDir),
-                             parser.value(jwtSecret)};
+    DevServerOptions options{quint16(portNumber), parser.value(database), parser.value(dataDir), parser.value(jwtSecret)};
     if (parser.isSet(jwtSecret) && options.jwtSecret.size() < 16)
         throw std::invalid_argument("--jwt-secret must be at least 16 characters long");
     return options;

@@ -4,13 +4,12 @@
 #include <QStringList>
 
 // The command line: ombrel-devserver [--port N] [--database URL] [--data-dir DIR] [--jwt-secret S]
-struct DevServerOptions
-{
-    quint16 port = 0;       // 0: any free port
-    QString databaseUrl;    // empty: a throwaway PostgreSQL of our own
-    QString dataDir;        // empty: a temporary folder, removed at exit
-    QString jwtSecret;      // empty: a random secret
+struct DevServerOptions {
+    quint16 port = 0; // 0: any free port
+    QString databaseUrl; // empty: a throwaway PostgreSQL of our own
+    QString dataDir; // empty: a temporary folder, removed at exit
+    QString jwtSecret; // empty: a random secret
 
     // Throws std::invalid_argument with a message for the user.
-    static DevServerOptions parse(const QStringList &arguments);
+    static DevServerOptions parse(const QStringList& arguments);
 };

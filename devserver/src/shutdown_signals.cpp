@@ -12,7 +12,7 @@ int signalPipe[2] = {-1, -1};
 
 } // namespace
 
-ShutdownSignals::ShutdownSignals(QObject *parent) : QObject(parent)
+ShutdownSignals::ShutdownSignals(QObject* parent) : QObject(parent)
 {
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         throw std::runtime_error("cannot create the signal pipe");

@@ -6,12 +6,11 @@
 
 // Turns SIGTERM and SIGINT into a quit of the event loop, so that everything is torn down
 // in order (the PostgreSQL server included).
-class ShutdownSignals : public QObject
-{
+class ShutdownSignals : public QObject {
     Q_OBJECT
 
 public:
-    explicit ShutdownSignals(QObject *parent = nullptr);
+    explicit ShutdownSignals(QObject* parent = nullptr);
 
 private:
     static void onSignal(int signal);

@@ -8,10 +8,7 @@ class Planner {
 public:
     Planner(const QStringList& from, const QStringList& to, int limit) : _work(from), _to(to), _limit(limit) {}
 
-    bool plan()
-    {
-        return _removeMissing() && _arrange();
-    }
+    bool plan() { return _removeMissing() && _arrange(); }
 
     QList<ListEdit> edits;
 

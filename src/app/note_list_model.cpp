@@ -32,20 +32,16 @@ NoteListModel::Stamp NoteListModel::Stamp::of(const NotePtr& note)
     return {note.get(), note->modifiedAt.micros(), note->favorite, note->trashed, note->title, note->tags, note->attachments};
 }
 
-NoteListModel::NoteListModel(QString notesDir, QObject* parent)
-    : KeyedListModel(parent), _notesDir(std::move(notesDir))
-{
-}
+NoteListModel::NoteListModel(QString notesDir, QObject* parent) : KeyedListModel(parent), _notesDir(std::move(notesDir)) {}
 
 int NoteListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QHash<int, QByteArray> NoteListModel::roleNames() const
 {
     return {
-        {NoteIdRole, "noteId"},       {TitleRole, "title"},         {PreviewRole, "preview"},
-        {TagsRole, "tags"},           {AttachmentsRole, "attachments"}, {FavoriteRole, "favorite"},
-        {TrashedRole, "trashed"},     {CreatedAtRole, "createdAt"}, {ModifiedAtRole, "modifiedAt"},
-        {ImageUrlRole, "imageUrl"},   {AgeRole, "age"},
+        {NoteIdRole, "noteId"},           {TitleRole, "title"},       {PreviewRole, "preview"}, {TagsRole, "tags"},
+        {AttachmentsRole, "attachments"}, {FavoriteRole, "favorite"}, {TrashedRole, "trashed"}, {CreatedAtRole, "createdAt"},
+        {ModifiedAtRole, "modifiedAt"},   {ImageUrlRole, "imageUrl"}, {AgeRole, "age"},
     };
 }
 

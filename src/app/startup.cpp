@@ -24,8 +24,8 @@ Services::~Services() = default;
 void loadBundledFonts()
 {
     const QStringList fonts = {
-        QStringLiteral(":/assets/fonts/Inter-Regular.otf"),  QStringLiteral(":/assets/fonts/Inter-Medium.otf"),
-        QStringLiteral(":/assets/fonts/Inter-SemiBold.otf"), QStringLiteral(":/assets/fonts/Inter-Bold.otf"),
+        QStringLiteral(":/assets/fonts/Inter-Regular.otf"),         QStringLiteral(":/assets/fonts/Inter-Medium.otf"),
+        QStringLiteral(":/assets/fonts/Inter-SemiBold.otf"),        QStringLiteral(":/assets/fonts/Inter-Bold.otf"),
         QStringLiteral(":/assets/fonts/JetBrainsMono-Regular.ttf"), QStringLiteral(":/assets/fonts/JetBrainsMono-Bold.ttf"),
     };
     for (const QString& font : fonts) {

@@ -41,7 +41,4 @@ int gitCommand(CliContext& c, const QStringList& args)
 
 } // namespace
 
-QList<CliCommand> gitCommands()
-{
-    return {{QStringLiteral("git"), QStringLiteral("git init|commit|pull|push"), gitCommand}};
-}
+QList<CliCommand> gitCommands() { return {{QStringLiteral("git"), QStringLiteral("git init|commit|pull|push"), gitCommand}}; }

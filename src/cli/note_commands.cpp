@@ -104,7 +104,8 @@ int show(CliContext& c, const QStringList& args)
 {
     const Arguments a(QStringLiteral("show"), {flagOption("json")}, args);
     const QString target = a.positional(1).first();
-    const Note note = QFileInfo(target).isFile() ? NotesRepo::readNoteFile(QFileInfo(target).absoluteFilePath()) : *OpenRepo(c).note(target);
+    const Note note
+        = QFileInfo(target).isFile() ? NotesRepo::readNoteFile(QFileInfo(target).absoluteFilePath()) : *OpenRepo(c).note(target);
     if (a.isSet("json")) {
         OrderedJsonObject document = note_document::toSyncJson(note);
         document.insert(QStringLiteral("preview"), note.preview());

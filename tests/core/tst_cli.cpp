@@ -49,8 +49,7 @@ private slots:
 
     void writesNotesTheRepositoryReads()
     {
-        const QString id = create({"--title", "Inköp: mat", "--tag", "hem", "--tag", "Hem", "--body", "-"},
-                                  "Mjölk och #mat\n");
+        const QString id = create({"--title", "Inköp: mat", "--tag", "hem", "--tag", "Hem", "--body", "-"}, "Mjölk och #mat\n");
         const QStringList files = QDir(dir().filePath(QStringLiteral("notes"))).entryList(QDir::Files);
         QCOMPARE(files, QStringList{QStringLiteral("Inköp mat — %1.md").arg(id)});
 

@@ -90,14 +90,30 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("body");
-        QTest::newRow("CR LF") << "---\r\nid: a1\r\ntitle: T\r\n---\r\nText" << "a1" << "T" << "Text";
-        QTest::newRow("leading blank line is no front matter")
-            << "\n---\nid: a1\n---\nText" << "Plain" << "---" << "---\nid: a1\n---\nText";
-        QTest::newRow("comment-only block is cut off") << "---\n# nothing\n---\nText" << "Plain" << "Text" << "Text";
-        QTest::newRow("closing dashes without line break") << "---\nid: a1\n---Text" << "a1" << "Text" << "Text";
-        QTest::newRow("null id and title fall back") << "---\nid: ~\ntitle: null\n---\n# Rubrik" << "Plain"
-                                                      << "Rubrik" << "# Rubrik";
-        QTest::newRow("numbers as text") << "---\nid: 0x1F\ntitle: 1.50\n---\n" << "31" << "1.5" << "";
+        QTest::newRow("CR LF") << "---\r\nid: a1\r\ntitle: T\r\n---\r\nText"
+                               << "a1"
+                               << "T"
+                               << "Text";
+        QTest::newRow("leading blank line is no front matter") << "\n---\nid: a1\n---\nText"
+                                                               << "Plain"
+                                                               << "---"
+                                                               << "---\nid: a1\n---\nText";
+        QTest::newRow("comment-only block is cut off") << "---\n# nothing\n---\nText"
+                                                       << "Plain"
+                                                       << "Text"
+                                                       << "Text";
+        QTest::newRow("closing dashes without line break") << "---\nid: a1\n---Text"
+                                                           << "a1"
+                                                           << "Text"
+                                                           << "Text";
+        QTest::newRow("null id and title fall back") << "---\nid: ~\ntitle: null\n---\n# Rubrik"
+                                                     << "Plain"
+                                                     << "Rubrik"
+                                                     << "# Rubrik";
+        QTest::newRow("numbers as text") << "---\nid: 0x1F\ntitle: 1.50\n---\n"
+                                         << "31"
+                                         << "1.5"
+                                         << "";
     }
     void frontMatterForms()
     {
@@ -140,10 +156,14 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("id");
-        QTest::newRow("slash") << "/a/b/Note.md" << "Note";
-        QTest::newRow("backslash") << "C:\\a\\Note.md" << "Note";
-        QTest::newRow("upper-case extension stays") << "/a/Note.MD" << "Note.MD";
-        QTest::newRow("only the last .md goes") << "/a/x.md.md" << "x.md";
+        QTest::newRow("slash") << "/a/b/Note.md"
+                               << "Note";
+        QTest::newRow("backslash") << "C:\\a\\Note.md"
+                                   << "Note";
+        QTest::newRow("upper-case extension stays") << "/a/Note.MD"
+                                                    << "Note.MD";
+        QTest::newRow("only the last .md goes") << "/a/x.md.md"
+                                                << "x.md";
     }
     void idFromPath()
     {
@@ -172,22 +192,18 @@ private slots:
         QTest::addColumn<QStringList>("tags");
         QTest::addColumn<QString>("body");
         QTest::newRow("heading is no tag") << "# Rubrik\n#tagg" << QStringList{"tagg"} << "# Rubrik\n";
-        QTest::newRow("tag mid-line takes its space")
-            << "Köp #mat idag" << QStringList{"mat"} << "Köp idag";
+        QTest::newRow("tag mid-line takes its space") << "Köp #mat idag" << QStringList{"mat"} << "Köp idag";
         QTest::newRow("tag starting a line joins it to the previous one")
             << "rad ett\n#mat och mer" << QStringList{"mat"} << "rad ett och mer";
         QTest::newRow("non-ASCII letter ends the tag") << "x #caféet y" << QStringList{"caf"} << "xéet y";
         QTest::newRow("tag-only line vanishes") << "a\n  #x #y  \nb" << QStringList{"x", "y"} << "a\nb";
-        QTest::newRow("second hash right after a tag")
-            << "a\n#x#y\nb" << QStringList{"x"} << "a#y\nb";
-        QTest::newRow("case differs, duplicates collapse")
-            << "#Work #work #work" << QStringList{"Work", "work"} << "";
+        QTest::newRow("second hash right after a tag") << "a\n#x#y\nb" << QStringList{"x"} << "a#y\nb";
+        QTest::newRow("case differs, duplicates collapse") << "#Work #work #work" << QStringList{"Work", "work"} << "";
         QTest::newRow("digits only is no tag") << "#123\ntext" << QStringList{} << "#123\ntext";
         QTest::newRow("tags inside fenced code stay")
             << "```c\n#include <x>\n```\n#real" << QStringList{"real"} << "```c\n#include <x>\n```\n";
         QTest::newRow("runs of blank lines shrink") << "a\n\n\n\n#t\nb" << QStringList{"t"} << "a\n\nb";
-        QTest::newRow("slash, dash and underscore belong to a tag")
-            << "x #a/b-c_d." << QStringList{"a/b-c_d"} << "x.";
+        QTest::newRow("slash, dash and underscore belong to a tag") << "x #a/b-c_d." << QStringList{"a/b-c_d"} << "x.";
     }
     void inlineTags()
     {
@@ -217,11 +233,15 @@ private slots:
     {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("title");
-        QTest::newRow("first non-empty line") << "\n  \n  Hej  \nx" << "Hej";
-        QTest::newRow("heading marks go") << "###   Rubrik" << "Rubrik";
-        QTest::newRow("marks alone are skipped") << "##\nNästa" << "Nästa";
+        QTest::newRow("first non-empty line") << "\n  \n  Hej  \nx"
+                                              << "Hej";
+        QTest::newRow("heading marks go") << "###   Rubrik"
+                                          << "Rubrik";
+        QTest::newRow("marks alone are skipped") << "##\nNästa"
+                                                 << "Nästa";
         QTest::newRow("121 units are cut to 120") << QString(121, u'x') << QString(120, u'x');
-        QTest::newRow("nothing gives Untitled") << "" << "Untitled";
+        QTest::newRow("nothing gives Untitled") << ""
+                                                << "Untitled";
     }
     void titleFromBody()
     {
@@ -240,9 +260,12 @@ private slots:
     {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("preview");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("only rules") << "---\n  ---x\n" << "";
-        QTest::newRow("first text line, trimmed") << "\n---\n  Hej där  \nmer" << "Hej där";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("only rules") << "---\n  ---x\n"
+                                    << "";
+        QTest::newRow("first text line, trimmed") << "\n---\n  Hej där  \nmer"
+                                                  << "Hej där";
         QTest::newRow("160 units kept") << QString(160, u'a') << QString(160, u'a');
         QTest::newRow("161 units cut with ellipsis") << QString(161, u'a') << QString(160, u'a') + QChar(0x2026);
     }
@@ -259,11 +282,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("escaped");
-        QTest::newRow("plain") << "Hej då" << "Hej då";
-        QTest::newRow("comma") << "a, b" << "\"a, b\"";
-        QTest::newRow("quote and backslash") << "a\"b\\c:" << "\"a\\\"b\\\\c:\"";
-        QTest::newRow("backslash alone is not quoted") << "a\\b" << "a\\b";
-        QTest::newRow("line feed stays raw") << "a\nb" << "\"a\nb\"";
+        QTest::newRow("plain") << "Hej då"
+                               << "Hej då";
+        QTest::newRow("comma") << "a, b"
+                               << "\"a, b\"";
+        QTest::newRow("quote and backslash") << "a\"b\\c:"
+                                             << "\"a\\\"b\\\\c:\"";
+        QTest::newRow("backslash alone is not quoted") << "a\\b"
+                                                       << "a\\b";
+        QTest::newRow("line feed stays raw") << "a\nb"
+                                             << "\"a\nb\"";
     }
     void escaping()
     {

@@ -24,10 +24,7 @@ QString writeFile(const QString& path, const QByteArray& bytes)
     return path;
 }
 
-QStringList noteFiles(const NotesRepo& repo)
-{
-    return QDir(repo.notesDir()).entryList(QDir::Files, QDir::Name);
-}
+QStringList noteFiles(const NotesRepo& repo) { return QDir(repo.notesDir()).entryList(QDir::Files, QDir::Name); }
 
 // Lets the queued announcements arrive.
 void settle() { QCoreApplication::processEvents(); }
@@ -148,15 +145,29 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("name");
-        QTest::newRow("plain") << "Hej" << "12345678-abcdef" << "Hej — 12345678-abcdef.md";
-        QTest::newRow("removed characters") << "a<b>c:d\"e/f\\g|h?i*j\tk" << "1" << "abcdefghijk — 1.md";
-        QTest::newRow("whitespace runs") << "  a \n\n  b  " << "1" << "a b — 1.md";
-        QTest::newRow("only removed characters") << "?\?//" << "1" << "note — 1.md";
+        QTest::newRow("plain") << "Hej"
+                               << "12345678-abcdef"
+                               << "Hej — 12345678-abcdef.md";
+        QTest::newRow("removed characters") << "a<b>c:d\"e/f\\g|h?i*j\tk"
+                                            << "1"
+                                            << "abcdefghijk — 1.md";
+        QTest::newRow("whitespace runs") << "  a \n\n  b  "
+                                         << "1"
+                                         << "a b — 1.md";
+        QTest::newRow("only removed characters") << "?\?//"
+                                                 << "1"
+                                                 << "note — 1.md";
         QTest::newRow("cut to 60 then trimmed")
             << QString(59, u'x') + QStringLiteral(" yz") << "1" << QString(59, u'x') + QStringLiteral(" — 1.md");
-        QTest::newRow("id with separators stays inside the folder") << "T" << "../../etc/x" << "T — ....etcx.md";
-        QTest::newRow("id that is a dot") << "T" << "." << "T — note.md";
-        QTest::newRow("id with a backslash") << "T" << "a\\..\\b" << "T — a..b.md";
+        QTest::newRow("id with separators stays inside the folder") << "T"
+                                                                    << "../../etc/x"
+                                                                    << "T — ....etcx.md";
+        QTest::newRow("id that is a dot") << "T"
+                                          << "."
+                                          << "T — note.md";
+        QTest::newRow("id with a backslash") << "T"
+                                             << "a\\..\\b"
+                                             << "T — a..b.md";
     }
     void safeFileNames()
     {
@@ -219,8 +230,9 @@ private slots:
         _pushed.clear();
         const QByteArray bytes("\x89PNG fake image");
         const QString link = repo().addImageToNote(one, bytes, QStringLiteral(".PNG"));
-        QCOMPARE(link, QStringLiteral("../attachments/%1.png")
-                           .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(16))));
+        QCOMPARE(link,
+                 QStringLiteral("../attachments/%1.png")
+                     .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(16))));
         const Timestamp saved = one->modifiedAt;
         QCOMPARE(repo().addImageToNote(one, bytes, QStringLiteral("png")), link);
         QCOMPARE(one->attachments, QStringList{link});
@@ -238,12 +250,18 @@ private slots:
     {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("capitals") << "photo.JPG" << "jpg";
-        QTest::newRow("none") << "scan" << "png";
-        QTest::newRow("leading dot only") << ".hidden" << "png";
-        QTest::newRow("longer than five") << "a.tiffxx" << "png";
-        QTest::newRow("five") << "a.jpeg2" << "jpeg2";
-        QTest::newRow("last dot counts") << "a.tar.webp" << "webp";
+        QTest::newRow("capitals") << "photo.JPG"
+                                  << "jpg";
+        QTest::newRow("none") << "scan"
+                              << "png";
+        QTest::newRow("leading dot only") << ".hidden"
+                                          << "png";
+        QTest::newRow("longer than five") << "a.tiffxx"
+                                          << "png";
+        QTest::newRow("five") << "a.jpeg2"
+                              << "jpeg2";
+        QTest::newRow("last dot counts") << "a.tar.webp"
+                                         << "webp";
     }
     void imageExtensions()
     {

@@ -20,9 +20,8 @@ private slots:
     void savesCompactJsonInKeyOrder()
     {
         ProfileStore store(Profile::empty(), _dir.path());
-        const Profile profile = Profile::empty().copyWith({.displayName = QStringLiteral("Ålle \"A\""),
-                                                           .gitBranch = QStringLiteral("main"),
-                                                           .themeChoice = ThemeChoice::dark});
+        const Profile profile = Profile::empty().copyWith(
+            {.displayName = QStringLiteral("Ålle \"A\""), .gitBranch = QStringLiteral("main"), .themeChoice = ThemeChoice::dark});
         store.save(profile);
         QCOMPARE(files::read(profileFile()),
                  QByteArray("{\"displayName\":\"Ålle \\\"A\\\"\",\"gitRemoteUrl\":null,\"gitBranch\":\"main\","
@@ -51,8 +50,8 @@ private slots:
         QTest::newRow("an array") << QByteArray("[1]") << "" << int(ThemeChoice::system);
         QTest::newRow("number as name empties everything")
             << QByteArray("{\"displayName\":3,\"themeChoice\":\"dark\"}") << "" << int(ThemeChoice::system);
-        QTest::newRow("theme in other case") << QByteArray("{\"displayName\":\"Eva\",\"themeChoice\":\"Dark\"}")
-                                             << "Eva" << int(ThemeChoice::system);
+        QTest::newRow("theme in other case")
+            << QByteArray("{\"displayName\":\"Eva\",\"themeChoice\":\"Dark\"}") << "Eva" << int(ThemeChoice::system);
         QTest::newRow("no theme") << QByteArray("{\"displayName\":\"Eva\"}") << "Eva" << int(ThemeChoice::system);
         QTest::newRow("theme not text") << QByteArray("{\"themeChoice\":1}") << "" << int(ThemeChoice::system);
         QTest::newRow("light") << QByteArray("{\"themeChoice\":\"light\"}") << "" << int(ThemeChoice::light);
@@ -72,7 +71,8 @@ private slots:
 
     void copyWithKeepsWhatIsNotGiven()
     {
-        const Profile base = Profile::empty().copyWith({.gitRemoteUrl = QStringLiteral("u"), .gitAuthorName = QStringLiteral("n")});
+        const Profile base
+            = Profile::empty().copyWith({.gitRemoteUrl = QStringLiteral("u"), .gitAuthorName = QStringLiteral("n")});
         const Profile changed = base.copyWith({.themeChoice = ThemeChoice::light});
         QCOMPARE(changed.gitRemoteUrl, std::optional<QString>(QStringLiteral("u")));
         QCOMPARE(changed.gitAuthorName, std::optional<QString>(QStringLiteral("n")));

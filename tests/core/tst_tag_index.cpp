@@ -94,14 +94,22 @@ private slots:
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("all live notes in order") << false << false << "" << "" << QStringList{"fav", "tagged", "plain"};
-        QTest::newRow("trash") << true << false << "" << "" << QStringList{"binned"};
-        QTest::newRow("search inside the trash") << true << false << "" << "fav" << QStringList{};
-        QTest::newRow("favourites") << false << true << "" << "" << QStringList{"fav"};
-        QTest::newRow("tag, exact case") << false << false << "Work" << "" << QStringList{"tagged"};
-        QTest::newRow("tag of another case") << false << false << "work" << "" << QStringList{};
-        QTest::newRow("tag and search") << false << false << "Work" << "plain" << QStringList{};
-        QTest::newRow("spaces only filter nothing") << false << false << "" << "   " << QStringList{"fav", "tagged", "plain"};
+        QTest::newRow("all live notes in order") << false << false << ""
+                                                 << "" << QStringList{"fav", "tagged", "plain"};
+        QTest::newRow("trash") << true << false << ""
+                               << "" << QStringList{"binned"};
+        QTest::newRow("search inside the trash") << true << false << ""
+                                                 << "fav" << QStringList{};
+        QTest::newRow("favourites") << false << true << ""
+                                    << "" << QStringList{"fav"};
+        QTest::newRow("tag, exact case") << false << false << "Work"
+                                         << "" << QStringList{"tagged"};
+        QTest::newRow("tag of another case") << false << false << "work"
+                                             << "" << QStringList{};
+        QTest::newRow("tag and search") << false << false << "Work"
+                                        << "plain" << QStringList{};
+        QTest::newRow("spaces only filter nothing") << false << false << ""
+                                                    << "   " << QStringList{"fav", "tagged", "plain"};
     }
     void filterNarrowsThenSearches()
     {

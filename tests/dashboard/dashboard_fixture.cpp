@@ -10,11 +10,9 @@
 #include <QImage>
 
 DashboardFixture::DashboardFixture()
-    : _services(std::make_unique<Services>(startServices(_dir.path()))),
-      _appearance(std::make_unique<SystemAppearance>()),
+    : _services(std::make_unique<Services>(startServices(_dir.path()))), _appearance(std::make_unique<SystemAppearance>()),
       _theme(std::make_unique<AppTheme>(*_appearance, ThemeChoice::light))
-{
-}
+{}
 
 DashboardFixture::~DashboardFixture() = default;
 

@@ -9,8 +9,7 @@ DevServerProcess::~DevServerProcess() { stop(); }
 QString DevServerProcess::start()
 {
     _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    _process.start(executable(),
-                   {QStringLiteral("--jwt-secret"), QString::fromLatin1(jwtSecret)});
+    _process.start(executable(), {QStringLiteral("--jwt-secret"), QString::fromLatin1(jwtSecret)});
     if (!_process.waitForStarted())
         return QStringLiteral("cannot start ombrel-devserver: ") + _process.errorString();
     QDeadlineTimer deadline(120000);

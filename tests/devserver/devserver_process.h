@@ -6,8 +6,7 @@
 #include <QUrl>
 
 // A running ombrel-devserver with its own throwaway PostgreSQL, stopped with SIGTERM.
-class DevServerProcess
-{
+class DevServerProcess {
 public:
     // The secret the server signs with, so that tests can forge tokens of their own.
     static inline const QByteArray jwtSecret = "devserver-test-secret-0123456789";
@@ -15,8 +14,8 @@ public:
     static QString executable();
 
     DevServerProcess() = default;
-    DevServerProcess(const DevServerProcess &) = delete;
-    DevServerProcess &operator=(const DevServerProcess &) = delete;
+    DevServerProcess(const DevServerProcess&) = delete;
+    DevServerProcess& operator=(const DevServerProcess&) = delete;
     ~DevServerProcess();
 
     // Starts the server and waits for its url= and key= lines; the error text on failure.

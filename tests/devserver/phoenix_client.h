@@ -8,31 +8,30 @@
 
 // A realtime websocket client speaking Phoenix vsn 1.0.0 JSON frames; it records every frame
 // the server sends.
-class PhoenixClient
-{
+class PhoenixClient {
 public:
-    using Match = std::function<bool(const QJsonObject &)>;
+    using Match = std::function<bool(const QJsonObject&)>;
 
     // `base` is the devserver's http URL.
-    PhoenixClient(const QUrl &base, const QString &key);
+    PhoenixClient(const QUrl& base, const QString& key);
 
     bool open();
     bool isOpen() const { return _socket.state() == QAbstractSocket::ConnectedState; }
     bool waitUntilClosed();
 
-    void send(const QString &topic, const QString &event, const QJsonObject &payload, int ref);
-    void sendRaw(const QString &text);
+    void send(const QString& topic, const QString& event, const QJsonObject& payload, int ref);
+    void sendRaw(const QString& text);
     // Joins `realtime:<name>` for all changes of public.notes matching `filter`; the join reply.
-    QJsonObject joinNotes(const QString &name, const QString &filter, const QString &accessToken, int ref);
+    QJsonObject joinNotes(const QString& name, const QString& filter, const QString& accessToken, int ref);
 
     // The first recorded frame that matches, waiting for it if needed; an empty object if none came.
-    QJsonObject waitFor(const Match &match, int timeoutMs = 10000);
-    QList<QJsonObject> received(const Match &match) const;
+    QJsonObject waitFor(const Match& match, int timeoutMs = 10000);
+    QList<QJsonObject> received(const Match& match) const;
 
     static Match reply(int ref);
-    static Match event(const QString &topic, const QString &event);
+    static Match event(const QString& topic, const QString& event);
     // A postgres_changes event of `type` whose row has `id`.
-    static Match change(const QString &topic, const QString &type, const QString &noteId);
+    static Match change(const QString& topic, const QString& type, const QString& noteId);
 
 private:
     QWebSocket _socket;

@@ -16,9 +16,9 @@ QJsonValue HttpReply::json() const
     return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
 }
 
-QByteArray HttpReply::header(const QByteArray &name) const
+QByteArray HttpReply::header(const QByteArray& name) const
 {
-    for (const auto &[key, value] : headers) {
+    for (const auto& [key, value] : headers) {
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return value;
     }
@@ -27,8 +27,8 @@ QByteArray HttpReply::header(const QByteArray &name) const
 
 TestHttp::TestHttp(QUrl base, QString key) : _base(std::move(base)), _key(std::move(key)) {}
 
-HttpReply TestHttp::send(const QByteArray &method, const QString &pathAndQuery, const QByteArray &body,
-                         const Headers &headers, const QString &bearer, bool withKey)
+HttpReply TestHttp::send(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body, const Headers& headers,
+                         const QString& bearer, bool withKey)
 {
     QNetworkRequest request(QUrl(_base.toString() + pathAndQuery));
     request.setTransferTimeout(30000);
@@ -38,9 +38,9 @@ HttpReply TestHttp::send(const QByteArray &method, const QString &pathAndQuery, 
         request.setRawHeader("Authorization", "Bearer " + bearer.toUtf8());
     if (!body.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-    for (const auto &[name, value] : headers)
+    for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
-    QNetworkReply *reply = _network.sendCustomRequest(request, method, body);
+    QNetworkReply* reply = _network.sendCustomRequest(request, method, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
@@ -50,25 +50,24 @@ HttpReply TestHttp::send(const QByteArray &method, const QString &pathAndQuery, 
     return result;
 }
 
-HttpReply TestHttp::get(const QString &pathAndQuery, const QString &bearer, const Headers &headers)
+HttpReply TestHttp::get(const QString& pathAndQuery, const QString& bearer, const Headers& headers)
 {
     return send("GET", pathAndQuery, {}, headers, bearer);
 }
 
-HttpReply TestHttp::postJson(const QString &pathAndQuery, const QJsonValue &body, const QString &bearer,
-                             const Headers &headers)
+HttpReply TestHttp::postJson(const QString& pathAndQuery, const QJsonValue& body, const QString& bearer, const Headers& headers)
 {
     const QJsonDocument document = body.isArray() ? QJsonDocument(body.toArray()) : QJsonDocument(body.toObject());
     return send("POST", pathAndQuery, document.toJson(QJsonDocument::Compact), headers, bearer);
 }
 
-QString TestHttp::latestCode(const QString &email)
+QString TestHttp::latestCode(const QString& email)
 {
     const HttpReply reply = get(QStringLiteral("/devserver/v1/otp?email=") + QUrl::toPercentEncoding(email));
     return reply.object().value("code").toString();
 }
 
-SignedInUser TestHttp::signIn(const QString &email)
+SignedInUser TestHttp::signIn(const QString& email)
 {
     SignedInUser user{email, {}, {}, {}};
     const HttpReply requested = postJson(QStringLiteral("/auth/v1/otp"), QJsonObject{{"email", email}});
@@ -95,16 +94,16 @@ constexpr auto base64Url = QByteArray::Base64UrlEncoding | QByteArray::OmitTrail
 
 } // namespace
 
-QString forgeToken(const QJsonObject &claims)
+QString forgeToken(const QJsonObject& claims)
 {
-    const QByteArray input = QJsonDocument(QJsonObject{{"alg", "HS256"}, {"typ", "JWT"}}).toJson(QJsonDocument::Compact).toBase64(base64Url)
-                             + '.' + QJsonDocument(claims).toJson(QJsonDocument::Compact).toBase64(base64Url);
-    const QByteArray signature = QMessageAuthenticationCode::hash(input, DevServerProcess::jwtSecret,
-                                                                  QCryptographicHash::Sha256);
+    const QByteArray input
+        = QJsonDocument(QJsonObject{{"alg", "HS256"}, {"typ", "JWT"}}).toJson(QJsonDocument::Compact).toBase64(base64Url) + '.'
+        + QJsonDocument(claims).toJson(QJsonDocument::Compact).toBase64(base64Url);
+    const QByteArray signature = QMessageAuthenticationCode::hash(input, DevServerProcess::jwtSecret, QCryptographicHash::Sha256);
     return QString::fromLatin1(input + '.' + signature.toBase64(base64Url));
 }
 
-QJsonObject tokenClaims(const QString &token)
+QJsonObject tokenClaims(const QString& token)
 {
     const QByteArray payload = token.toLatin1().split('.').value(1);
     return QJsonDocument::fromJson(QByteArray::fromBase64(payload, base64Url)).object();

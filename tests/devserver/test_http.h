@@ -11,20 +11,18 @@
 
 using Headers = QList<std::pair<QByteArray, QByteArray>>;
 
-struct HttpReply
-{
+struct HttpReply {
     int status = 0;
     QByteArray body;
     Headers headers;
 
     QJsonValue json() const;
     QJsonObject object() const { return json().toObject(); }
-    QByteArray header(const QByteArray &name) const;
+    QByteArray header(const QByteArray& name) const;
 };
 
 // A signed-in user of the devserver.
-struct SignedInUser
-{
+struct SignedInUser {
     QString email;
     QString id;
     QString accessToken;
@@ -33,20 +31,19 @@ struct SignedInUser
 
 // A blocking HTTP client for the devserver: every request carries the project key unless told
 // otherwise, and a bearer token when one is given.
-class TestHttp
-{
+class TestHttp {
 public:
     TestHttp(QUrl base, QString key);
 
-    HttpReply send(const QByteArray &method, const QString &pathAndQuery, const QByteArray &body = {},
-                   const Headers &headers = {}, const QString &bearer = {}, bool withKey = true);
-    HttpReply get(const QString &pathAndQuery, const QString &bearer = {}, const Headers &headers = {});
-    HttpReply postJson(const QString &pathAndQuery, const QJsonValue &body, const QString &bearer = {},
-                       const Headers &headers = {});
+    HttpReply send(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body = {},
+                   const Headers& headers = {}, const QString& bearer = {}, bool withKey = true);
+    HttpReply get(const QString& pathAndQuery, const QString& bearer = {}, const Headers& headers = {});
+    HttpReply postJson(const QString& pathAndQuery, const QJsonValue& body, const QString& bearer = {},
+                       const Headers& headers = {});
 
     // Requests a code, reads it from the mailbox and verifies it. Fails the test on error.
-    SignedInUser signIn(const QString &email);
-    QString latestCode(const QString &email);
+    SignedInUser signIn(const QString& email);
+    QString latestCode(const QString& email);
 
 private:
     QNetworkAccessManager _network;
@@ -55,5 +52,5 @@ private:
 };
 
 // An HS256 token signed with the test secret, for claims the server would never issue.
-QString forgeToken(const QJsonObject &claims);
-QJsonObject tokenClaims(const QString &token);
+QString forgeToken(const QJsonObject& claims);
+QJsonObject tokenClaims(const QString& token);

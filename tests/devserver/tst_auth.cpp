@@ -8,8 +8,7 @@
 #include <memory>
 
 // E-mail one-time-code sign-in, refresh-token rotation, sign-out and token checks.
-class TestAuth : public QObject
-{
+class TestAuth : public QObject {
     Q_OBJECT
 
 private slots:
@@ -29,8 +28,8 @@ private slots:
         const QString code = _http->latestCode("ada@example.com");
         QVERIFY2(QRegularExpression("^[0-9]{6}$").match(code).hasMatch(), qPrintable(code));
 
-        const HttpReply verified = _http->postJson(
-            "/auth/v1/verify", QJsonObject{{"email", "ada@example.com"}, {"token", code}, {"type", "email"}});
+        const HttpReply verified
+            = _http->postJson("/auth/v1/verify", QJsonObject{{"email", "ada@example.com"}, {"token", code}, {"type", "email"}});
         QCOMPARE(verified.status, 200);
         const QJsonObject session = verified.object();
         QCOMPARE(session.value("token_type").toString(), "bearer");
@@ -51,8 +50,8 @@ private slots:
         QCOMPARE(me.object().value("id").toString(), user.value("id").toString());
 
         // A code is good for one sign-in only.
-        const HttpReply again = _http->postJson(
-            "/auth/v1/verify", QJsonObject{{"email", "ada@example.com"}, {"token", code}, {"type", "email"}});
+        const HttpReply again
+            = _http->postJson("/auth/v1/verify", QJsonObject{{"email", "ada@example.com"}, {"token", code}, {"type", "email"}});
         QCOMPARE(again.status, 403);
     }
 
@@ -129,8 +128,10 @@ private slots:
         QTest::addColumn<QString>("authCode");
 
         const qint64 now = QDateTime::currentSecsSinceEpoch();
-        const QJsonObject valid{{"sub", "00000000-0000-0000-0000-000000000001"}, {"role", "authenticated"},
-                                {"aud", "authenticated"}, {"exp", now + 600}};
+        const QJsonObject valid{{"sub", "00000000-0000-0000-0000-000000000001"},
+                                {"role", "authenticated"},
+                                {"aud", "authenticated"},
+                                {"exp", now + 600}};
         QJsonObject expired = valid;
         expired["exp"] = now - 10;
         QJsonObject elevated = valid;
@@ -139,12 +140,16 @@ private slots:
         tampered[tampered.size() - 2] = tampered.at(tampered.size() - 2) == 'A' ? 'B' : 'A';
         const QString unsigned_ = forgeToken(valid).section('.', 0, 1) + '.';
 
-        QTest::newRow("expired") << forgeToken(expired) << 401 << "PGRST303" << "bad_jwt";
-        QTest::newRow("bad signature") << tampered << 401 << "PGRST301" << "bad_jwt";
-        QTest::newRow("no signature") << unsigned_ << 401 << "PGRST301" << "bad_jwt";
-        QTest::newRow("role other than anon or authenticated")
-            << forgeToken(elevated) << 401 << "PGRST301" << "user_not_found";
-        QTest::newRow("not a token") << "garbage" << 401 << "PGRST301" << "bad_jwt";
+        QTest::newRow("expired") << forgeToken(expired) << 401 << "PGRST303"
+                                 << "bad_jwt";
+        QTest::newRow("bad signature") << tampered << 401 << "PGRST301"
+                                       << "bad_jwt";
+        QTest::newRow("no signature") << unsigned_ << 401 << "PGRST301"
+                                      << "bad_jwt";
+        QTest::newRow("role other than anon or authenticated") << forgeToken(elevated) << 401 << "PGRST301"
+                                                               << "user_not_found";
+        QTest::newRow("not a token") << "garbage" << 401 << "PGRST301"
+                                     << "bad_jwt";
     }
 
     void tokensAreCheckedForSignatureExpiryAndRole()
@@ -166,7 +171,8 @@ private slots:
         const HttpReply missing = _http->send("GET", "/rest/v1/notes", {}, {}, {}, false);
         QCOMPARE(missing.status, 401);
         QCOMPARE(missing.object().value("message").toString(), "No API key found in request");
-        const HttpReply wrong = _http->send("POST", "/auth/v1/otp", R"({"email":"x@example.com"})", {{"apikey", "sb_publishable_wrong"}}, {}, false);
+        const HttpReply wrong = _http->send("POST", "/auth/v1/otp", R"({"email":"x@example.com"})",
+                                            {{"apikey", "sb_publishable_wrong"}}, {}, false);
         QCOMPARE(wrong.status, 401);
         QCOMPARE(wrong.object().value("message").toString(), "Invalid API key");
         QCOMPARE(_server.key().size(), 46);
@@ -182,8 +188,10 @@ private slots:
         QTest::newRow("otp body not JSON") << "/auth/v1/otp" << QByteArray("{email") << 400;
         QTest::newRow("otp body an array") << "/auth/v1/otp" << QByteArray(R"(["a@example.com"])") << 400;
         QTest::newRow("otp address malformed") << "/auth/v1/otp" << QByteArray(R"({"email":"not-an-address"})") << 400;
-        QTest::newRow("verify without code") << "/auth/v1/verify" << QByteArray(R"({"email":"a@example.com","type":"email"})") << 400;
-        QTest::newRow("verify of another type") << "/auth/v1/verify" << QByteArray(R"({"email":"a@example.com","token":"1","type":"sms"})") << 400;
+        QTest::newRow("verify without code")
+            << "/auth/v1/verify" << QByteArray(R"({"email":"a@example.com","type":"email"})") << 400;
+        QTest::newRow("verify of another type")
+            << "/auth/v1/verify" << QByteArray(R"({"email":"a@example.com","token":"1","type":"sms"})") << 400;
         QTest::newRow("refresh without token") << "/auth/v1/token?grant_type=refresh_token" << QByteArray("{}") << 400;
         QTest::newRow("unknown grant") << "/auth/v1/token?grant_type=password" << QByteArray("{}") << 400;
     }
@@ -204,7 +212,7 @@ private slots:
 private:
     static Headers versionHeader() { return {{"X-Supabase-Api-Version", "2024-01-01"}}; }
 
-    HttpReply refresh(const QString &token)
+    HttpReply refresh(const QString& token)
     {
         return _http->postJson("/auth/v1/token?grant_type=refresh_token", QJsonObject{{"refresh_token", token}}, {},
                                versionHeader());

@@ -9,8 +9,7 @@
 #include <memory>
 
 // The loopback switches that tests of the application use to simulate a failing backend.
-class TestFaults : public QObject
-{
+class TestFaults : public QObject {
     Q_OBJECT
 
 private slots:
@@ -38,7 +37,8 @@ private slots:
         QCOMPARE(tool("fail", {{"path", "/rest/v1/"}, {"method", "post"}, {"status", 500}}).status, 200);
         QCOMPARE(notes().status, 200);
         QCOMPARE(_http->postJson("/rest/v1/notes", QJsonObject{{"id", "x"}}, _user.accessToken).status, 500);
-        QCOMPARE(_http->postJson("/rest/v1/notes", QJsonObject{{"id", "x"}, {"user_id", _user.id}}, _user.accessToken).status, 201);
+        QCOMPARE(_http->postJson("/rest/v1/notes", QJsonObject{{"id", "x"}, {"user_id", _user.id}}, _user.accessToken).status,
+                 201);
     }
 
     void resetClearsArmedFailures()
@@ -121,7 +121,7 @@ private slots:
     }
 
 private:
-    HttpReply tool(const QString &endpoint, const QJsonObject &body)
+    HttpReply tool(const QString& endpoint, const QJsonObject& body)
     {
         return _http->postJson("/devserver/v1/" + endpoint, body);
     }

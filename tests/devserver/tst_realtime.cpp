@@ -10,8 +10,7 @@
 
 // The realtime websocket: channel joins, heartbeats, tokens, and postgres_changes events that
 // reach only the subscribers whose filter matches and who may read the row.
-class TestRealtime : public QObject
-{
+class TestRealtime : public QObject {
     Q_OBJECT
 
 private slots:
@@ -75,21 +74,24 @@ private slots:
 
         QCOMPARE(upsert(_alice, "rt-alice", "Alice's, edited").status, 200);
         const QJsonObject updated = alice.waitFor(PhoenixClient::change(aliceTopic, "UPDATE", "rt-alice"));
-        QCOMPARE(updated.value("payload").toObject().value("data").toObject().value("record").toObject().value("title").toString(),
-                 "Alice's, edited");
+        QCOMPARE(
+            updated.value("payload").toObject().value("data").toObject().value("record").toObject().value("title").toString(),
+            "Alice's, edited");
 
-        QCOMPARE(_http->send("DELETE", "/rest/v1/notes?id=eq.rt-alice&user_id=eq." + _alice.id, {}, {}, _alice.accessToken).status, 204);
+        QCOMPARE(
+            _http->send("DELETE", "/rest/v1/notes?id=eq.rt-alice&user_id=eq." + _alice.id, {}, {}, _alice.accessToken).status,
+            204);
         const QJsonObject deleted = alice.waitFor(PhoenixClient::change(aliceTopic, "DELETE", "rt-alice"));
         QCOMPARE(deleted.value("payload").toObject().value("data").toObject().value("old_record").toObject(),
                  (QJsonObject{{"id", "rt-alice"}}));
 
         // Changes are delivered in commit order, so anything of Bob's would have reached Alice by now;
         // a heartbeat answered afterwards shows that every other socket has had its share too.
-        for (PhoenixClient *client : {&bob, &eavesdropper, &bobEavesdropping}) {
+        for (PhoenixClient* client : {&bob, &eavesdropper, &bobEavesdropping}) {
             client->send("phoenix", "heartbeat", {}, 99);
             QVERIFY(!client->waitFor(PhoenixClient::reply(99)).isEmpty());
         }
-        const auto anyChange = [](const QJsonObject &frame) { return frame.value("event").toString() == "postgres_changes"; };
+        const auto anyChange = [](const QJsonObject& frame) { return frame.value("event").toString() == "postgres_changes"; };
         QCOMPARE(alice.received(anyChange).size(), 3);
         QCOMPARE(bob.received(anyChange).size(), 1);
         // A filter naming Alice does not let others see her rows, not even the key of a deleted one.
@@ -120,13 +122,20 @@ private slots:
         const QString expired = forgeToken({{"sub", _alice.id}, {"role", "authenticated"}, {"exp", now - 30}});
         const QJsonObject refused = client.joinNotes("expired", "user_id=eq." + _alice.id, expired, 5);
         QCOMPARE(refused.value("payload").toObject().value("status").toString(), "error");
-        QVERIFY(refused.value("payload").toObject().value("response").toObject().value("reason").toString().startsWith("Token has expired"));
+        QVERIFY(refused.value("payload")
+                    .toObject()
+                    .value("response")
+                    .toObject()
+                    .value("reason")
+                    .toString()
+                    .startsWith("Token has expired"));
 
         const QString topic = subscribe(client, _alice.id, _alice.accessToken);
         client.send(topic, "access_token", {{"access_token", "not-a-token"}}, 6);
         QVERIFY(!client.waitFor(PhoenixClient::event(topic, "phx_close")).isEmpty());
-        QCOMPARE(client.received(PhoenixClient::event(topic, "system")).last().value("payload").toObject().value("status").toString(),
-                 "error");
+        QCOMPARE(
+            client.received(PhoenixClient::event(topic, "system")).last().value("payload").toObject().value("status").toString(),
+            "error");
     }
 
     void badJoinsAndFramesGetAnswers_data()
@@ -134,11 +143,21 @@ private slots:
         QTest::addColumn<QString>("topic");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("filter");
-        QTest::newRow("no channel name") << "realtime:" << "notes" << "";
-        QTest::newRow("table not published") << "realtime:x" << "secrets" << "";
-        QTest::newRow("unknown filter column") << "realtime:x" << "notes" << "owner=eq.1";
-        QTest::newRow("unknown filter operator") << "realtime:x" << "notes" << "user_id=like.1";
-        QTest::newRow("filter value of another type") << "realtime:x" << "notes" << "user_id=eq.not-a-uuid";
+        QTest::newRow("no channel name") << "realtime:"
+                                         << "notes"
+                                         << "";
+        QTest::newRow("table not published") << "realtime:x"
+                                             << "secrets"
+                                             << "";
+        QTest::newRow("unknown filter column") << "realtime:x"
+                                               << "notes"
+                                               << "owner=eq.1";
+        QTest::newRow("unknown filter operator") << "realtime:x"
+                                                 << "notes"
+                                                 << "user_id=like.1";
+        QTest::newRow("filter value of another type") << "realtime:x"
+                                                      << "notes"
+                                                      << "user_id=eq.not-a-uuid";
     }
 
     void badJoinsAndFramesGetAnswers()
@@ -170,7 +189,7 @@ private slots:
     }
 
 private:
-    static QString subscribe(PhoenixClient &client, const QString &ownerId, const QString &accessToken)
+    static QString subscribe(PhoenixClient& client, const QString& ownerId, const QString& accessToken)
     {
         static int ref = 100;
         const QString name = "public:notes:user=" + ownerId;
@@ -181,7 +200,7 @@ private:
         return "realtime:" + name;
     }
 
-    HttpReply upsert(const SignedInUser &user, const QString &id, const QString &title)
+    HttpReply upsert(const SignedInUser& user, const QString& id, const QString& title)
     {
         const QJsonObject row{{"id", id},
                               {"user_id", user.id},

@@ -8,8 +8,7 @@
 #include <memory>
 
 // The notes table through /rest/v1: upsert, select, delete, row-level security and errors.
-class TestRest : public QObject
-{
+class TestRest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -39,10 +38,14 @@ private slots:
     {
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("read");
-        QTest::newRow("milliseconds") << "2024-05-01T10:00:00.500Z" << "2024-05-01T10:00:00.5+00:00";
-        QTest::newRow("whole second") << "2024-05-01T10:00:00.000Z" << "2024-05-01T10:00:00+00:00";
-        QTest::newRow("microseconds") << "2024-05-01T10:00:00.123456Z" << "2024-05-01T10:00:00.123456+00:00";
-        QTest::newRow("other offset") << "2024-05-01T12:00:00.250+02:00" << "2024-05-01T10:00:00.25+00:00";
+        QTest::newRow("milliseconds") << "2024-05-01T10:00:00.500Z"
+                                      << "2024-05-01T10:00:00.5+00:00";
+        QTest::newRow("whole second") << "2024-05-01T10:00:00.000Z"
+                                      << "2024-05-01T10:00:00+00:00";
+        QTest::newRow("microseconds") << "2024-05-01T10:00:00.123456Z"
+                                      << "2024-05-01T10:00:00.123456+00:00";
+        QTest::newRow("other offset") << "2024-05-01T12:00:00.250+02:00"
+                                      << "2024-05-01T10:00:00.25+00:00";
     }
 
     void updatedAtComesBackInTheServiceForm()
@@ -120,18 +123,24 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("code");
 
-        QTest::newRow("unknown selected column") << QByteArray("GET") << "/rest/v1/notes?select=nope" << QByteArray() << 400 << "42703";
-        QTest::newRow("column as an expression") << QByteArray("GET") << "/rest/v1/notes?select=id,(select%201)" << QByteArray() << 400 << "42703";
-        QTest::newRow("unknown filter column") << QByteArray("GET") << "/rest/v1/notes?nope=eq.1" << QByteArray() << 400 << "42703";
+        QTest::newRow("unknown selected column")
+            << QByteArray("GET") << "/rest/v1/notes?select=nope" << QByteArray() << 400 << "42703";
+        QTest::newRow("column as an expression")
+            << QByteArray("GET") << "/rest/v1/notes?select=id,(select%201)" << QByteArray() << 400 << "42703";
+        QTest::newRow("unknown filter column")
+            << QByteArray("GET") << "/rest/v1/notes?nope=eq.1" << QByteArray() << 400 << "42703";
         QTest::newRow("unknown operator") << QByteArray("GET") << "/rest/v1/notes?id=sql.1" << QByteArray() << 400 << "PGRST100";
         QTest::newRow("bad limit") << QByteArray("GET") << "/rest/v1/notes?limit=1;drop" << QByteArray() << 400 << "PGRST100";
         QTest::newRow("unknown table") << QByteArray("GET") << "/rest/v1/secrets" << QByteArray() << 404 << "PGRST205";
-        QTest::newRow("value of the wrong type") << QByteArray("GET") << "/rest/v1/notes?user_id=eq.not-a-uuid" << QByteArray() << 400 << "22P02";
+        QTest::newRow("value of the wrong type")
+            << QByteArray("GET") << "/rest/v1/notes?user_id=eq.not-a-uuid" << QByteArray() << 400 << "22P02";
         QTest::newRow("invalid JSON") << QByteArray("POST") << "/rest/v1/notes" << QByteArray("{\"id\":") << 400 << "PGRST102";
         QTest::newRow("body a string") << QByteArray("POST") << "/rest/v1/notes" << QByteArray("\"text\"") << 400 << "PGRST102";
         QTest::newRow("array of numbers") << QByteArray("POST") << "/rest/v1/notes" << QByteArray("[1,2]") << 400 << "PGRST102";
-        QTest::newRow("unknown column in body") << QByteArray("POST") << "/rest/v1/notes" << QByteArray(R"({"id":"x","secret":1})") << 400 << "PGRST204";
-        QTest::newRow("oversized body") << QByteArray("POST") << "/rest/v1/notes" << QByteArray(11 * 1024 * 1024, ' ') << 413 << "";
+        QTest::newRow("unknown column in body")
+            << QByteArray("POST") << "/rest/v1/notes" << QByteArray(R"({"id":"x","secret":1})") << 400 << "PGRST204";
+        QTest::newRow("oversized body") << QByteArray("POST") << "/rest/v1/notes" << QByteArray(11 * 1024 * 1024, ' ') << 413
+                                        << "";
     }
 
     void malformedRequestsGetErrorsAndTheServerGoesOn()
@@ -148,25 +157,26 @@ private slots:
     }
 
 private:
-    static QJsonObject row(const SignedInUser &owner, const QString &id, const QString &title, const QString &updatedAt)
+    static QJsonObject row(const SignedInUser& owner, const QString& id, const QString& title, const QString& updatedAt)
     {
-        QJsonObject values{{"id", id},
-                           {"user_id", owner.id},
-                           {"title", title},
-                           {"data", QJsonObject{{"id", id}, {"title", title}, {"tags", QJsonArray{"a", "b"}}, {"trashedAt", QJsonValue::Null}}},
-                           {"synced_attachments", QJsonArray{}}};
+        QJsonObject values{
+            {"id", id},
+            {"user_id", owner.id},
+            {"title", title},
+            {"data", QJsonObject{{"id", id}, {"title", title}, {"tags", QJsonArray{"a", "b"}}, {"trashedAt", QJsonValue::Null}}},
+            {"synced_attachments", QJsonArray{}}};
         if (!updatedAt.isEmpty())
             values.insert("updated_at", updatedAt);
         return values;
     }
 
-    HttpReply upsert(const SignedInUser &user, const QJsonObject &values)
+    HttpReply upsert(const SignedInUser& user, const QJsonObject& values)
     {
         return _http->postJson("/rest/v1/notes?on_conflict=id", values, user.accessToken,
                                {{"Prefer", "resolution=merge-duplicates"}, {"Content-Profile", "public"}});
     }
 
-    HttpReply select(const SignedInUser &user, const QString &query)
+    HttpReply select(const SignedInUser& user, const QString& query)
     {
         return _http->get("/rest/v1/notes?" + query, user.accessToken, {{"Accept-Profile", "public"}});
     }

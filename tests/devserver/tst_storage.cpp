@@ -6,8 +6,7 @@
 #include <memory>
 
 // Objects of the "attachments" bucket: each user reads and writes only their own folder.
-class TestStorage : public QObject
-{
+class TestStorage : public QObject {
     Q_OBJECT
 
 private slots:
@@ -61,7 +60,7 @@ private slots:
         QCOMPARE(read.object().value("statusCode").toString(), "404");
         QCOMPARE(read.object().value("code").toString(), "NoSuchKey");
 
-        for (const char *method : {"POST", "PUT"}) {
+        for (const char* method : {"POST", "PUT"}) {
             const HttpReply written = upload(method, _bob, path, "bob's", {{"x-upsert", "true"}});
             QCOMPARE(written.status, 400);
             QCOMPARE(written.object().value("statusCode").toString(), "403");
@@ -76,7 +75,8 @@ private slots:
         QCOMPARE(upload("POST", {}, objectPath(_alice, "anon.png"), "anon").status, 400);
 
         QCOMPARE(_http->get(path, _alice.accessToken).body, "alice's");
-        QCOMPARE(_http->get(objectPath(_alice, "planted.png"), _alice.accessToken).object().value("statusCode").toString(), "404");
+        QCOMPARE(_http->get(objectPath(_alice, "planted.png"), _alice.accessToken).object().value("statusCode").toString(),
+                 "404");
     }
 
     void deleteRemovesTheObject()
@@ -93,24 +93,27 @@ private slots:
         QCOMPARE(nonAscii.status, 400);
         QCOMPARE(nonAscii.object().value("code").toString(), "InvalidKey");
         QCOMPARE(upload("POST", _alice, "/storage/v1/object/nobucket/" + _alice.id + "/x.png", "x")
-                     .object().value("statusCode").toString(), "404");
+                     .object()
+                     .value("statusCode")
+                     .toString(),
+                 "404");
         SignedInUser forged = _alice;
         forged.accessToken += "x";
         QCOMPARE(upload("POST", forged, objectPath(_alice, "forged.png"), "x").object().value("statusCode").toString(), "403");
     }
 
 private:
-    static QString objectPath(const SignedInUser &owner, const QString &file)
+    static QString objectPath(const SignedInUser& owner, const QString& file)
     {
         return "/storage/v1/object/attachments/" + owner.id + "/" + file;
     }
 
-    static QString authenticatedPath(const SignedInUser &owner, const QString &file)
+    static QString authenticatedPath(const SignedInUser& owner, const QString& file)
     {
         return "/storage/v1/object/authenticated/attachments/" + owner.id + "/" + file;
     }
 
-    HttpReply upload(const QByteArray &method, const SignedInUser &user, const QString &path, const QByteArray &bytes,
+    HttpReply upload(const QByteArray& method, const SignedInUser& user, const QString& path, const QByteArray& bytes,
                      Headers headers = {})
     {
         if (headers.isEmpty() || headers.first().first != "Content-Type")

@@ -11,16 +11,26 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("tag");
-        QTest::newRow("hash and inner space") << "#Min Tagg" << "Min-Tagg";
-        QTest::newRow("only the first hash goes") << "  ##x  " << "x";
-        QTest::newRow("letters outside ASCII") << "åäö" << "";
-        QTest::newRow("trailing symbols") << "c++" << "c";
-        QTest::newRow("slash, underscore kept") << "a/b_c" << "a/b_c";
-        QTest::newRow("accent at the end") << "Idé" << "Id";
-        QTest::newRow("two spaces, two dashes") << "a  b" << "a--b";
-        QTest::newRow("dashes at both ends") << "--x-y--" << "x-y";
-        QTest::newRow("case kept") << "Work" << "Work";
-        QTest::newRow("only spaces") << "   " << "";
+        QTest::newRow("hash and inner space") << "#Min Tagg"
+                                              << "Min-Tagg";
+        QTest::newRow("only the first hash goes") << "  ##x  "
+                                                  << "x";
+        QTest::newRow("letters outside ASCII") << "åäö"
+                                               << "";
+        QTest::newRow("trailing symbols") << "c++"
+                                          << "c";
+        QTest::newRow("slash, underscore kept") << "a/b_c"
+                                                << "a/b_c";
+        QTest::newRow("accent at the end") << "Idé"
+                                           << "Id";
+        QTest::newRow("two spaces, two dashes") << "a  b"
+                                                << "a--b";
+        QTest::newRow("dashes at both ends") << "--x-y--"
+                                             << "x-y";
+        QTest::newRow("case kept") << "Work"
+                                   << "Work";
+        QTest::newRow("only spaces") << "   "
+                                     << "";
     }
 
     void normaliseTag()

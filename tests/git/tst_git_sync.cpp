@@ -20,9 +20,10 @@ public:
     {
         const QString realGit = QStandardPaths::findExecutable("git");
         const QString script = _bin.filePath("git");
-        writeFile(script, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '%1'\nexec '%2' \"$@\"\n")
-                              .arg(_bin.filePath("log"), realGit)
-                              .toUtf8());
+        writeFile(script,
+                  QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '%1'\nexec '%2' \"$@\"\n")
+                      .arg(_bin.filePath("log"), realGit)
+                      .toUtf8());
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PATH", _bin.path().toUtf8() + ':' + _oldPath);
     }
@@ -125,8 +126,9 @@ private slots:
         QVERIFY(device.run(device.git.init(deviceProfile("Ada", other))).ok());
 
         const QStringList remoteCommands = log.commands().filter(QRegularExpression("^remote "));
-        QCOMPARE(remoteCommands, QStringList({"remote get-url origin", "remote add -- origin " + _remote,
-                                              "remote get-url origin", "remote set-url -- origin " + other}));
+        QCOMPARE(remoteCommands,
+                 QStringList({"remote get-url origin", "remote add -- origin " + _remote, "remote get-url origin",
+                              "remote set-url -- origin " + other}));
         QCOMPARE(runGit(device.root, {"remote", "get-url", "origin"}).stdOut, other);
         QCOMPARE(runGit(device.root, {"config", "user.email"}).stdOut, QStringLiteral("ada@example.org"));
     }
@@ -240,13 +242,27 @@ private slots:
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
         QTest::addColumn<QString>("combined");
-        QTest::newRow("both") << "out" << "err" << "out\nerr";
-        QTest::newRow("both with line feeds") << "out\n" << "err\n" << "out\n\nerr";
-        QTest::newRow("only stderr") << "" << "  fatal: nej\n" << "fatal: nej";
-        QTest::newRow("only stdout") << "klart\n" << "" << "klart";
-        QTest::newRow("inner white space kept") << "  a  \n" << "  b" << "a  \n\n  b";
-        QTest::newRow("white space only stdout") << "  " << "err" << "err";
-        QTest::newRow("nothing") << "" << "" << "";
+        QTest::newRow("both") << "out"
+                              << "err"
+                              << "out\nerr";
+        QTest::newRow("both with line feeds") << "out\n"
+                                              << "err\n"
+                                              << "out\n\nerr";
+        QTest::newRow("only stderr") << ""
+                                     << "  fatal: nej\n"
+                                     << "fatal: nej";
+        QTest::newRow("only stdout") << "klart\n"
+                                     << ""
+                                     << "klart";
+        QTest::newRow("inner white space kept") << "  a  \n"
+                                                << "  b"
+                                                << "a  \n\n  b";
+        QTest::newRow("white space only stdout") << "  "
+                                                 << "err"
+                                                 << "err";
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << "";
     }
     void combinedOutput()
     {
@@ -284,10 +300,10 @@ private slots:
         const QString startError = probe.errorString();
 
         const bool available = QCoro::waitFor(git.gitAvailable());
-        const GitResult result = QCoro::waitFor(operation == "init"     ? git.init(profile)
-                                                : operation == "commit" ? git.commitAll("ombrel: snapshot")
-                                                : operation == "pull"   ? git.pull(profile)
-                                                                        : git.push(profile));
+        const GitResult result = QCoro::waitFor(operation == "init"         ? git.init(profile)
+                                                    : operation == "commit" ? git.commitAll("ombrel: snapshot")
+                                                    : operation == "pull"   ? git.pull(profile)
+                                                                            : git.push(profile));
         qputenv("PATH", oldPath);
 
         QVERIFY(!available);
@@ -305,17 +321,32 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString dash = QStringLiteral("Branchen \"%1\" avvisades: den får inte börja med \"-\".");
         const QString invalid = QStringLiteral("Branchen \"%1\" avvisades: git godtar den inte som branchnamn.");
-        QTest::newRow("init, option as branch") << "init" << "--orphan=x" << "" << dash.arg("--orphan=x");
-        QTest::newRow("init, invalid branch") << "init" << "a..b" << "" << invalid.arg("a..b");
-        QTest::newRow("init, empty branch") << "init" << "" << "" << invalid.arg("");
+        QTest::newRow("init, option as branch") << "init"
+                                                << "--orphan=x"
+                                                << "" << dash.arg("--orphan=x");
+        QTest::newRow("init, invalid branch") << "init"
+                                              << "a..b"
+                                              << "" << invalid.arg("a..b");
+        QTest::newRow("init, empty branch") << "init"
+                                            << ""
+                                            << "" << invalid.arg("");
         QTest::newRow("init, option as remote")
-            << "init" << "main" << "--upload-pack=touch pwned"
+            << "init"
+            << "main"
+            << "--upload-pack=touch pwned"
             << "Remote-adressen \"--upload-pack=touch pwned\" avvisades: den får inte börja med \"-\".";
-        QTest::newRow("pull, option as branch") << "pull" << "--upload-pack=touch pwned" << ""
-                                                << dash.arg("--upload-pack=touch pwned");
-        QTest::newRow("pull, invalid branch") << "pull" << "x y" << "" << invalid.arg("x y");
-        QTest::newRow("push, option as branch") << "push" << "--force" << "" << dash.arg("--force");
-        QTest::newRow("push, invalid branch") << "push" << "main:other" << "" << invalid.arg("main:other");
+        QTest::newRow("pull, option as branch") << "pull"
+                                                << "--upload-pack=touch pwned"
+                                                << "" << dash.arg("--upload-pack=touch pwned");
+        QTest::newRow("pull, invalid branch") << "pull"
+                                              << "x y"
+                                              << "" << invalid.arg("x y");
+        QTest::newRow("push, option as branch") << "push"
+                                                << "--force"
+                                                << "" << dash.arg("--force");
+        QTest::newRow("push, invalid branch") << "push"
+                                              << "main:other"
+                                              << "" << invalid.arg("main:other");
     }
     void optionLikeValuesAreRefused()
     {
@@ -331,9 +362,9 @@ private slots:
         const QMap<QString, QByteArray> filesBefore = filesBelow(device.root);
         GitCommandLog log;
 
-        const GitResult result = device.run(operation == "init"   ? device.git.init(profile)
-                                            : operation == "pull" ? device.git.pull(profile)
-                                                                  : device.git.push(profile));
+        const GitResult result = device.run(operation == "init"       ? device.git.init(profile)
+                                                : operation == "pull" ? device.git.pull(profile)
+                                                                      : device.git.push(profile));
 
         QVERIFY(!result.ok());
         QCOMPARE(result.message(), message);

@@ -13,16 +13,13 @@ namespace {
 const QString prefix = QStringLiteral("/auth/v1/");
 
 // An answer in the auth service's error shape.
-class AuthError : public std::runtime_error
-{
+class AuthError : public std::runtime_error {
 public:
     AuthError(int status, QString code, QString message)
-        : std::runtime_error(message.toStdString()), status(status), code(std::move(code)),
-          message(std::move(message))
-    {
-    }
+        : std::runtime_error(message.toStdString()), status(status), code(std::move(code)), message(std::move(message))
+    {}
 
-    ApiResponse response(const ApiRequest &request) const
+    ApiResponse response(const ApiRequest& request) const
     {
         const QByteArray version = request.header("x-supabase-api-version");
         ApiResponse answer = version.isEmpty()
@@ -38,7 +35,7 @@ public:
     QString message;
 };
 
-QJsonObject bodyObject(const ApiRequest &request)
+QJsonObject bodyObject(const ApiRequest& request)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(request.body, &error);
@@ -48,7 +45,7 @@ QJsonObject bodyObject(const ApiRequest &request)
     return document.object();
 }
 
-QString normalisedEmail(const QJsonObject &body)
+QString normalisedEmail(const QJsonObject& body)
 {
     if (!body.value("email").isString())
         throw AuthError(422, QStringLiteral("validation_failed"),
@@ -61,7 +58,7 @@ QString normalisedEmail(const QJsonObject &body)
     return email;
 }
 
-QString tokenDigest(const QString &token)
+QString tokenDigest(const QString& token)
 {
     return QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
@@ -69,42 +66,39 @@ QString tokenDigest(const QString &token)
 QString randomToken()
 {
     QByteArray bytes(24, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
     return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-AuthError badJwt(const Jwt::Rejected &rejected)
+AuthError badJwt(const Jwt::Rejected& rejected)
 {
     const QString reason = rejected.failure == Jwt::Failure::Expired
-                               ? QStringLiteral("token has invalid claims: token is expired")
-                               : QStringLiteral("unable to parse or verify signature, token signature is invalid");
+        ? QStringLiteral("token has invalid claims: token is expired")
+        : QStringLiteral("unable to parse or verify signature, token signature is invalid");
     return AuthError(403, QStringLiteral("bad_jwt"), QStringLiteral("invalid JWT: ") + reason);
 }
 
 } // namespace
 
-AuthApi::AuthApi(PgConnection &admin, const Jwt &jwt, OtpMailbox &mailbox,
-                 const AuthSettings &settings, QString issuer)
+AuthApi::AuthApi(PgConnection& admin, const Jwt& jwt, OtpMailbox& mailbox, const AuthSettings& settings, QString issuer)
     : _admin(admin), _jwt(jwt), _mailbox(mailbox), _settings(settings), _issuer(std::move(issuer))
-{
-}
+{}
 
-bool AuthApi::serves(const QString &path) const { return path.startsWith(prefix); }
+bool AuthApi::serves(const QString& path) const { return path.startsWith(prefix); }
 
-ApiResponse AuthApi::handle(const ApiRequest &request)
+ApiResponse AuthApi::handle(const ApiRequest& request)
 {
     try {
         return dispatch(request);
-    } catch (const AuthError &error) {
+    } catch (const AuthError& error) {
         return error.response(request);
-    } catch (const PgError &error) {
+    } catch (const PgError& error) {
         qWarning().noquote() << "auth: database error:" << error.message;
-        return AuthError(500, QStringLiteral("unexpected_failure"), QStringLiteral("Database error"))
-            .response(request);
+        return AuthError(500, QStringLiteral("unexpected_failure"), QStringLiteral("Database error")).response(request);
     }
 }
 
-ApiResponse AuthApi::dispatch(const ApiRequest &request)
+ApiResponse AuthApi::dispatch(const ApiRequest& request)
 {
     const QString endpoint = request.path.mid(prefix.size());
     const bool post = request.method == QLatin1String("POST");
@@ -121,7 +115,7 @@ ApiResponse AuthApi::dispatch(const ApiRequest &request)
     throw AuthError(404, QStringLiteral("not_found"), QStringLiteral("Not Found"));
 }
 
-ApiResponse AuthApi::requestCode(const ApiRequest &request)
+ApiResponse AuthApi::requestCode(const ApiRequest& request)
 {
     const QJsonObject body = bodyObject(request);
     const QString email = normalisedEmail(body);
@@ -135,7 +129,7 @@ ApiResponse AuthApi::requestCode(const ApiRequest &request)
     return ApiResponse::json(200, QJsonObject{});
 }
 
-ApiResponse AuthApi::verifyCode(const ApiRequest &request)
+ApiResponse AuthApi::verifyCode(const ApiRequest& request)
 {
     const QJsonObject body = bodyObject(request);
     static const QStringList emailTypes{"email", "magiclink", "signup"};
@@ -148,22 +142,24 @@ ApiResponse AuthApi::verifyCode(const ApiRequest &request)
     if (!_mailbox.redeem(email, body.value("token").toString()))
         throw AuthError(403, QStringLiteral("otp_expired"), QStringLiteral("Token has expired or is invalid"));
     PgTransaction transaction(_admin);
-    const PgResult user = _admin.exec(
-        QStringLiteral("update auth.users set email_confirmed_at = coalesce(email_confirmed_at, now()),"
-                       " last_sign_in_at = now(), updated_at = now() where email = $1 returning id"),
-        {email});
+    const PgResult user
+        = _admin.exec(QStringLiteral("update auth.users set email_confirmed_at = coalesce(email_confirmed_at, now()),"
+                                     " last_sign_in_at = now(), updated_at = now() where email = $1 returning id"),
+                      {email});
     if (user.rows() != 1)
         throw AuthError(403, QStringLiteral("otp_expired"), QStringLiteral("Token has expired or is invalid"));
     const QString userId = user.text(0, 0);
-    const QString sessionId = _admin.exec(
-        QStringLiteral("insert into auth.sessions (id, user_id) values (gen_random_uuid(), $1) returning id"),
-        {userId}).text(0, 0);
+    const QString sessionId
+        = _admin
+              .exec(QStringLiteral("insert into auth.sessions (id, user_id) values (gen_random_uuid(), $1) returning id"),
+                    {userId})
+              .text(0, 0);
     ApiResponse response = issueSession(userId, sessionId);
     transaction.commit();
     return response;
 }
 
-ApiResponse AuthApi::refresh(const ApiRequest &request)
+ApiResponse AuthApi::refresh(const ApiRequest& request)
 {
     if (request.queryValue(QStringLiteral("grant_type")) != QLatin1String("refresh_token"))
         throw AuthError(400, QStringLiteral("unsupported_grant_type"), QStringLiteral("unsupported_grant_type"));
@@ -171,9 +167,9 @@ ApiResponse AuthApi::refresh(const ApiRequest &request)
     const QString token = body.value("refresh_token").toString();
     if (token.isEmpty())
         throw AuthError(400, QStringLiteral("validation_failed"), QStringLiteral("Refresh token is not valid"));
-    const PgResult found = _admin.exec(
-        QStringLiteral("select user_id, session_id, revoked from auth.refresh_tokens where token_hash = $1"),
-        {tokenDigest(token)});
+    const PgResult found
+        = _admin.exec(QStringLiteral("select user_id, session_id, revoked from auth.refresh_tokens where token_hash = $1"),
+                      {tokenDigest(token)});
     if (found.rows() == 0)
         throw AuthError(400, QStringLiteral("refresh_token_not_found"),
                         QStringLiteral("Invalid Refresh Token: Refresh Token Not Found"));
@@ -182,19 +178,17 @@ ApiResponse AuthApi::refresh(const ApiRequest &request)
     if (found.text(0, 2) == QLatin1String("t")) {
         // A spent token presented again: the session may have been stolen, so it ends.
         _admin.exec(QStringLiteral("delete from auth.sessions where id = $1"), {sessionId});
-        throw AuthError(400, QStringLiteral("refresh_token_already_used"),
-                        QStringLiteral("Invalid Refresh Token: Already Used"));
+        throw AuthError(400, QStringLiteral("refresh_token_already_used"), QStringLiteral("Invalid Refresh Token: Already Used"));
     }
     PgTransaction transaction(_admin);
-    _admin.exec(QStringLiteral("update auth.refresh_tokens set revoked = true where token_hash = $1"),
-                {tokenDigest(token)});
+    _admin.exec(QStringLiteral("update auth.refresh_tokens set revoked = true where token_hash = $1"), {tokenDigest(token)});
     _admin.exec(QStringLiteral("update auth.sessions set updated_at = now() where id = $1"), {sessionId});
     ApiResponse response = issueSession(userId, sessionId);
     transaction.commit();
     return response;
 }
 
-ApiResponse AuthApi::logout(const ApiRequest &request)
+ApiResponse AuthApi::logout(const ApiRequest& request)
 {
     const QJsonObject claims = authenticatedClaims(request);
     const QString scope = request.queryValue(QStringLiteral("scope"));
@@ -207,86 +201,83 @@ ApiResponse AuthApi::logout(const ApiRequest &request)
     else if (scope == QLatin1String("others"))
         _admin.exec(QStringLiteral("delete from auth.sessions where user_id = $1 and id <> $2"), {userId, sessionId});
     else
-        throw AuthError(400, QStringLiteral("validation_failed"),
-                        QStringLiteral("Unsupported logout scope \"%1\"").arg(scope));
+        throw AuthError(400, QStringLiteral("validation_failed"), QStringLiteral("Unsupported logout scope \"%1\"").arg(scope));
     return ApiResponse::empty(204);
 }
 
-ApiResponse AuthApi::currentUser(const ApiRequest &request)
+ApiResponse AuthApi::currentUser(const ApiRequest& request)
 {
     return ApiResponse::json(200, userObject(authenticatedClaims(request).value("sub").toString()));
 }
 
-QJsonObject AuthApi::authenticatedClaims(const ApiRequest &request)
+QJsonObject AuthApi::authenticatedClaims(const ApiRequest& request)
 {
     const QString token = CallerResolver::bearerToken(request);
     if (token.isEmpty())
-        throw AuthError(401, QStringLiteral("no_authorization"),
-                        QStringLiteral("This endpoint requires a valid Bearer token"));
+        throw AuthError(401, QStringLiteral("no_authorization"), QStringLiteral("This endpoint requires a valid Bearer token"));
     const auto verified = _jwt.verify(token);
-    if (const auto *rejected = std::get_if<Jwt::Rejected>(&verified))
+    if (const auto* rejected = std::get_if<Jwt::Rejected>(&verified))
         throw badJwt(*rejected);
     const QJsonObject claims = std::get<QJsonObject>(verified);
-    const PgResult user = _admin.exec(QStringLiteral("select 1 from auth.users where id::text = $1"),
-                                      {claims.value("sub").toString()});
+    const PgResult user
+        = _admin.exec(QStringLiteral("select 1 from auth.users where id::text = $1"), {claims.value("sub").toString()});
     if (user.rows() == 0)
-        throw AuthError(403, QStringLiteral("user_not_found"),
-                        QStringLiteral("User from sub claim in JWT does not exist"));
-    const PgResult session = _admin.exec(QStringLiteral("select 1 from auth.sessions where id::text = $1"),
-                                         {claims.value("session_id").toString()});
+        throw AuthError(403, QStringLiteral("user_not_found"), QStringLiteral("User from sub claim in JWT does not exist"));
+    const PgResult session
+        = _admin.exec(QStringLiteral("select 1 from auth.sessions where id::text = $1"), {claims.value("session_id").toString()});
     if (session.rows() == 0)
         throw AuthError(403, QStringLiteral("session_not_found"),
                         QStringLiteral("Session from session_id claim in JWT does not exist"));
     return claims;
 }
 
-QString AuthApi::ensureUser(const QString &email, bool mayCreate)
+QString AuthApi::ensureUser(const QString& email, bool mayCreate)
 {
-    const PgResult existing = _admin.exec(
-        QStringLiteral("update auth.users set confirmation_sent_at = now() where email = $1"
-                       " returning id, email_confirmed_at is not null"),
-        {email});
+    const PgResult existing = _admin.exec(QStringLiteral("update auth.users set confirmation_sent_at = now() where email = $1"
+                                                         " returning id, email_confirmed_at is not null"),
+                                          {email});
     if (existing.rows() == 1 && (mayCreate || existing.text(0, 1) == QLatin1String("t")))
         return existing.text(0, 0);
     if (!mayCreate)
         throw AuthError(422, QStringLiteral("otp_disabled"), QStringLiteral("Signups not allowed for otp"));
-    return _admin.exec(
-        QStringLiteral("insert into auth.users (id, aud, role, email, confirmation_sent_at,"
-                       " raw_app_meta_data, raw_user_meta_data)"
-                       " values (gen_random_uuid(), 'authenticated', 'authenticated', $1, now(),"
-                       " '{\"provider\":\"email\",\"providers\":[\"email\"]}', '{}') returning id"),
-        {email}).text(0, 0);
+    return _admin
+        .exec(QStringLiteral("insert into auth.users (id, aud, role, email, confirmation_sent_at,"
+                             " raw_app_meta_data, raw_user_meta_data)"
+                             " values (gen_random_uuid(), 'authenticated', 'authenticated', $1, now(),"
+                             " '{\"provider\":\"email\",\"providers\":[\"email\"]}', '{}') returning id"),
+              {email})
+        .text(0, 0);
 }
 
-ApiResponse AuthApi::issueSession(const QString &userId, const QString &sessionId)
+ApiResponse AuthApi::issueSession(const QString& userId, const QString& sessionId)
 {
     const QJsonObject user = userObject(userId);
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const qint64 expiresAt = now + _settings.accessTokenTtlSeconds;
-    const QJsonObject claims{
-        {"iss", _issuer},
-        {"sub", userId},
-        {"aud", "authenticated"},
-        {"exp", expiresAt},
-        {"iat", now},
-        {"email", user.value("email")},
-        {"phone", ""},
-        {"app_metadata", user.value("app_metadata")},
-        {"user_metadata", user.value("user_metadata")},
-        {"role", "authenticated"},
-        {"aal", "aal1"},
-        {"amr", QJsonArray{QJsonObject{{"method", "otp"}, {"timestamp", now}}}},
-        {"session_id", sessionId},
-        {"is_anonymous", false}};
-    return ApiResponse::json(200, QJsonObject{{"access_token", _jwt.sign(claims)},
-                                              {"token_type", "bearer"},
-                                              {"expires_in", _settings.accessTokenTtlSeconds},
-                                              {"expires_at", expiresAt},
-                                              {"refresh_token", newRefreshToken(userId, sessionId)},
-                                              {"user", user}});
+    const QJsonObject claims{{"iss", _issuer},
+                             {"sub", userId},
+                             {"aud", "authenticated"},
+                             {"exp", expiresAt},
+                             {"iat", now},
+                             {"email", user.value("email")},
+                             {"phone", ""},
+                             {"app_metadata", user.value("app_metadata")},
+                             {"user_metadata", user.value("user_metadata")},
+                             {"role", "authenticated"},
+                             {"aal", "aal1"},
+                             {"amr", QJsonArray{QJsonObject{{"method", "otp"}, {"timestamp", now}}}},
+                             {"session_id", sessionId},
+                             {"is_anonymous", false}};
+    return ApiResponse::json(200,
+                             QJsonObject{{"access_token", _jwt.sign(claims)},
+                                         {"token_type", "bearer"},
+                                         {"expires_in", _settings.accessTokenTtlSeconds},
+                                         {"expires_at", expiresAt},
+                                         {"refresh_token", newRefreshToken(userId, sessionId)},
+                                         {"user", user}});
 }
 
-QString AuthApi::newRefreshToken(const QString &userId, const QString &sessionId)
+QString AuthApi::newRefreshToken(const QString& userId, const QString& sessionId)
 {
     const QString token = randomToken();
     _admin.exec(QStringLiteral("insert into auth.refresh_tokens (token_hash, user_id, session_id)"
@@ -295,17 +286,17 @@ QString AuthApi::newRefreshToken(const QString &userId, const QString &sessionId
     return token;
 }
 
-QJsonObject AuthApi::userObject(const QString &userId)
+QJsonObject AuthApi::userObject(const QString& userId)
 {
-    const PgResult row = _admin.exec(
-        QStringLiteral("select json_build_object('id', id, 'aud', aud, 'role', role, 'email', email,"
-                       " 'email_confirmed_at', email_confirmed_at, 'phone', '',"
-                       " 'confirmation_sent_at', confirmation_sent_at, 'confirmed_at', email_confirmed_at,"
-                       " 'last_sign_in_at', last_sign_in_at, 'app_metadata', raw_app_meta_data,"
-                       " 'user_metadata', raw_user_meta_data, 'identities', '[]'::json,"
-                       " 'created_at', created_at, 'updated_at', updated_at, 'is_anonymous', false)::text"
-                       " from auth.users where id = $1"),
-        {userId});
+    const PgResult row
+        = _admin.exec(QStringLiteral("select json_build_object('id', id, 'aud', aud, 'role', role, 'email', email,"
+                                     " 'email_confirmed_at', email_confirmed_at, 'phone', '',"
+                                     " 'confirmation_sent_at', confirmation_sent_at, 'confirmed_at', email_confirmed_at,"
+                                     " 'last_sign_in_at', last_sign_in_at, 'app_metadata', raw_app_meta_data,"
+                                     " 'user_metadata', raw_user_meta_data, 'identities', '[]'::json,"
+                                     " 'created_at', created_at, 'updated_at', updated_at, 'is_anonymous', false)::text"
+                                     " from auth.users where id = $1"),
+                      {userId});
     if (row.rows() == 0)
         throw AuthError(403, QStringLiteral("user_not_found"), QStringLiteral("User from sub claim in JWT does not exist"));
     return QJsonDocument::fromJson(row.bytes(0, 0)).object();

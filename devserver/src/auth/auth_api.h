@@ -11,33 +11,31 @@
 
 // The auth service under /auth/v1: e-mail one-time codes, sessions with rotating refresh
 // tokens, sign-out and the current user. Users and sessions live in the auth schema.
-class AuthApi : public ApiService
-{
+class AuthApi : public ApiService {
 public:
-    AuthApi(PgConnection &admin, const Jwt &jwt, OtpMailbox &mailbox, const AuthSettings &settings,
-            QString issuer);
+    AuthApi(PgConnection& admin, const Jwt& jwt, OtpMailbox& mailbox, const AuthSettings& settings, QString issuer);
 
-    bool serves(const QString &path) const override;
-    ApiResponse handle(const ApiRequest &request) override;
+    bool serves(const QString& path) const override;
+    ApiResponse handle(const ApiRequest& request) override;
 
 private:
-    ApiResponse dispatch(const ApiRequest &request);
-    ApiResponse requestCode(const ApiRequest &request);
-    ApiResponse verifyCode(const ApiRequest &request);
-    ApiResponse refresh(const ApiRequest &request);
-    ApiResponse logout(const ApiRequest &request);
-    ApiResponse currentUser(const ApiRequest &request);
+    ApiResponse dispatch(const ApiRequest& request);
+    ApiResponse requestCode(const ApiRequest& request);
+    ApiResponse verifyCode(const ApiRequest& request);
+    ApiResponse refresh(const ApiRequest& request);
+    ApiResponse logout(const ApiRequest& request);
+    ApiResponse currentUser(const ApiRequest& request);
 
     // The claims of the request's bearer token whose session still exists.
-    QJsonObject authenticatedClaims(const ApiRequest &request);
-    QString ensureUser(const QString &email, bool mayCreate);
-    ApiResponse issueSession(const QString &userId, const QString &sessionId);
-    QString newRefreshToken(const QString &userId, const QString &sessionId);
-    QJsonObject userObject(const QString &userId);
+    QJsonObject authenticatedClaims(const ApiRequest& request);
+    QString ensureUser(const QString& email, bool mayCreate);
+    ApiResponse issueSession(const QString& userId, const QString& sessionId);
+    QString newRefreshToken(const QString& userId, const QString& sessionId);
+    QJsonObject userObject(const QString& userId);
 
-    PgConnection &_admin;
-    const Jwt &_jwt;
-    OtpMailbox &_mailbox;
-    const AuthSettings &_settings;
+    PgConnection& _admin;
+    const Jwt& _jwt;
+    OtpMailbox& _mailbox;
+    const AuthSettings& _settings;
     QString _issuer;
 };

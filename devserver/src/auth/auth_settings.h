@@ -2,8 +2,7 @@
 
 // Lifetimes and limits of the auth service; the defaults are the hosted service's.
 // Tests may shorten them through /devserver/v1/settings.
-struct AuthSettings
-{
+struct AuthSettings {
     int otpCooldownSeconds = 60;
     int otpTtlSeconds = 3600;
     int accessTokenTtlSeconds = 3600;

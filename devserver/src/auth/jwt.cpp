@@ -11,15 +11,14 @@ namespace {
 
 constexpr auto base64Url = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 
-QByteArray encodePart(const QJsonObject &object)
+QByteArray encodePart(const QJsonObject& object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64(base64Url);
 }
 
-std::optional<QJsonObject> decodePart(const QByteArray &part)
+std::optional<QJsonObject> decodePart(const QByteArray& part)
 {
-    const auto decoded = QByteArray::fromBase64Encoding(part, base64Url
-                                                            | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(part, base64Url | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     QJsonParseError error;
@@ -33,22 +32,21 @@ std::optional<QJsonObject> decodePart(const QByteArray &part)
 
 Jwt::Jwt(QByteArray secret) : _secret(std::move(secret)) {}
 
-QString Jwt::sign(const QJsonObject &claims) const
+QString Jwt::sign(const QJsonObject& claims) const
 {
     const QJsonObject header{{"alg", "HS256"}, {"typ", "JWT"}};
     const QByteArray signingInput = encodePart(header) + '.' + encodePart(claims);
     return QString::fromLatin1(signingInput + '.' + signature(signingInput).toBase64(base64Url));
 }
 
-std::variant<QJsonObject, Jwt::Rejected> Jwt::verify(const QString &token) const
+std::variant<QJsonObject, Jwt::Rejected> Jwt::verify(const QString& token) const
 {
     const QList<QByteArray> parts = token.toLatin1().split('.');
     if (parts.size() != 3)
         return Rejected{Failure::Malformed};
     const auto header = decodePart(parts[0]);
     const auto claims = decodePart(parts[1]);
-    const auto given = QByteArray::fromBase64Encoding(parts[2], base64Url
-                                                          | QByteArray::AbortOnBase64DecodingErrors);
+    const auto given = QByteArray::fromBase64Encoding(parts[2], base64Url | QByteArray::AbortOnBase64DecodingErrors);
     if (!header || !claims || !given)
         return Rejected{Failure::Malformed};
     if (header->value("alg").toString() != QLatin1String("HS256"))
@@ -66,7 +64,7 @@ std::variant<QJsonObject, Jwt::Rejected> Jwt::verify(const QString &token) const
     return *claims;
 }
 
-QByteArray Jwt::signature(const QByteArray &signingInput) const
+QByteArray Jwt::signature(const QByteArray& signingInput) const
 {
     return QMessageAuthenticationCode::hash(signingInput, _secret, QCryptographicHash::Sha256);
 }

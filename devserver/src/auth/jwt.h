@@ -6,25 +6,23 @@
 #include <variant>
 
 // HS256 JSON Web Tokens signed with the server's secret.
-class Jwt
-{
+class Jwt {
 public:
     enum class Failure { Malformed, BadSignature, Expired };
 
-    struct Rejected
-    {
+    struct Rejected {
         Failure failure;
         qint64 expiredSecondsAgo = 0;
     };
 
     explicit Jwt(QByteArray secret);
 
-    QString sign(const QJsonObject &claims) const;
+    QString sign(const QJsonObject& claims) const;
     // The claims of a well-formed HS256 token with a valid signature and an `exp` in the future.
-    std::variant<QJsonObject, Rejected> verify(const QString &token) const;
+    std::variant<QJsonObject, Rejected> verify(const QString& token) const;
 
 private:
-    QByteArray signature(const QByteArray &signingInput) const;
+    QByteArray signature(const QByteArray& signingInput) const;
 
     QByteArray _secret;
 };

@@ -7,27 +7,25 @@
 #include <optional>
 
 // Stands in for e-mail: keeps the latest one-time code sent to each address.
-class OtpMailbox
-{
+class OtpMailbox {
 public:
-    explicit OtpMailbox(const AuthSettings &settings);
+    explicit OtpMailbox(const AuthSettings& settings);
 
     // Seconds the address still has to wait before a new code may be sent; 0 when it may.
-    int secondsUntilNextSend(const QString &email) const;
+    int secondsUntilNextSend(const QString& email) const;
     // Makes a new six-digit code for the address, replacing the previous one.
-    QString send(const QString &email);
+    QString send(const QString& email);
     // True once for the address's current, unexpired code; the code is spent by it.
-    bool redeem(const QString &email, const QString &code);
-    std::optional<QString> latestCode(const QString &email) const;
+    bool redeem(const QString& email, const QString& code);
+    std::optional<QString> latestCode(const QString& email) const;
 
 private:
-    struct Letter
-    {
+    struct Letter {
         QString code;
         qint64 sentAtMs = 0;
         bool spent = false;
     };
 
-    const AuthSettings &_settings;
+    const AuthSettings& _settings;
     QHash<QString, Letter> _letters;
 };

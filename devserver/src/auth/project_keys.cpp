@@ -9,11 +9,11 @@ namespace {
 QByteArray randomSecret()
 {
     QByteArray bytes(32, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
     return bytes.toHex();
 }
 
-QString alphanumeric(const QByteArray &bytes)
+QString alphanumeric(const QByteArray& bytes)
 {
     static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     QString text;
@@ -24,13 +24,11 @@ QString alphanumeric(const QByteArray &bytes)
 
 } // namespace
 
-ProjectKeys ProjectKeys::fromSecret(const QString &secret)
+ProjectKeys ProjectKeys::fromSecret(const QString& secret)
 {
     const QByteArray jwtSecret = secret.isEmpty() ? randomSecret() : secret.toUtf8();
-    const QByteArray digest = QMessageAuthenticationCode::hash("ombrel publishable key", jwtSecret,
-                                                               QCryptographicHash::Sha256);
+    const QByteArray digest = QMessageAuthenticationCode::hash("ombrel publishable key", jwtSecret, QCryptographicHash::Sha256);
     // sb_publishable_ + 22 characters + _ + 8 characters: 46 characters like the hosted keys.
-    const QString key = QStringLiteral("sb_publishable_") + alphanumeric(digest.left(22)) + '_'
-                        + alphanumeric(digest.mid(22, 8));
+    const QString key = QStringLiteral("sb_publishable_") + alphanumeric(digest.left(22)) + '_' + alphanumeric(digest.mid(22, 8));
     return ProjectKeys{jwtSecret, key};
 }

@@ -5,11 +5,10 @@
 
 // The project's JWT secret and the publishable key clients send as `apikey`. The key is
 // derived from the secret, so a devserver started again with the same secret has the same key.
-struct ProjectKeys
-{
+struct ProjectKeys {
     QByteArray jwtSecret;
     QString publishableKey;
 
     // An empty `secret` gets a random one.
-    static ProjectKeys fromSecret(const QString &secret);
+    static ProjectKeys fromSecret(const QString& secret);
 };

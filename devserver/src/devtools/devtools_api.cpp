@@ -10,30 +10,26 @@ namespace {
 
 const QString prefix = QStringLiteral("/devserver/v1/");
 
-class BadRequest : public std::runtime_error
-{
+class BadRequest : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-ApiResponse message(int status, const QString &text)
-{
-    return ApiResponse::json(status, QJsonObject{{"message", text}});
-}
+ApiResponse message(int status, const QString& text) { return ApiResponse::json(status, QJsonObject{{"message", text}}); }
 
-int integer(const QJsonObject &body, const QString &key, int fallback, int minimum, int maximum)
+int integer(const QJsonObject& body, const QString& key, int fallback, int minimum, int maximum)
 {
     const QJsonValue value = body.value(key);
     if (value.isUndefined())
         return fallback;
     const double number = value.toDouble(-1.0);
     if (!value.isDouble() || number != double(qint64(number)) || number < minimum || number > maximum)
-        throw BadRequest(QStringLiteral("\"%1\" must be a whole number from %2 to %3")
-                             .arg(key).arg(minimum).arg(maximum).toStdString());
+        throw BadRequest(
+            QStringLiteral("\"%1\" must be a whole number from %2 to %3").arg(key).arg(minimum).arg(maximum).toStdString());
     return int(number);
 }
 
-QString pathPrefix(const QJsonObject &body, bool required)
+QString pathPrefix(const QJsonObject& body, bool required)
 {
     const QString path = body.value("path").toString(required ? QString() : QStringLiteral("/"));
     if (!path.startsWith('/'))
@@ -43,14 +39,13 @@ QString pathPrefix(const QJsonObject &body, bool required)
 
 } // namespace
 
-DevToolsApi::DevToolsApi(OtpMailbox &mailbox, FaultInjector &faults, RealtimeHub &hub, AuthSettings &settings)
+DevToolsApi::DevToolsApi(OtpMailbox& mailbox, FaultInjector& faults, RealtimeHub& hub, AuthSettings& settings)
     : _mailbox(mailbox), _faults(faults), _hub(hub), _settings(settings)
-{
-}
+{}
 
-bool DevToolsApi::serves(const QString &path) const { return path.startsWith(prefix); }
+bool DevToolsApi::serves(const QString& path) const { return path.startsWith(prefix); }
 
-ApiResponse DevToolsApi::handle(const ApiRequest &request)
+ApiResponse DevToolsApi::handle(const ApiRequest& request)
 {
     if (!request.peer.isLoopback())
         return message(403, QStringLiteral("The devserver's tools answer on loopback only"));
@@ -70,7 +65,7 @@ ApiResponse DevToolsApi::handle(const ApiRequest &request)
             return addDelay(body);
         if (endpoint == QLatin1String("settings"))
             return changeSettings(body);
-    } catch (const BadRequest &error) {
+    } catch (const BadRequest& error) {
         return message(400, QString::fromStdString(error.what()));
     }
     if (endpoint == QLatin1String("close-websockets")) {
@@ -84,7 +79,7 @@ ApiResponse DevToolsApi::handle(const ApiRequest &request)
     return message(404, QStringLiteral("Not Found"));
 }
 
-ApiResponse DevToolsApi::latestCode(const ApiRequest &request) const
+ApiResponse DevToolsApi::latestCode(const ApiRequest& request) const
 {
     const QString email = request.queryValue(QStringLiteral("email")).trimmed().toLower();
     const auto code = _mailbox.latestCode(email);
@@ -93,7 +88,7 @@ ApiResponse DevToolsApi::latestCode(const ApiRequest &request) const
     return ApiResponse::json(200, QJsonObject{{"email", email}, {"code", *code}});
 }
 
-ApiResponse DevToolsApi::addFailure(const QJsonObject &body)
+ApiResponse DevToolsApi::addFailure(const QJsonObject& body)
 {
     FaultInjector::Failure failure{pathPrefix(body, true), body.value("method").toString().toUpper(),
                                    integer(body, "status", 500, 400, 599), integer(body, "count", 1, 1, 1000000)};
@@ -103,7 +98,7 @@ ApiResponse DevToolsApi::addFailure(const QJsonObject &body)
     return ApiResponse::json(200, QJsonObject{});
 }
 
-ApiResponse DevToolsApi::addDelay(const QJsonObject &body)
+ApiResponse DevToolsApi::addDelay(const QJsonObject& body)
 {
     FaultInjector::Delay delay{pathPrefix(body, false), integer(body, "milliseconds", 0, 0, 600000),
                                integer(body, "count", -1, 1, 1000000)};
@@ -111,13 +106,13 @@ ApiResponse DevToolsApi::addDelay(const QJsonObject &body)
     return ApiResponse::json(200, QJsonObject{});
 }
 
-ApiResponse DevToolsApi::changeSettings(const QJsonObject &body)
+ApiResponse DevToolsApi::changeSettings(const QJsonObject& body)
 {
     _settings.otpCooldownSeconds = integer(body, "otp_cooldown_seconds", _settings.otpCooldownSeconds, 0, 86400);
     _settings.otpTtlSeconds = integer(body, "otp_ttl_seconds", _settings.otpTtlSeconds, 1, 86400);
-    _settings.accessTokenTtlSeconds =
-        integer(body, "access_token_ttl_seconds", _settings.accessTokenTtlSeconds, 1, 604800);
-    return ApiResponse::json(200, QJsonObject{{"otp_cooldown_seconds", _settings.otpCooldownSeconds},
-                                              {"otp_ttl_seconds", _settings.otpTtlSeconds},
-                                              {"access_token_ttl_seconds", _settings.accessTokenTtlSeconds}});
+    _settings.accessTokenTtlSeconds = integer(body, "access_token_ttl_seconds", _settings.accessTokenTtlSeconds, 1, 604800);
+    return ApiResponse::json(200,
+                             QJsonObject{{"otp_cooldown_seconds", _settings.otpCooldownSeconds},
+                                         {"otp_ttl_seconds", _settings.otpTtlSeconds},
+                                         {"access_token_ttl_seconds", _settings.accessTokenTtlSeconds}});
 }

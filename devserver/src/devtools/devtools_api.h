@@ -8,22 +8,21 @@
 
 // The devserver's own endpoints under /devserver/v1, answered on loopback only: the mailbox
 // of one-time codes, fault injection and the auth lifetimes.
-class DevToolsApi : public ApiService
-{
+class DevToolsApi : public ApiService {
 public:
-    DevToolsApi(OtpMailbox &mailbox, FaultInjector &faults, RealtimeHub &hub, AuthSettings &settings);
+    DevToolsApi(OtpMailbox& mailbox, FaultInjector& faults, RealtimeHub& hub, AuthSettings& settings);
 
-    bool serves(const QString &path) const override;
-    ApiResponse handle(const ApiRequest &request) override;
+    bool serves(const QString& path) const override;
+    ApiResponse handle(const ApiRequest& request) override;
 
 private:
-    ApiResponse latestCode(const ApiRequest &request) const;
-    ApiResponse addFailure(const QJsonObject &body);
-    ApiResponse addDelay(const QJsonObject &body);
-    ApiResponse changeSettings(const QJsonObject &body);
+    ApiResponse latestCode(const ApiRequest& request) const;
+    ApiResponse addFailure(const QJsonObject& body);
+    ApiResponse addDelay(const QJsonObject& body);
+    ApiResponse changeSettings(const QJsonObject& body);
 
-    OtpMailbox &_mailbox;
-    FaultInjector &_faults;
-    RealtimeHub &_hub;
-    AuthSettings &_settings;
+    OtpMailbox& _mailbox;
+    FaultInjector& _faults;
+    RealtimeHub& _hub;
+    AuthSettings& _settings;
 };

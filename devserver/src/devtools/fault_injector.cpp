@@ -2,9 +2,9 @@
 
 #include <QJsonObject>
 
-void FaultInjector::addFailure(const Failure &failure) { _failures.append(failure); }
+void FaultInjector::addFailure(const Failure& failure) { _failures.append(failure); }
 
-void FaultInjector::addDelay(const Delay &delay) { _delays.append(delay); }
+void FaultInjector::addDelay(const Delay& delay) { _delays.append(delay); }
 
 void FaultInjector::reset()
 {
@@ -12,24 +12,24 @@ void FaultInjector::reset()
     _delays.clear();
 }
 
-std::optional<ApiResponse> FaultInjector::takeFailure(const ApiRequest &request)
+std::optional<ApiResponse> FaultInjector::takeFailure(const ApiRequest& request)
 {
     for (auto failure = _failures.begin(); failure != _failures.end(); ++failure) {
-        if (!request.path.startsWith(failure->pathPrefix)
-            || (!failure->method.isEmpty() && failure->method != request.method))
+        if (!request.path.startsWith(failure->pathPrefix) || (!failure->method.isEmpty() && failure->method != request.method))
             continue;
         const int status = failure->status;
         if (--failure->remaining <= 0)
             _failures.erase(failure);
-        return ApiResponse::json(status, QJsonObject{{"statusCode", QString::number(status)},
-                                                     {"code", "injected_fault"},
-                                                     {"error", "injected_fault"},
-                                                     {"message", QStringLiteral("Injected failure %1").arg(status)}});
+        return ApiResponse::json(status,
+                                 QJsonObject{{"statusCode", QString::number(status)},
+                                             {"code", "injected_fault"},
+                                             {"error", "injected_fault"},
+                                             {"message", QStringLiteral("Injected failure %1").arg(status)}});
     }
     return std::nullopt;
 }
 
-int FaultInjector::takeDelay(const ApiRequest &request)
+int FaultInjector::takeDelay(const ApiRequest& request)
 {
     for (auto delay = _delays.begin(); delay != _delays.end(); ++delay) {
         if (!request.path.startsWith(delay->pathPrefix))

@@ -5,16 +5,16 @@
 #include <QJsonObject>
 #include <QUrl>
 
-QString ApiRequest::queryValue(const QString &name) const
+QString ApiRequest::queryValue(const QString& name) const
 {
-    for (const auto &[key, value] : query) {
+    for (const auto& [key, value] : query) {
         if (key == name)
             return value;
     }
     return {};
 }
 
-QueryItems ApiRequest::parseQuery(const QByteArray &rawQuery)
+QueryItems ApiRequest::parseQuery(const QByteArray& rawQuery)
 {
     QueryItems items;
     for (QByteArray part : rawQuery.split('&')) {
@@ -29,10 +29,9 @@ QueryItems ApiRequest::parseQuery(const QByteArray &rawQuery)
     return items;
 }
 
-ApiResponse ApiResponse::json(int status, const QJsonValue &value)
+ApiResponse ApiResponse::json(int status, const QJsonValue& value)
 {
-    const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray())
-                                                   : QJsonDocument(value.toObject());
+    const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
     return rawJson(status, document.toJson(QJsonDocument::Compact));
 }
 
@@ -43,7 +42,7 @@ ApiResponse ApiResponse::rawJson(int status, QByteArray body)
 
 ApiResponse ApiResponse::empty(int status) { return ApiResponse{status, {}, {}}; }
 
-ApiResponse &ApiResponse::withHeader(QByteArray name, QByteArray value)
+ApiResponse& ApiResponse::withHeader(QByteArray name, QByteArray value)
 {
     headers.append({std::move(name), std::move(value)});
     return *this;

@@ -9,8 +9,7 @@
 #include <variant>
 
 // Who is asking: the database role a request runs as and the claims it carries.
-struct Caller
-{
+struct Caller {
     QString role;
     QJsonObject claims;
     QString accessToken;
@@ -21,20 +20,19 @@ struct Caller
 };
 
 // The checks every API request passes: the project key, then the bearer token.
-class CallerResolver
-{
+class CallerResolver {
 public:
-    CallerResolver(const Jwt &jwt, QString publishableKey);
+    CallerResolver(const Jwt& jwt, QString publishableKey);
 
     // The gateway's answer when the request carries no or the wrong project key.
-    std::optional<ApiResponse> rejectApiKey(const ApiRequest &request) const;
+    std::optional<ApiResponse> rejectApiKey(const ApiRequest& request) const;
     // An absent bearer, or the project key itself as the bearer, is the anonymous caller.
-    std::variant<Caller, Jwt::Rejected> resolve(const ApiRequest &request) const;
-    std::variant<Caller, Jwt::Rejected> resolveToken(const QString &token) const;
+    std::variant<Caller, Jwt::Rejected> resolve(const ApiRequest& request) const;
+    std::variant<Caller, Jwt::Rejected> resolveToken(const QString& token) const;
 
-    static QString bearerToken(const ApiRequest &request);
+    static QString bearerToken(const ApiRequest& request);
 
 private:
-    const Jwt &_jwt;
+    const Jwt& _jwt;
     QString _publishableKey;
 };

@@ -14,27 +14,26 @@ namespace {
 const QString realtimePath = QStringLiteral("/realtime/v1/websocket");
 constexpr qsizetype maxJsonBody = 10 * 1024 * 1024;
 
-bool behindGateway(const QString &path)
+bool behindGateway(const QString& path)
 {
     return path.startsWith(QLatin1String("/auth/v1/")) || path.startsWith(QLatin1String("/rest/v1/"))
-           || path.startsWith(QLatin1String("/storage/v1/")) || path == realtimePath;
+        || path.startsWith(QLatin1String("/storage/v1/")) || path == realtimePath;
 }
 
-bool carriesJson(const QString &path)
+bool carriesJson(const QString& path)
 {
     return path.startsWith(QLatin1String("/auth/v1/")) || path.startsWith(QLatin1String("/rest/v1/"))
-           || path.startsWith(QLatin1String("/devserver/v1/"));
+        || path.startsWith(QLatin1String("/devserver/v1/"));
 }
 
 QString methodName(QHttpServerRequest::Method method)
 {
-    return QString::fromLatin1(QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method)))
-        .toUpper();
+    return QString::fromLatin1(QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method))).toUpper();
 }
 
 } // namespace
 
-DevHttpServer::DevHttpServer(const CallerResolver &callers, FaultInjector &faults, RealtimeHub &hub)
+DevHttpServer::DevHttpServer(const CallerResolver& callers, FaultInjector& faults, RealtimeHub& hub)
     : _callers(callers), _faults(faults), _hub(hub)
 {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
@@ -43,9 +42,9 @@ DevHttpServer::DevHttpServer(const CallerResolver &callers, FaultInjector &fault
     });
 }
 
-void DevHttpServer::addService(ApiService &service) { _services.push_back(&service); }
+void DevHttpServer::addService(ApiService& service) { _services.push_back(&service); }
 
-bool DevHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+bool DevHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     const ApiRequest apiRequest = apiRequestOf(request);
     if (request.value(QByteArrayLiteral("upgrade")).compare("websocket", Qt::CaseInsensitive) == 0)
@@ -63,27 +62,28 @@ bool DevHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
     return true;
 }
 
-void DevHttpServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+void DevHttpServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     QHttpServerResponder responder = makeResponder(request, socket);
-    write(responder, _refusedUpgrade.value_or(ApiResponse::json(404, QJsonObject{{"message", "no Route matched with those values"}})));
+    write(responder,
+          _refusedUpgrade.value_or(ApiResponse::json(404, QJsonObject{{"message", "no Route matched with those values"}})));
     _refusedUpgrade.reset();
 }
 
-ApiRequest DevHttpServer::apiRequestOf(const QHttpServerRequest &request)
+ApiRequest DevHttpServer::apiRequestOf(const QHttpServerRequest& request)
 {
     ApiRequest apiRequest;
     apiRequest.method = methodName(request.method());
     apiRequest.path = request.url().path(QUrl::FullyDecoded);
     apiRequest.query = ApiRequest::parseQuery(request.url().query(QUrl::FullyEncoded).toUtf8());
-    for (const auto &[name, value] : request.headers())
+    for (const auto& [name, value] : request.headers())
         apiRequest.headers.insert(name.toLower(), value);
     apiRequest.body = request.body();
     apiRequest.peer = request.remoteAddress();
     return apiRequest;
 }
 
-bool DevHttpServer::acceptUpgrade(const ApiRequest &request)
+bool DevHttpServer::acceptUpgrade(const ApiRequest& request)
 {
     // A refused upgrade is answered by missingHandler, which QAbstractHttpServer calls next.
     if (request.path != realtimePath)
@@ -94,18 +94,18 @@ bool DevHttpServer::acceptUpgrade(const ApiRequest &request)
     return !_refusedUpgrade;
 }
 
-ApiResponse DevHttpServer::answer(const ApiRequest &request)
+ApiResponse DevHttpServer::answer(const ApiRequest& request)
 {
     if (auto failure = _faults.takeFailure(request))
         return *failure;
     if (auto rejection = gatewayRejection(request))
         return *rejection;
-    for (ApiService *service : _services) {
+    for (ApiService* service : _services) {
         if (!service->serves(request.path))
             continue;
         try {
             return service->handle(request);
-        } catch (const std::exception &error) {
+        } catch (const std::exception& error) {
             qWarning().noquote() << request.method << request.path << "failed:" << error.what();
             return ApiResponse::json(500, QJsonObject{{"message", "Internal Server Error"}});
         }
@@ -113,7 +113,7 @@ ApiResponse DevHttpServer::answer(const ApiRequest &request)
     return ApiResponse::json(404, QJsonObject{{"message", "no Route matched with those values"}});
 }
 
-std::optional<ApiResponse> DevHttpServer::gatewayRejection(const ApiRequest &request) const
+std::optional<ApiResponse> DevHttpServer::gatewayRejection(const ApiRequest& request) const
 {
     if (carriesJson(request.path) && request.body.size() > maxJsonBody)
         return ApiResponse::json(413, QJsonObject{{"message", "Request Entity Too Large"}});
@@ -122,10 +122,10 @@ std::optional<ApiResponse> DevHttpServer::gatewayRejection(const ApiRequest &req
     return std::nullopt;
 }
 
-void DevHttpServer::write(QHttpServerResponder &responder, const ApiResponse &response)
+void DevHttpServer::write(QHttpServerResponder& responder, const ApiResponse& response)
 {
     responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(response.status));
-    for (const auto &[name, value] : response.headers)
+    for (const auto& [name, value] : response.headers)
         responder.writeHeader(name, value);
     responder.writeHeader("Content-Length", QByteArray::number(response.body.size()));
     responder.writeBody(response.body);

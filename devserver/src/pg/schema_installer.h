@@ -5,12 +5,11 @@
 // Prepares a database: the stand-in for the hosted service's schemas, then every project
 // migration not yet recorded in supabase_migrations.schema_migrations, in file-name order,
 // then the realtime change capture. Safe to run at every start.
-class SchemaInstaller
-{
+class SchemaInstaller {
 public:
-    static void install(PgConnection &admin);
+    static void install(PgConnection& admin);
 
 private:
-    static void applyMigration(PgConnection &admin, const QString &fileName);
-    static QString resourceText(const QString &path);
+    static void applyMigration(PgConnection& admin, const QString& fileName);
+    static QString resourceText(const QString& path);
 };

@@ -7,37 +7,34 @@
 #include <QStringList>
 #include <optional>
 
-struct TableColumn
-{
+struct TableColumn {
     QString name;
     QString type; // the type's name in pg_type, e.g. "text", "uuid", "timestamptz"
 };
 
-struct TableInfo
-{
+struct TableInfo {
     QString schema;
     QString name;
     QList<TableColumn> columns;
     QStringList primaryKey;
     bool rowLevelSecurity = false;
 
-    bool hasColumn(const QString &column) const;
+    bool hasColumn(const QString& column) const;
     // The schema-qualified name, quoted for SQL.
     QString qualifiedName() const;
 };
 
 // The tables the API may name, read from the database. Request text is checked against this
 // list and never used as an identifier itself.
-class TableCatalog
-{
+class TableCatalog {
 public:
     // Reads the tables of `schema`; with a `publication`, only the tables it publishes.
-    TableCatalog(PgConnection &db, const QString &schema, const QString &publication = {});
+    TableCatalog(PgConnection& db, const QString& schema, const QString& publication = {});
 
-    std::optional<TableInfo> table(const QString &name) const;
+    std::optional<TableInfo> table(const QString& name) const;
 
 private:
     QHash<QString, TableInfo> _tables;
 };
 
-QString quoteIdentifier(const QString &identifier);
+QString quoteIdentifier(const QString& identifier);

@@ -19,21 +19,20 @@ const QString binDir = QStringLiteral("/usr/lib/postgresql/15/bin/");
 
 bool runningAsRoot() { return geteuid() == 0; }
 
-struct ServiceAccount
-{
+struct ServiceAccount {
     uid_t uid;
     gid_t gid;
 };
 
 ServiceAccount postgresAccount()
 {
-    const passwd *entry = getpwnam("postgres");
+    const passwd* entry = getpwnam("postgres");
     if (!entry)
         throw std::runtime_error("running as root needs the system user 'postgres'");
     return {entry->pw_uid, entry->pw_gid};
 }
 
-void makeOwnedFolder(const QString &path)
+void makeOwnedFolder(const QString& path)
 {
     if (!QDir().mkpath(path))
         throw std::runtime_error("cannot create " + path.toStdString());
@@ -54,15 +53,14 @@ quint16 freeLoopbackPort()
 
 } // namespace
 
-ThrowawayCluster::ThrowawayCluster(const QString &dir)
-    : _dataDir(QDir(dir).filePath(QStringLiteral("data"))),
-      _socketDir(QDir(dir).filePath(QStringLiteral("socket")))
+ThrowawayCluster::ThrowawayCluster(const QString& dir)
+    : _dataDir(QDir(dir).filePath(QStringLiteral("data"))), _socketDir(QDir(dir).filePath(QStringLiteral("socket")))
 {
     if (runningAsRoot()) {
         // postgres must be able to reach its folders below ours.
-        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                       | QFileDevice::ExeOwner | QFileDevice::ExeGroup
-                                       | QFileDevice::ExeOther);
+        QFile::setPermissions(dir,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                                  | QFileDevice::ExeOther);
     }
     makeOwnedFolder(_socketDir);
     if (!QFileInfo::exists(QDir(_dataDir).filePath(QStringLiteral("PG_VERSION"))))
@@ -80,15 +78,13 @@ QString ThrowawayCluster::conninfo() const
 void ThrowawayCluster::initdb()
 {
     makeOwnedFolder(_dataDir);
-    QStringList command{binDir + "initdb", "-D", _dataDir, "-U", "postgres", "-A", "trust",
-                        "-E", "UTF8", "--no-locale", "-N"};
+    QStringList command{binDir + "initdb", "-D", _dataDir, "-U", "postgres", "-A", "trust", "-E", "UTF8", "--no-locale", "-N"};
     if (runningAsRoot())
         command = QStringList{"runuser", "-u", "postgres", "--"} + command;
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(command.takeFirst(), command);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0)
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         throw std::runtime_error("initdb failed: " + process.readAll().toStdString());
 }
 
@@ -103,22 +99,26 @@ void ThrowawayCluster::start()
         const ServiceAccount account = asRoot ? postgresAccount() : ServiceAccount{0, 0};
         // The server runs as our direct child and dies with us, even when we are killed.
         _server->setChildProcessModifier([asRoot, account] {
-            if (asRoot && (setgroups(0, nullptr) != 0 || setgid(account.gid) != 0
-                           || setuid(account.uid) != 0))
+            if (asRoot && (setgroups(0, nullptr) != 0 || setgid(account.gid) != 0 || setuid(account.uid) != 0))
                 _exit(127);
             prctl(PR_SET_PDEATHSIG, SIGINT);
         });
-        _server->start(binDir + "postgres",
-                       {"-D", _dataDir, "-p", QString::number(_port), "-k", _socketDir, "-c",
-                        "listen_addresses=127.0.0.1", "-c", "fsync=off", "-c",
-                        "synchronous_commit=off", "-c", "full_page_writes=off", "-c", "wal_level=logical",
-                        "-c", "log_min_messages=fatal", "-c", "log_min_error_statement=panic"});
+        _server->start(binDir + "postgres", {"-D", _dataDir,
+                                             "-p", QString::number(_port),
+                                             "-k", _socketDir,
+                                             "-c", "listen_addresses=127.0.0.1",
+                                             "-c", "fsync=off",
+                                             "-c", "synchronous_commit=off",
+                                             "-c", "full_page_writes=off",
+                                             "-c", "wal_level=logical",
+                                             "-c", "log_min_messages=fatal",
+                                             "-c", "log_min_error_statement=panic"});
         if (!_server->waitForStarted())
             throw std::runtime_error("cannot start postgres");
         try {
             waitUntilReady();
             return;
-        } catch (const std::runtime_error &) {
+        } catch (const std::runtime_error&) {
             stop();
         }
     }

@@ -6,46 +6,42 @@
 
 namespace {
 
-QString json(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
+QString json(const QJsonObject& object) { return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)); }
 
 } // namespace
 
-ChangeAuthorizer::ChangeAuthorizer(PgConnection &db, PgConnection &admin) : _db(db), _admin(admin) {}
+ChangeAuthorizer::ChangeAuthorizer(PgConnection& db, PgConnection& admin) : _db(db), _admin(admin) {}
 
-bool ChangeAuthorizer::matches(const ChangeBinding &binding, const TableChange &change)
+bool ChangeAuthorizer::matches(const ChangeBinding& binding, const TableChange& change)
 {
-    if (!binding.wantsEvent(change.type) || binding.table.schema != change.schema
-        || binding.table.name != change.table)
+    if (!binding.wantsEvent(change.type) || binding.table.schema != change.schema || binding.table.name != change.table)
         return false;
     if (!binding.hasFilter())
         return true;
     return filterHolds(binding, change.type == QLatin1String("DELETE") ? change.oldRecord : change.record);
 }
 
-bool ChangeAuthorizer::filterIsValid(const ChangeBinding &binding)
+bool ChangeAuthorizer::filterIsValid(const ChangeBinding& binding)
 {
     try {
         filterHolds(binding, {});
         return true;
-    } catch (const PgError &) {
+    } catch (const PgError&) {
         return false;
     }
 }
 
-bool ChangeAuthorizer::filterHolds(const ChangeBinding &binding, const QJsonObject &row)
+bool ChangeAuthorizer::filterHolds(const ChangeBinding& binding, const QJsonObject& row)
 {
     // Compared in SQL, so the column's own type decides what "equal" and "less" mean.
-    const PgResult result = _admin.exec(
-        QStringLiteral("select coalesce(r.%1 %2 $2, false) from jsonb_populate_record(null::%3, $1::jsonb) r")
-            .arg(quoteIdentifier(binding.filterColumn), binding.filterOperator, binding.table.qualifiedName()),
-        {json(row), binding.filterValue});
+    const PgResult result
+        = _admin.exec(QStringLiteral("select coalesce(r.%1 %2 $2, false) from jsonb_populate_record(null::%3, $1::jsonb) r")
+                          .arg(quoteIdentifier(binding.filterColumn), binding.filterOperator, binding.table.qualifiedName()),
+                      {json(row), binding.filterValue});
     return result.text(0, 0) == QLatin1String("t");
 }
 
-bool ChangeAuthorizer::mayRead(const Caller &caller, const TableInfo &table, const TableChange &change)
+bool ChangeAuthorizer::mayRead(const Caller& caller, const TableInfo& table, const TableChange& change)
 {
     if (change.type != QLatin1String("DELETE"))
         return mayReadCurrentRow(caller, table, change.record);
@@ -53,26 +49,25 @@ bool ChangeAuthorizer::mayRead(const Caller &caller, const TableInfo &table, con
     return !table.rowLevelSecurity || mayReadDeletedRow(caller, table, change.oldRecord);
 }
 
-bool ChangeAuthorizer::mayReadCurrentRow(const Caller &caller, const TableInfo &table, const QJsonObject &row)
+bool ChangeAuthorizer::mayReadCurrentRow(const Caller& caller, const TableInfo& table, const QJsonObject& row)
 {
     QStringList key;
-    for (const QString &column : table.primaryKey)
+    for (const QString& column : table.primaryKey)
         key.append(quoteIdentifier(column));
     if (key.isEmpty())
         return false;
     const QString keyList = key.join(QStringLiteral(", "));
     RoleTransaction transaction(_db, caller, QStringLiteral("GET"), QStringLiteral("/realtime"),
                                 RoleTransaction::Access::ReadOnly);
-    const PgResult visible = transaction.exec(
-        QStringLiteral("select exists (select 1 from %1 where (%2) = (select %2 from"
-                       " jsonb_populate_record(null::%1, $1::jsonb)))")
-            .arg(table.qualifiedName(), keyList),
-        {json(row)});
+    const PgResult visible = transaction.exec(QStringLiteral("select exists (select 1 from %1 where (%2) = (select %2 from"
+                                                             " jsonb_populate_record(null::%1, $1::jsonb)))")
+                                                  .arg(table.qualifiedName(), keyList),
+                                              {json(row)});
     transaction.commit();
     return visible.text(0, 0) == QLatin1String("t");
 }
 
-bool ChangeAuthorizer::mayReadDeletedRow(const Caller &caller, const TableInfo &table, const QJsonObject &row)
+bool ChangeAuthorizer::mayReadDeletedRow(const Caller& caller, const TableInfo& table, const QJsonObject& row)
 {
     // The row is gone, so it is put back into a temporary copy of the table that carries the
     // table's select policies, and read there under the subscriber's role. Nothing outlives
@@ -91,14 +86,14 @@ bool ChangeAuthorizer::mayReadDeletedRow(const Caller &caller, const TableInfo &
     return _admin.exec(QStringLiteral("select exists (select 1 from %1)").arg(shadow)).text(0, 0) == QLatin1String("t");
 }
 
-void ChangeAuthorizer::copySelectPolicies(const TableInfo &table, const QString &shadow)
+void ChangeAuthorizer::copySelectPolicies(const TableInfo& table, const QString& shadow)
 {
-    const PgResult policies = _admin.exec(
-        QStringLiteral("select permissive, array_to_string(array(select case when r = 'public' then 'public'"
-                       " else quote_ident(r) end from unnest(roles) r), ', '), qual"
-                       " from pg_policies where schemaname = $1 and tablename = $2"
-                       " and cmd in ('SELECT', 'ALL') and qual is not null"),
-        {table.schema, table.name});
+    const PgResult policies
+        = _admin.exec(QStringLiteral("select permissive, array_to_string(array(select case when r = 'public' then 'public'"
+                                     " else quote_ident(r) end from unnest(roles) r), ', '), qual"
+                                     " from pg_policies where schemaname = $1 and tablename = $2"
+                                     " and cmd in ('SELECT', 'ALL') and qual is not null"),
+                      {table.schema, table.name});
     for (int row = 0; row < policies.rows(); ++row) {
         // The policy expressions come from the catalog, as the project's migrations wrote them.
         _admin.exec(QStringLiteral("create policy p%1 on %2 as %3 for select to %4 using (%5)")

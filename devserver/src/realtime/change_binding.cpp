@@ -4,25 +4,23 @@
 
 namespace {
 
-const QHash<QString, QString> filterOperators{
-    {"eq", "="}, {"neq", "<>"}, {"lt", "<"}, {"lte", "<="}, {"gt", ">"}, {"gte", ">="}};
+const QHash<QString, QString> filterOperators{{"eq", "="}, {"neq", "<>"}, {"lt", "<"}, {"lte", "<="}, {"gt", ">"}, {"gte", ">="}};
 
-int bindingId(const QJsonObject &entry)
+int bindingId(const QJsonObject& entry)
 {
     const QString key = entry.value("event").toString() + '|' + entry.value("schema").toString() + '|'
-                        + entry.value("table").toString() + '|' + entry.value("filter").toString();
+        + entry.value("table").toString() + '|' + entry.value("filter").toString();
     return int(qHash(key, 0) & 0x7ffffff);
 }
 
 } // namespace
 
-bool ChangeBinding::wantsEvent(const QString &type) const
+bool ChangeBinding::wantsEvent(const QString& type) const
 {
     return event == QLatin1String("*") || event.compare(type, Qt::CaseInsensitive) == 0;
 }
 
-std::variant<ChangeBinding, QString> ChangeBinding::parse(const QJsonObject &entry,
-                                                          const TableCatalog &publishedTables)
+std::variant<ChangeBinding, QString> ChangeBinding::parse(const QJsonObject& entry, const TableCatalog& publishedTables)
 {
     static const QStringList events{"*", "INSERT", "UPDATE", "DELETE"};
     const QString event = entry.value("event").toString();

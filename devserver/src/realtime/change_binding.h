@@ -8,8 +8,7 @@
 
 // One `postgres_changes` entry of a channel join: which events of which table, and an
 // optional filter `column=op.value` on the row.
-struct ChangeBinding
-{
+struct ChangeBinding {
     int id = 0;
     QString event;
     TableInfo table;
@@ -19,10 +18,9 @@ struct ChangeBinding
     QJsonObject requested; // the entry as the client sent it, echoed in the join reply
 
     bool hasFilter() const { return !filterColumn.isEmpty(); }
-    bool wantsEvent(const QString &type) const;
+    bool wantsEvent(const QString& type) const;
 
     // The binding, or the reason it cannot be subscribed. `publishedTables` holds the tables
     // of the realtime publication.
-    static std::variant<ChangeBinding, QString> parse(const QJsonObject &entry,
-                                                      const TableCatalog &publishedTables);
+    static std::variant<ChangeBinding, QString> parse(const QJsonObject& entry, const TableCatalog& publishedTables);
 };

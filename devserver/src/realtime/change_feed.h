@@ -8,8 +8,7 @@
 #include <memory>
 
 // One row change captured by the realtime.capture_change trigger.
-struct TableChange
-{
+struct TableChange {
     QString schema;
     QString table;
     QString type; // INSERT, UPDATE or DELETE
@@ -19,23 +18,22 @@ struct TableChange
 };
 
 // Listens for the capture trigger's notifications and reports each change once it is committed.
-class ChangeFeed : public QObject
-{
+class ChangeFeed : public QObject {
     Q_OBJECT
 
 public:
-    ChangeFeed(const QString &conninfo, PgConnection &admin, QObject *parent = nullptr);
+    ChangeFeed(const QString& conninfo, PgConnection& admin, QObject* parent = nullptr);
 
 signals:
-    void changed(const TableChange &change);
+    void changed(const TableChange& change);
     // The database connection is gone; no further changes will be reported.
-    void lost(const QString &reason);
+    void lost(const QString& reason);
 
 private:
     void readNotifications();
-    TableChange takeChange(const QString &id);
+    TableChange takeChange(const QString& id);
 
     PgConnection _listener;
-    PgConnection &_admin;
+    PgConnection& _admin;
     std::unique_ptr<QSocketNotifier> _notifier;
 };

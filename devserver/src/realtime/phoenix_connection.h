@@ -14,61 +14,57 @@
 #include <optional>
 
 // What every realtime connection shares.
-struct RealtimeContext
-{
-    const CallerResolver &callers;
-    const TableCatalog &publishedTables;
-    ChangeAuthorizer &authorizer;
+struct RealtimeContext {
+    const CallerResolver& callers;
+    const TableCatalog& publishedTables;
+    ChangeAuthorizer& authorizer;
 };
 
 // One realtime websocket speaking the Phoenix channel protocol (JSON, vsn 1.0.0 objects or
 // 2.0.0 arrays): channel joins with `postgres_changes` bindings, heartbeats, token updates,
 // leaves, and the change events its channels may see.
-class PhoenixConnection : public QObject
-{
+class PhoenixConnection : public QObject {
     Q_OBJECT
 
 public:
-    PhoenixConnection(std::unique_ptr<QWebSocket> socket, RealtimeContext &context, QObject *parent = nullptr);
+    PhoenixConnection(std::unique_ptr<QWebSocket> socket, RealtimeContext& context, QObject* parent = nullptr);
 
-    void deliver(const TableChange &change);
+    void deliver(const TableChange& change);
     void close();
 
 signals:
-    void finished(PhoenixConnection *connection);
+    void finished(PhoenixConnection* connection);
 
 private:
-    struct Message
-    {
+    struct Message {
         QString topic;
         QString event;
         QJsonObject payload;
         QJsonValue ref;
         QJsonValue joinRef;
     };
-    struct Channel
-    {
+    struct Channel {
         QJsonValue joinRef;
         Caller caller;
         QList<ChangeBinding> bindings;
     };
 
-    void deliver(const QString &topic, const Channel &channel, const TableChange &change);
-    void receive(const QString &text);
-    std::optional<Message> decode(const QString &text) const;
-    void send(const QString &topic, const QString &event, const QJsonObject &payload,
-              const QJsonValue &ref, const QJsonValue &joinRef);
-    void reply(const Message &message, const QString &status, const QJsonObject &response);
-    void join(const Message &message);
-    void leave(const Message &message);
-    void updateToken(const Message &message);
-    void closeChannel(const QString &topic, const QString &reason);
+    void deliver(const QString& topic, const Channel& channel, const TableChange& change);
+    void receive(const QString& text);
+    std::optional<Message> decode(const QString& text) const;
+    void send(const QString& topic, const QString& event, const QJsonObject& payload, const QJsonValue& ref,
+              const QJsonValue& joinRef);
+    void reply(const Message& message, const QString& status, const QJsonObject& response);
+    void join(const Message& message);
+    void leave(const Message& message);
+    void updateToken(const Message& message);
+    void closeChannel(const QString& topic, const QString& reason);
     void closeExpiredChannels();
-    std::variant<Caller, QString> callerOf(const QJsonValue &accessToken) const;
-    QJsonObject changePayload(const QList<int> &ids, const TableInfo &table, const TableChange &change) const;
+    std::variant<Caller, QString> callerOf(const QJsonValue& accessToken) const;
+    QJsonObject changePayload(const QList<int>& ids, const TableInfo& table, const TableChange& change) const;
 
     std::unique_ptr<QWebSocket> _socket;
-    RealtimeContext &_context;
+    RealtimeContext& _context;
     bool _arrayFrames = false;
     QHash<QString, Channel> _channels;
     QTimer _expiryCheck;

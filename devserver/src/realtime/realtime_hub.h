@@ -7,18 +7,17 @@
 #include <memory>
 
 // All open realtime websockets; hands every captured change to each of them.
-class RealtimeHub : public QObject
-{
+class RealtimeHub : public QObject {
     Q_OBJECT
 
 public:
-    explicit RealtimeHub(RealtimeContext context, QObject *parent = nullptr);
+    explicit RealtimeHub(RealtimeContext context, QObject* parent = nullptr);
 
     void accept(std::unique_ptr<QWebSocket> socket);
-    void deliver(const TableChange &change);
+    void deliver(const TableChange& change);
     void closeAll();
 
 private:
     RealtimeContext _context;
-    QList<PhoenixConnection *> _connections;
+    QList<PhoenixConnection*> _connections;
 };

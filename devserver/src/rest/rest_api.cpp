@@ -12,16 +12,15 @@ namespace {
 
 const QString prefix = QStringLiteral("/rest/v1/");
 
-struct Preferences
-{
+struct Preferences {
     bool representation = false;
     QString resolution;
 };
 
-Preferences preferencesOf(const ApiRequest &request)
+Preferences preferencesOf(const ApiRequest& request)
 {
     Preferences preferences;
-    for (const QByteArray &item : request.header("prefer").split(',')) {
+    for (const QByteArray& item : request.header("prefer").split(',')) {
         const QByteArray preference = item.trimmed();
         if (preference == "return=representation")
             preferences.representation = true;
@@ -31,12 +30,12 @@ Preferences preferencesOf(const ApiRequest &request)
     return preferences;
 }
 
-bool wantsSingleObject(const ApiRequest &request)
+bool wantsSingleObject(const ApiRequest& request)
 {
     return request.header("accept").contains("application/vnd.pgrst.object+json");
 }
 
-RestError jwtError(const Jwt::Rejected &rejected)
+RestError jwtError(const Jwt::Rejected& rejected)
 {
     if (rejected.failure == Jwt::Failure::Expired)
         return RestError(401, QStringLiteral("PGRST303"), QStringLiteral("JWT expired"));
@@ -46,29 +45,27 @@ RestError jwtError(const Jwt::Rejected &rejected)
                          : QStringLiteral("JWSError (CompactDecodeError Invalid number of parts: Expected 3 parts; got 1)"));
 }
 
-void checkProfile(const ApiRequest &request)
+void checkProfile(const ApiRequest& request)
 {
-    for (const char *header : {"accept-profile", "content-profile"}) {
+    for (const char* header : {"accept-profile", "content-profile"}) {
         const QByteArray profile = request.header(header);
         if (!profile.isEmpty() && profile != "public")
-            throw RestError(406, QStringLiteral("PGRST106"),
-                            QStringLiteral("The schema must be one of the following: public"));
+            throw RestError(406, QStringLiteral("PGRST106"), QStringLiteral("The schema must be one of the following: public"));
     }
 }
 
-ApiResponse singleObject(const QByteArray &array)
+ApiResponse singleObject(const QByteArray& array)
 {
     const QJsonArray rows = QJsonDocument::fromJson(array).array();
     if (rows.size() != 1)
-        throw RestError(406, QStringLiteral("PGRST116"),
-                        QStringLiteral("JSON object requested, multiple (or no) rows returned"),
+        throw RestError(406, QStringLiteral("PGRST116"), QStringLiteral("JSON object requested, multiple (or no) rows returned"),
                         QStringLiteral("The result contains %1 rows").arg(rows.size()));
     return ApiResponse::json(200, rows.first().toObject())
         .withHeader("Content-Type", "application/vnd.pgrst.object+json; charset=utf-8");
 }
 
 // The body's rows as a JSON array text, and the union of their keys in order of appearance.
-std::pair<QByteArray, QStringList> rowsOf(const QByteArray &body)
+std::pair<QByteArray, QStringList> rowsOf(const QByteArray& body)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
@@ -79,15 +76,14 @@ std::pair<QByteArray, QStringList> rowsOf(const QByteArray &body)
         rows.append(document.object());
     } else {
         rows = document.array();
-        for (const QJsonValue &row : rows) {
+        for (const QJsonValue& row : rows) {
             if (!row.isObject())
-                throw RestError(400, QStringLiteral("PGRST102"),
-                                QStringLiteral("All object keys must match"));
+                throw RestError(400, QStringLiteral("PGRST102"), QStringLiteral("All object keys must match"));
         }
     }
     QStringList keys;
-    for (const QJsonValue &row : rows) {
-        for (const QString &key : row.toObject().keys()) {
+    for (const QJsonValue& row : rows) {
+        for (const QString& key : row.toObject().keys()) {
             if (!keys.contains(key))
                 keys.append(key);
         }
@@ -95,49 +91,48 @@ std::pair<QByteArray, QStringList> rowsOf(const QByteArray &body)
     return {QJsonDocument(rows).toJson(QJsonDocument::Compact), keys};
 }
 
-QString quotedList(const QStringList &columns)
+QString quotedList(const QStringList& columns)
 {
     QStringList quoted;
-    for (const QString &column : columns)
+    for (const QString& column : columns)
         quoted.append(quoteIdentifier(column));
     return quoted.join(QStringLiteral(", "));
 }
 
-QString conflictClause(const QString &resolution, const QStringList &target, const QStringList &columns)
+QString conflictClause(const QString& resolution, const QStringList& target, const QStringList& columns)
 {
     if (resolution == QLatin1String("ignore-duplicates"))
         return QStringLiteral(" on conflict (%1) do nothing").arg(quotedList(target));
     QStringList assignments;
-    for (const QString &column : columns)
+    for (const QString& column : columns)
         assignments.append(QStringLiteral("%1 = excluded.%1").arg(quoteIdentifier(column)));
     return QStringLiteral(" on conflict (%1) do update set %2").arg(quotedList(target), assignments.join(", "));
 }
 
 } // namespace
 
-RestApi::RestApi(PgConnection &db, const TableCatalog &catalog, const CallerResolver &callers)
+RestApi::RestApi(PgConnection& db, const TableCatalog& catalog, const CallerResolver& callers)
     : _db(db), _catalog(catalog), _callers(callers)
-{
-}
+{}
 
-bool RestApi::serves(const QString &path) const { return path.startsWith(prefix); }
+bool RestApi::serves(const QString& path) const { return path.startsWith(prefix); }
 
-ApiResponse RestApi::handle(const ApiRequest &request)
+ApiResponse RestApi::handle(const ApiRequest& request)
 {
     const auto resolved = _callers.resolve(request);
-    if (const auto *rejected = std::get_if<Jwt::Rejected>(&resolved))
+    if (const auto* rejected = std::get_if<Jwt::Rejected>(&resolved))
         return jwtError(*rejected).response().withHeader("WWW-Authenticate", "Bearer error=\"invalid_token\"");
-    const Caller &caller = std::get<Caller>(resolved);
+    const Caller& caller = std::get<Caller>(resolved);
     try {
         return dispatch(request, caller);
-    } catch (const RestError &error) {
+    } catch (const RestError& error) {
         return error.response();
-    } catch (const PgError &error) {
+    } catch (const PgError& error) {
         return RestError::fromDatabase(error, caller.isAnonymous()).response();
     }
 }
 
-ApiResponse RestApi::dispatch(const ApiRequest &request, const Caller &caller)
+ApiResponse RestApi::dispatch(const ApiRequest& request, const Caller& caller)
 {
     checkProfile(request);
     const QString tableName = request.path.mid(prefix.size());
@@ -151,19 +146,17 @@ ApiResponse RestApi::dispatch(const ApiRequest &request, const Caller &caller)
         return write(request, caller, *table);
     if (request.method == QLatin1String("DELETE"))
         return remove(request, caller, *table);
-    throw RestError(405, QStringLiteral("PGRST117"),
-                    QStringLiteral("Unsupported HTTP method: %1").arg(request.method));
+    throw RestError(405, QStringLiteral("PGRST117"), QStringLiteral("Unsupported HTTP method: %1").arg(request.method));
 }
 
-ApiResponse RestApi::read(const ApiRequest &request, const Caller &caller, const TableInfo &table)
+ApiResponse RestApi::read(const ApiRequest& request, const Caller& caller, const TableInfo& table)
 {
     const RestQuery query(request.query, table);
     SqlParams params;
     const QString where = query.whereClause(params);
     const QString sql = QStringLiteral("select coalesce(json_agg(_row), '[]')::text from"
                                        " (select %1 from %2%3%4) _row")
-                            .arg(query.selectList(), table.qualifiedName(), where,
-                                 query.orderAndPaging(params));
+                            .arg(query.selectList(), table.qualifiedName(), where, query.orderAndPaging(params));
     RoleTransaction transaction(_db, caller, request.method, request.path, RoleTransaction::Access::ReadOnly);
     const QByteArray rows = transaction.exec(sql, params).bytes(0, 0);
     transaction.commit();
@@ -172,30 +165,28 @@ ApiResponse RestApi::read(const ApiRequest &request, const Caller &caller, const
     return ApiResponse::rawJson(200, request.method == QLatin1String("HEAD") ? QByteArray() : rows);
 }
 
-ApiResponse RestApi::write(const ApiRequest &request, const Caller &caller, const TableInfo &table)
+ApiResponse RestApi::write(const ApiRequest& request, const Caller& caller, const TableInfo& table)
 {
     const RestQuery query(request.query, table);
     const Preferences preferences = preferencesOf(request);
     auto [rows, keys] = rowsOf(request.body);
     const QStringList columns = query.columns().isEmpty() ? keys : query.columns();
-    for (const QString &column : columns) {
+    for (const QString& column : columns) {
         if (!table.hasColumn(column))
             throw RestError(400, QStringLiteral("PGRST204"),
-                            QStringLiteral("Could not find the '%1' column of '%2' in the schema cache")
-                                .arg(column, table.name));
+                            QStringLiteral("Could not find the '%1' column of '%2' in the schema cache").arg(column, table.name));
     }
     if (columns.isEmpty())
         return ApiResponse::empty(201);
     const QStringList target = query.onConflict().isEmpty() ? table.primaryKey : query.onConflict();
     const bool upsert = !preferences.resolution.isEmpty();
-    const QString sql = QStringLiteral(
-        "with _written as (insert into %1 (%2) select %2 from jsonb_populate_recordset(null::%1, $1::jsonb)%3"
-        " returning %1.*, (xmax = 0) as _inserted)"
-        " select (select coalesce(json_agg(_row), '[]') from (select %4 from _written) _row)::text,"
-        " (select count(*) from _written where _inserted)")
-        .arg(table.qualifiedName(), quotedList(columns),
-             upsert ? conflictClause(preferences.resolution, target, columns) : QString(),
-             query.selectList());
+    const QString sql
+        = QStringLiteral("with _written as (insert into %1 (%2) select %2 from jsonb_populate_recordset(null::%1, $1::jsonb)%3"
+                         " returning %1.*, (xmax = 0) as _inserted)"
+                         " select (select coalesce(json_agg(_row), '[]') from (select %4 from _written) _row)::text,"
+                         " (select count(*) from _written where _inserted)")
+              .arg(table.qualifiedName(), quotedList(columns),
+                   upsert ? conflictClause(preferences.resolution, target, columns) : QString(), query.selectList());
     RoleTransaction transaction(_db, caller, request.method, request.path, RoleTransaction::Access::ReadWrite);
     const PgResult result = transaction.exec(sql, {QString::fromUtf8(rows)});
     transaction.commit();
@@ -208,7 +199,7 @@ ApiResponse RestApi::write(const ApiRequest &request, const Caller &caller, cons
     return response;
 }
 
-ApiResponse RestApi::remove(const ApiRequest &request, const Caller &caller, const TableInfo &table)
+ApiResponse RestApi::remove(const ApiRequest& request, const Caller& caller, const TableInfo& table)
 {
     const RestQuery query(request.query, table);
     SqlParams params;

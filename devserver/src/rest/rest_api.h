@@ -8,21 +8,20 @@
 
 // The Data API under /rest/v1: read, insert or upsert, and delete rows of the public tables,
 // each request in one transaction under the caller's role.
-class RestApi : public ApiService
-{
+class RestApi : public ApiService {
 public:
-    RestApi(PgConnection &db, const TableCatalog &catalog, const CallerResolver &callers);
+    RestApi(PgConnection& db, const TableCatalog& catalog, const CallerResolver& callers);
 
-    bool serves(const QString &path) const override;
-    ApiResponse handle(const ApiRequest &request) override;
+    bool serves(const QString& path) const override;
+    ApiResponse handle(const ApiRequest& request) override;
 
 private:
-    ApiResponse dispatch(const ApiRequest &request, const Caller &caller);
-    ApiResponse read(const ApiRequest &request, const Caller &caller, const TableInfo &table);
-    ApiResponse write(const ApiRequest &request, const Caller &caller, const TableInfo &table);
-    ApiResponse remove(const ApiRequest &request, const Caller &caller, const TableInfo &table);
+    ApiResponse dispatch(const ApiRequest& request, const Caller& caller);
+    ApiResponse read(const ApiRequest& request, const Caller& caller, const TableInfo& table);
+    ApiResponse write(const ApiRequest& request, const Caller& caller, const TableInfo& table);
+    ApiResponse remove(const ApiRequest& request, const Caller& caller, const TableInfo& table);
 
-    PgConnection &_db;
-    const TableCatalog &_catalog;
-    const CallerResolver &_callers;
+    PgConnection& _db;
+    const TableCatalog& _catalog;
+    const CallerResolver& _callers;
 };

@@ -7,13 +7,12 @@
 #include <stdexcept>
 
 // An answer in the Data API's error shape: {"code","message","details","hint"}.
-class RestError : public std::runtime_error
-{
+class RestError : public std::runtime_error {
 public:
     RestError(int status, QString code, QString message, QString details = {}, QString hint = {});
 
     // The status the Data API gives a database error; `anonymous` callers get 401 for 42501.
-    static RestError fromDatabase(const PgError &error, bool anonymous);
+    static RestError fromDatabase(const PgError& error, bool anonymous);
 
     ApiResponse response() const;
 

@@ -7,25 +7,23 @@
 
 namespace {
 
-const QHash<QString, QString> comparisonOperators{
-    {"eq", "="}, {"neq", "<>"}, {"gt", ">"}, {"gte", ">="}, {"lt", "<"},
-    {"lte", "<="}, {"like", "like"}, {"ilike", "ilike"}};
+const QHash<QString, QString> comparisonOperators{{"eq", "="}, {"neq", "<>"}, {"gt", ">"},      {"gte", ">="},
+                                                  {"lt", "<"}, {"lte", "<="}, {"like", "like"}, {"ilike", "ilike"}};
 
-const QHash<QString, QString> isOperands{
-    {"null", "null"}, {"true", "true"}, {"false", "false"}, {"unknown", "unknown"}};
+const QHash<QString, QString> isOperands{{"null", "null"}, {"true", "true"}, {"false", "false"}, {"unknown", "unknown"}};
 
 const QStringList reservedNames{"select", "limit", "offset", "order", "on_conflict", "columns", "apikey"};
 
-RestError parseError(const QString &message, const QString &details = {})
+RestError parseError(const QString& message, const QString& details = {})
 {
     return RestError(400, QStringLiteral("PGRST100"), message, details);
 }
 
 } // namespace
 
-RestQuery::RestQuery(const QueryItems &items, const TableInfo &table) : _table(table)
+RestQuery::RestQuery(const QueryItems& items, const TableInfo& table) : _table(table)
 {
-    for (const auto &[name, value] : items) {
+    for (const auto& [name, value] : items) {
         if (name == QLatin1String("select"))
             _select = columnList(value, false);
         else if (name == QLatin1String("limit"))
@@ -48,19 +46,19 @@ QString RestQuery::selectList() const
     QStringList columns = _select;
     if (columns.isEmpty() || columns.contains(QStringLiteral("*"))) {
         columns.clear();
-        for (const TableColumn &column : _table.columns)
+        for (const TableColumn& column : _table.columns)
             columns.append(column.name);
     }
     QStringList quoted;
-    for (const QString &column : columns)
+    for (const QString& column : columns)
         quoted.append(quoteIdentifier(column));
     return quoted.join(QStringLiteral(", "));
 }
 
-QString RestQuery::whereClause(SqlParams &params) const
+QString RestQuery::whereClause(SqlParams& params) const
 {
     QStringList conditions;
-    for (const Filter &filter : _filters) {
+    for (const Filter& filter : _filters) {
         const QString column = quoteIdentifier(filter.column);
         QString condition;
         if (filter.op == QLatin1String("is")) {
@@ -70,15 +68,14 @@ QString RestQuery::whereClause(SqlParams &params) const
             if (filter.op.endsWith(QLatin1String("like")))
                 value.replace('*', '%');
             params.append(value);
-            condition = QStringLiteral("%1 %2 $%3").arg(column, comparisonOperators.value(filter.op))
-                            .arg(params.size());
+            condition = QStringLiteral("%1 %2 $%3").arg(column, comparisonOperators.value(filter.op)).arg(params.size());
         }
         conditions.append(filter.negated ? QStringLiteral("not (%1)").arg(condition) : condition);
     }
     return conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(" and ");
 }
 
-QString RestQuery::orderAndPaging(SqlParams &params) const
+QString RestQuery::orderAndPaging(SqlParams& params) const
 {
     QString clause;
     if (!_order.isEmpty())
@@ -94,16 +91,15 @@ QString RestQuery::orderAndPaging(SqlParams &params) const
     return clause;
 }
 
-QString RestQuery::checkedColumn(const QString &name) const
+QString RestQuery::checkedColumn(const QString& name) const
 {
     if (!_table.hasColumn(name)) {
-        throw RestError(400, QStringLiteral("42703"),
-                        QStringLiteral("column %1.%2 does not exist").arg(_table.name, name));
+        throw RestError(400, QStringLiteral("42703"), QStringLiteral("column %1.%2 does not exist").arg(_table.name, name));
     }
     return name;
 }
 
-QStringList RestQuery::columnList(const QString &text, bool stripQuotes) const
+QStringList RestQuery::columnList(const QString& text, bool stripQuotes) const
 {
     QStringList columns;
     for (QString item : text.split(',')) {
@@ -117,7 +113,7 @@ QStringList RestQuery::columnList(const QString &text, bool stripQuotes) const
     return columns;
 }
 
-void RestQuery::parseFilter(const QString &column, const QString &expression)
+void RestQuery::parseFilter(const QString& column, const QString& expression)
 {
     Filter filter{checkedColumn(column), {}, {}, false};
     QString rest = expression;
@@ -129,19 +125,18 @@ void RestQuery::parseFilter(const QString &column, const QString &expression)
     filter.op = dot < 0 ? rest : rest.left(dot);
     filter.value = dot < 0 ? QString() : rest.mid(dot + 1);
     const bool known = dot >= 0
-                       && (comparisonOperators.contains(filter.op)
-                           || (filter.op == QLatin1String("is") && isOperands.contains(filter.value)));
+        && (comparisonOperators.contains(filter.op) || (filter.op == QLatin1String("is") && isOperands.contains(filter.value)));
     if (!known)
         throw parseError(QStringLiteral("\"failed to parse filter (%1)\"").arg(expression),
                          QStringLiteral("unexpected \"%1\" expecting an operator").arg(filter.op));
     _filters.append(filter);
 }
 
-void RestQuery::parseOrder(const QString &text)
+void RestQuery::parseOrder(const QString& text)
 {
     static const QHash<QString, QString> modifiers{
         {"asc", " asc"}, {"desc", " desc"}, {"nullsfirst", " nulls first"}, {"nullslast", " nulls last"}};
-    for (const QString &term : text.split(',')) {
+    for (const QString& term : text.split(',')) {
         const QStringList parts = term.trimmed().split('.');
         QString clause = quoteIdentifier(checkedColumn(parts.first()));
         for (qsizetype i = 1; i < parts.size(); ++i) {
@@ -153,7 +148,7 @@ void RestQuery::parseOrder(const QString &text)
     }
 }
 
-QString RestQuery::nonNegativeInteger(const QString &name, const QString &text)
+QString RestQuery::nonNegativeInteger(const QString& name, const QString& text)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
     if (!digits.match(text).hasMatch())

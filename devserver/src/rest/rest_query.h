@@ -13,37 +13,35 @@ using SqlParams = QList<std::optional<QString>>;
 // The query string of a Data API request, checked against the table: the column list,
 // the horizontal filters, ordering, paging and the write options. Column names are taken
 // from the catalog; values only ever travel as parameters.
-class RestQuery
-{
+class RestQuery {
 public:
-    RestQuery(const QueryItems &items, const TableInfo &table);
+    RestQuery(const QueryItems& items, const TableInfo& table);
 
     // The selected columns, quoted; every column of the table for `*` or no selection.
     QString selectList() const;
     // ` where ...` (or nothing), appending the filter values to `params`.
-    QString whereClause(SqlParams &params) const;
+    QString whereClause(SqlParams& params) const;
     // ` order by ... limit ... offset ...` (or nothing).
-    QString orderAndPaging(SqlParams &params) const;
+    QString orderAndPaging(SqlParams& params) const;
 
-    const QStringList &onConflict() const { return _onConflict; }
-    const QStringList &columns() const { return _columns; }
+    const QStringList& onConflict() const { return _onConflict; }
+    const QStringList& columns() const { return _columns; }
 
 private:
-    struct Filter
-    {
+    struct Filter {
         QString column;
         QString op;
         QString value;
         bool negated = false;
     };
 
-    QString checkedColumn(const QString &name) const;
-    QStringList columnList(const QString &text, bool stripQuotes) const;
-    void parseFilter(const QString &column, const QString &expression);
-    void parseOrder(const QString &text);
-    static QString nonNegativeInteger(const QString &name, const QString &text);
+    QString checkedColumn(const QString& name) const;
+    QStringList columnList(const QString& text, bool stripQuotes) const;
+    void parseFilter(const QString& column, const QString& expression);
+    void parseOrder(const QString& text);
+    static QString nonNegativeInteger(const QString& name, const QString& text);
 
-    const TableInfo &_table;
+    const TableInfo& _table;
     QStringList _select;
     QList<Filter> _filters;
     QStringList _order;

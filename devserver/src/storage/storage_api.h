@@ -10,41 +10,38 @@
 // The storage service under /storage/v1/object: upload, download and delete objects of a
 // bucket. Each object is a row of storage.objects, written and read under the caller's role so
 // that the bucket's policies decide, and a file named after the row's id below `objectsDir`.
-class StorageApi : public ApiService
-{
+class StorageApi : public ApiService {
 public:
-    StorageApi(PgConnection &db, PgConnection &admin, const CallerResolver &callers, QDir objectsDir);
+    StorageApi(PgConnection& db, PgConnection& admin, const CallerResolver& callers, QDir objectsDir);
 
-    bool serves(const QString &path) const override;
-    ApiResponse handle(const ApiRequest &request) override;
+    bool serves(const QString& path) const override;
+    ApiResponse handle(const ApiRequest& request) override;
 
 private:
-    struct Bucket
-    {
+    struct Bucket {
         bool isPublic = false;
         qint64 fileSizeLimit = 0;
     };
     enum class Route { Plain, Authenticated, Public };
-    struct Target
-    {
+    struct Target {
         Route route = Route::Plain;
         QString bucket;
         QString name;
     };
 
-    ApiResponse dispatch(const ApiRequest &request);
-    ApiResponse upload(const ApiRequest &request, const Caller &caller, const Target &target, bool upsert);
-    ApiResponse download(const ApiRequest &request, const Caller &caller, const Target &target);
-    ApiResponse removeOne(const ApiRequest &request, const Caller &caller, const Target &target);
-    ApiResponse removeMany(const ApiRequest &request, const Caller &caller, const QString &bucket);
+    ApiResponse dispatch(const ApiRequest& request);
+    ApiResponse upload(const ApiRequest& request, const Caller& caller, const Target& target, bool upsert);
+    ApiResponse download(const ApiRequest& request, const Caller& caller, const Target& target);
+    ApiResponse removeOne(const ApiRequest& request, const Caller& caller, const Target& target);
+    ApiResponse removeMany(const ApiRequest& request, const Caller& caller, const QString& bucket);
 
-    static Target targetOf(const QString &path);
-    Caller callerFor(const ApiRequest &request, Route route) const;
-    Bucket bucket(const QString &id, const Caller &caller) const;
-    QString filePath(const QString &objectId) const;
+    static Target targetOf(const QString& path);
+    Caller callerFor(const ApiRequest& request, Route route) const;
+    Bucket bucket(const QString& id, const Caller& caller) const;
+    QString filePath(const QString& objectId) const;
 
-    PgConnection &_db;
-    PgConnection &_admin;
-    const CallerResolver &_callers;
+    PgConnection& _db;
+    PgConnection& _admin;
+    const CallerResolver& _callers;
     QDir _objectsDir;
 };

@@ -62,13 +62,33 @@ QByteArray samplePicture()
 void writeSamples(const QString& dataDir, ThemeChoice theme)
 {
     const QList<SampleNote> samples = {
-        {"Veckoplanering", "Måndag: skissa nya kortet.\nTisdag: genomgång med teamet.\nFredag: release.", {"arbete", "planering"}, true},
-        {"Recept: Kanelbullar", "Deg: mjölk, smör, jäst, socker, mjöl.\nFyllning: smör, socker, kanel.", {"recept", "bak"}, false},
+        {"Veckoplanering",
+         "Måndag: skissa nya kortet.\nTisdag: genomgång med teamet.\nFredag: release.",
+         {"arbete", "planering"},
+         true},
+        {"Recept: Kanelbullar",
+         "Deg: mjölk, smör, jäst, socker, mjöl.\nFyllning: smör, socker, kanel.",
+         {"recept", "bak"},
+         false},
         {"Läslista", "- Tystnaden\n- Utvandrarna\n- Doktor Glas", {"böcker"}, false},
-        {"Idéer för sommaren", "Cykla runt Vättern, paddla i Stockholms skärgård, besöka Gotland.", {"resor", "sommar", "idéer", "familj"}, true},
-        {"Möte med designteamet", "Beslut: violett accent, Inter överallt, mörkt läge som standard på kvällen.", {"arbete"}, false},
-        {"Kvällspromenad vid Skeppsholmen", "Ljuset över vattnet vid halv nio. Ta med stativet nästa gång och prova längre slutartider.", {"foto", "stockholm"}, false, false, true},
-        {"Kodgranskning: synk", "Kolla att borttagna anteckningar inte kommer tillbaka efter en pull. Lägg till test för tomma taggar.", {"kod", "arbete"}, false},
+        {"Idéer för sommaren",
+         "Cykla runt Vättern, paddla i Stockholms skärgård, besöka Gotland.",
+         {"resor", "sommar", "idéer", "familj"},
+         true},
+        {"Möte med designteamet",
+         "Beslut: violett accent, Inter överallt, mörkt läge som standard på kvällen.",
+         {"arbete"},
+         false},
+        {"Kvällspromenad vid Skeppsholmen",
+         "Ljuset över vattnet vid halv nio. Ta med stativet nästa gång och prova längre slutartider.",
+         {"foto", "stockholm"},
+         false,
+         false,
+         true},
+        {"Kodgranskning: synk",
+         "Kolla att borttagna anteckningar inte kommer tillbaka efter en pull. Lägg till test för tomma taggar.",
+         {"kod", "arbete"},
+         false},
         {"Inköpslista", "Mjölk, ägg, kardemumma, smör, äpplen.", {}, false, true},
         {"Gamla mötesanteckningar", "Punkter från förra kvartalet.", {"arbete"}, false, true},
     };
@@ -197,10 +217,12 @@ QObject* pushEditor(QObject& navigation, const QString& noteId)
     push.evaluate();
     if (push.hasError())
         throw OmbrelError(push.error().toString());
-    waitUntil([&navigation] {
-        const auto* current = navigation.property("currentItem").value<QObject*>();
-        return current && current->objectName() == u"editorScreen" && !navigation.property("busy").toBool();
-    }, "the editor");
+    waitUntil(
+        [&navigation] {
+            const auto* current = navigation.property("currentItem").value<QObject*>();
+            return current && current->objectName() == u"editorScreen" && !navigation.property("busy").toBool();
+        },
+        "the editor");
     wait(150);
     return navigation.property("currentItem").value<QObject*>();
 }
@@ -224,9 +246,8 @@ void grabEditor(QQuickWindow& window, QObject& navigation, NotesRepo& repo, cons
     popAndSettle(navigation);
 
     const NoteList notes = repo.all();
-    const NotePtr tagged = *std::max_element(notes.begin(), notes.end(), [](const NotePtr& a, const NotePtr& b) {
-        return a->tags.size() < b->tags.size();
-    });
+    const NotePtr tagged = *std::max_element(notes.begin(), notes.end(),
+                                             [](const NotePtr& a, const NotePtr& b) { return a->tags.size() < b->tags.size(); });
     pushEditor(navigation, tagged->id);
     grab(window, stem + QStringLiteral("editor-tags.png"));
     popAndSettle(navigation);
@@ -234,11 +255,16 @@ void grabEditor(QQuickWindow& window, QObject& navigation, NotesRepo& repo, cons
     QTemporaryDir pictures;
     const NotePtr illustrated = repo.create();
     repo.rename(illustrated, QStringLiteral("Fjällvandring i augusti"));
-    illustrated->body = QStringLiteral("Abisko → Nikkaluokta, sex dagar.\n\nPacka: tält, stormkök, regnställ, kartor.\nBilderna från förra året ligger nedan.");
+    illustrated->body = QStringLiteral(
+        "Abisko → Nikkaluokta, sex dagar.\n\nPacka: tält, stormkök, regnställ, kartor.\nBilderna från förra året ligger nedan.");
     illustrated->tags = {QStringLiteral("resor"), QStringLiteral("fjäll")};
     repo.save(illustrated);
-    repo.addImageToNoteFromPath(illustrated, writeLandscape(pictures.path(), QStringLiteral("kebnekaise.png"), QColor(0xFF8EC5FC), QColor(0xFFFFD27F), QColor(0xFF3E6B5A)));
-    repo.addImageToNoteFromPath(illustrated, writeLandscape(pictures.path(), QStringLiteral("kväll.png"), QColor(0xFFB490E8), QColor(0xFFFF9E7A), QColor(0xFF2E2A55)));
+    repo.addImageToNoteFromPath(illustrated,
+                                writeLandscape(pictures.path(), QStringLiteral("kebnekaise.png"), QColor(0xFF8EC5FC),
+                                               QColor(0xFFFFD27F), QColor(0xFF3E6B5A)));
+    repo.addImageToNoteFromPath(
+        illustrated,
+        writeLandscape(pictures.path(), QStringLiteral("kväll.png"), QColor(0xFFB490E8), QColor(0xFFFF9E7A), QColor(0xFF2E2A55)));
     QObject* editor = pushEditor(navigation, illustrated->id);
     QObject* scroller = child(*editor, QStringLiteral("editorScroller"));
     scroller->setProperty("contentY", 220);
@@ -283,20 +309,24 @@ int main(int argc, char* argv[])
         grab(*window, stem + QStringLiteral("intro.png"));
         QMetaObject::invokeMethod(intro, "_goNext");
         QObject* navigation = child(*window, QStringLiteral("navigation"));
-        waitUntil([navigation] {
-            const auto* current = navigation->property("currentItem").value<QObject*>();
-            return current && current->objectName() == u"dashboardScreen" && !navigation->property("busy").toBool();
-        }, "the dashboard");
+        waitUntil(
+            [navigation] {
+                const auto* current = navigation->property("currentItem").value<QObject*>();
+                return current && current->objectName() == u"dashboardScreen" && !navigation->property("busy").toBool();
+            },
+            "the dashboard");
         wait(100);
         grab(*window, stem + QStringLiteral("dashboard.png"));
         grabDashboardViews(*window, *services.state, stem);
 
         // The settings screen as it opens, then scrolled to the git card after an init and a commit.
         pushScreen(*navigation, QStringLiteral("SettingsScreen.qml"));
-        waitUntil([navigation] {
-            const auto* current = navigation->property("currentItem").value<QObject*>();
-            return current && current->objectName() == u"settingsScreen" && !navigation->property("busy").toBool();
-        }, "the settings screen");
+        waitUntil(
+            [navigation] {
+                const auto* current = navigation->property("currentItem").value<QObject*>();
+                return current && current->objectName() == u"settingsScreen" && !navigation->property("busy").toBool();
+            },
+            "the settings screen");
         wait(100);
         grab(*window, stem + QStringLiteral("settings.png"));
         QObject* settings = navigation->property("currentItem").value<QObject*>();

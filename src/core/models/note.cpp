@@ -44,8 +44,7 @@ std::optional<Timestamp> _parseDate(const std::optional<QString>& value)
 
 std::optional<QString> _firstLineAsTitle(QStringView body)
 {
-    static const QRegularExpression headingMarks(QStringLiteral("^#+\\s*"),
-                                                 QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression headingMarks(QStringLiteral("^#+\\s*"), QRegularExpression::UseUnicodePropertiesOption);
     for (QStringView line : text::lines(body)) {
         line = text::trimmed(line);
         if (line.isEmpty())

@@ -45,7 +45,7 @@ public:
 
 private:
     // The lower-cased form of a value, kept until the value is replaced or changed.
-    template <typename Text>
+    template<typename Text>
     class LowerCased {
     public:
         const Text& of(const Text& current) const

@@ -10,10 +10,7 @@ namespace {
 
 bool isAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
-bool isTagChar(QChar c)
-{
-    return isAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-' || c == u'/';
-}
+bool isTagChar(QChar c) { return isAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-' || c == u'/'; }
 
 // Whitespace as \s matches it: Unicode white space.
 bool isWhitespace(QChar c) { return c.isSpace(); }
@@ -59,7 +56,7 @@ bool touchesSpan(const QList<Span>& spans, qsizetype from, qsizetype to)
 
 struct TagMatch {
     qsizetype start; // where the match begins: the whitespace before the tag, or the tag itself
-    qsizetype tag;   // the number sign
+    qsizetype tag; // the number sign
     qsizetype end;
 };
 

@@ -3,7 +3,6 @@
 #include "util/errors.h"
 #include "util/ordered_json.h"
 
-
 namespace {
 
 const char* const keys[] = {"displayName", "gitRemoteUrl", "gitBranch", "gitAuthorName", "gitAuthorEmail", "themeChoice"};
@@ -23,12 +22,9 @@ std::optional<QString> optionalText(const QJsonObject& object, const char* key)
 QString themeChoiceName(ThemeChoice choice)
 {
     switch (choice) {
-    case ThemeChoice::light:
-        return QStringLiteral("light");
-    case ThemeChoice::dark:
-        return QStringLiteral("dark");
-    case ThemeChoice::system:
-        break;
+    case ThemeChoice::light: return QStringLiteral("light");
+    case ThemeChoice::dark: return QStringLiteral("dark");
+    case ThemeChoice::system: break;
     }
     return QStringLiteral("system");
 }
@@ -64,9 +60,12 @@ QJsonObject Profile::toJson() const
 {
     auto orNull = [](const std::optional<QString>& v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); };
     return QJsonObject{
-        {QLatin1String(keys[0]), displayName},        {QLatin1String(keys[1]), orNull(gitRemoteUrl)},
-        {QLatin1String(keys[2]), orNull(gitBranch)},  {QLatin1String(keys[3]), orNull(gitAuthorName)},
-        {QLatin1String(keys[4]), orNull(gitAuthorEmail)}, {QLatin1String(keys[5]), themeChoiceName(themeChoice)},
+        {QLatin1String(keys[0]), displayName},
+        {QLatin1String(keys[1]), orNull(gitRemoteUrl)},
+        {QLatin1String(keys[2]), orNull(gitBranch)},
+        {QLatin1String(keys[3]), orNull(gitAuthorName)},
+        {QLatin1String(keys[4]), orNull(gitAuthorEmail)},
+        {QLatin1String(keys[5]), themeChoiceName(themeChoice)},
     };
 }
 

@@ -9,10 +9,7 @@ namespace {
 
 using Value = FrontMatter::Value;
 
-bool isNullForm(const QString& s)
-{
-    return s.isEmpty() || s == u"~" || s == u"null" || s == u"Null" || s == u"NULL";
-}
+bool isNullForm(const QString& s) { return s.isEmpty() || s == u"~" || s == u"null" || s == u"Null" || s == u"NULL"; }
 
 std::optional<bool> boolForm(const QString& s)
 {

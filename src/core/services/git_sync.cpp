@@ -45,10 +45,7 @@ QString _RunResult::combinedOutput() const
     return text.trimmed();
 }
 
-QCoro::Task<_RunResult> GitSync::_run(QStringList arguments) const
-{
-    return _runIn(_rootPath, std::move(arguments));
-}
+QCoro::Task<_RunResult> GitSync::_run(QStringList arguments) const { return _runIn(_rootPath, std::move(arguments)); }
 
 QCoro::Task<_RunResult> GitSync::_runIn(QString workingDirectory, QStringList arguments) const
 {
@@ -93,8 +90,7 @@ QCoro::Task<std::optional<GitResult>> GitSync::_refuseUnsafe(Profile profile) co
     if (check.exitCode == -1)
         co_return GitResult::failure(check.combinedOutput());
     if (check.exitCode != 0)
-        co_return GitResult::failure(
-            u"Branchen \"%1\" avvisades: git godtar den inte som branchnamn."_s.arg(branch));
+        co_return GitResult::failure(u"Branchen \"%1\" avvisades: git godtar den inte som branchnamn."_s.arg(branch));
     co_return std::nullopt;
 }
 
@@ -163,8 +159,8 @@ QCoro::Task<GitResult> GitSync::pull(Profile profile) const
     if (std::optional<GitResult> refusal = co_await _refuseUnsafe(profile))
         co_return *refusal;
     const bool wasRebasing = co_await _rebaseInProgress();
-    const _RunResult pulled = co_await _run(args(u"pull"_s, u"--rebase"_s, u"--autostash"_s,
-                                             u"--"_s, u"origin"_s, branchOf(profile)));
+    const _RunResult pulled
+        = co_await _run(args(u"pull"_s, u"--rebase"_s, u"--autostash"_s, u"--"_s, u"origin"_s, branchOf(profile)));
     // A rebase stopped by a conflict would leave conflict markers in note files: put everything back.
     if (pulled.exitCode != 0 && !wasRebasing && co_await _rebaseInProgress())
         co_await _run(args(u"rebase"_s, u"--abort"_s));
@@ -173,8 +169,8 @@ QCoro::Task<GitResult> GitSync::pull(Profile profile) const
 
 QCoro::Task<bool> GitSync::_rebaseInProgress() const
 {
-    const _RunResult paths = co_await _run(args(u"rev-parse"_s, u"--git-path"_s, u"rebase-merge"_s,
-                                            u"--git-path"_s, u"rebase-apply"_s));
+    const _RunResult paths
+        = co_await _run(args(u"rev-parse"_s, u"--git-path"_s, u"rebase-merge"_s, u"--git-path"_s, u"rebase-apply"_s));
     if (paths.exitCode != 0)
         co_return false;
     const QDir root(_rootPath);

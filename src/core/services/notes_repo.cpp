@@ -158,10 +158,7 @@ QString NotesRepo::_pathFor(const QString& title, const QString& id) const
     return QDir(_notesDir).filePath(_safeFileName(title, id));
 }
 
-void NotesRepo::_writeToDisk(const Note& note)
-{
-    files::writeAtomically(note.filePath, note.toFileString().toUtf8());
-}
+void NotesRepo::_writeToDisk(const Note& note) { files::writeAtomically(note.filePath, note.toFileString().toUtf8()); }
 
 NotePtr NotesRepo::create()
 {

@@ -17,10 +17,9 @@ qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) !
 
 const QRegularExpression& isoPattern()
 {
-    static const QRegularExpression re(QStringLiteral(
-        R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d))"
-        R"((?:[Tt ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
-        R"(( ?[Zz]| ?([+-])(\d\d)(?::?(\d\d))?)?)?$)"));
+    static const QRegularExpression re(QStringLiteral(R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d))"
+                                                      R"((?:[Tt ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
+                                                      R"(( ?[Zz]| ?([+-])(\d\d)(?::?(\d\d))?)?)?$)"));
     return re;
 }
 
@@ -48,12 +47,17 @@ int digits(QStringView s, qsizetype from, qsizetype count)
 // without the general pattern: it is by far the most common one.
 std::optional<qint64> canonicalMicros(QStringView s)
 {
-    if ((s.size() != 24 && s.size() != 27) || s[4] != u'-' || s[7] != u'-' || s[10] != u'T' || s[13] != u':'
-        || s[16] != u':' || s[19] != u'.' || s.back() != u'Z')
+    if ((s.size() != 24 && s.size() != 27) || s[4] != u'-' || s[7] != u'-' || s[10] != u'T' || s[13] != u':' || s[16] != u':'
+        || s[19] != u'.' || s.back() != u'Z')
         return std::nullopt;
     const int fractionDigits = int(s.size()) - 21;
-    const int fields[] = {digits(s, 0, 4), digits(s, 5, 2),  digits(s, 8, 2),
-                          digits(s, 11, 2), digits(s, 14, 2), digits(s, 17, 2), digits(s, 20, fractionDigits)};
+    const int fields[] = {digits(s, 0, 4),
+                          digits(s, 5, 2),
+                          digits(s, 8, 2),
+                          digits(s, 11, 2),
+                          digits(s, 14, 2),
+                          digits(s, 17, 2),
+                          digits(s, 20, fractionDigits)};
     if (std::any_of(std::begin(fields), std::end(fields), [](int f) { return f < 0; }))
         return std::nullopt;
     const QDate date(fields[0], fields[1], fields[2]);
@@ -111,8 +115,8 @@ QString Timestamp::toString() const
     const QDate date = QDate::fromJulianDay(days + unixEpochJulianDay);
     const qint64 seconds = inDay / microsPerSecond;
     const qint64 micros = inDay % microsPerSecond;
-    QString text = QString::asprintf("%04d-%02d-%02dT%02lld:%02lld:%02lld.%03lld", date.year(), date.month(),
-                                     date.day(), seconds / 3600, seconds / 60 % 60, seconds % 60, micros / 1000);
+    QString text = QString::asprintf("%04d-%02d-%02dT%02lld:%02lld:%02lld.%03lld", date.year(), date.month(), date.day(),
+                                     seconds / 3600, seconds / 60 % 60, seconds % 60, micros / 1000);
     if (micros % 1000 != 0)
         text += QString::asprintf("%03lld", micros % 1000);
     text += QLatin1Char('Z');
