@@ -1,7 +1,7 @@
-#include "app_state.h"
-#include "app_theme.h"
-#include "startup.h"
-#include "system_appearance.h"
+#include "shell/app_state.h"
+#include "shell/app_theme.h"
+#include "shell/startup.h"
+#include "shell/system_appearance.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>

@@ -1,12 +1,12 @@
-#include "app_state.h"
-#include "list_edits.h"
-#include "note_actions.h"
-#include "note_card_rules.h"
-#include "note_list_model.h"
+#include "shell/app_state.h"
+#include "dashboard/list_edits.h"
+#include "dashboard/note_actions.h"
+#include "dashboard/note_card_rules.h"
+#include "dashboard/note_list_model.h"
 #include "services/notes_repo.h"
 #include "services/profile_store.h"
 #include "services/tag_index.h"
-#include "tag_summary_model.h"
+#include "dashboard/tag_summary_model.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "app_state.h"
+#include "shell/app_state.h"
 #include "dashboard_fixture.h"
-#include "startup.h"
+#include "shell/startup.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>

@@ -1,4 +1,4 @@
-#include "editor_rules.h"
+#include "editor/editor_rules.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "settings_fixture.h"
 
-#include "startup.h"
+#include "shell/startup.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Ombrel
 
 // The note's tags as removable chips, followed by "Lägg till tagg", which turns into an inline field
 // for one new tag. The row changes no note itself: Enter hands the typed text to add(), a chip's

@@ -1,4 +1,4 @@
-#include "system_appearance.h"
+#include "shell/system_appearance.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "text_line_height.h"
+#include "editor/text_line_height.h"
 
 #include <QTextBlockFormat>
 #include <QTextCursor>

@@ -1,4 +1,4 @@
-#include "note_card_rules.h"
+#include "dashboard/note_card_rules.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keyed_list_model.h"
+#include "dashboard/keyed_list_model.h"
 #include "models/note.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "app_theme.h"
+#include "shell/app_theme.h"
 
-#include "system_appearance.h"
+#include "shell/system_appearance.h"
 
 #include <QMetaProperty>
 

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 class AppState;
+Q_MOC_INCLUDE("shell/app_state.h")
 
 // What the editor screen does with its note. The screen gives it the application state and the
 // note id; once both are set it looks the note up (falling back to the first note) and keeps that

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/profile.h"
-#include "theme.h"
+#include "shell/theme.h"
 
 #include <QObject>
 #include <QVariantAnimation>

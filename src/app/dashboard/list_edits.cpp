@@ -1,4 +1,4 @@
-#include "list_edits.h"
+#include "dashboard/list_edits.h"
 
 #include <QSet>
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Shapes
+import Ombrel
 import Ombrel.App
 
 // Where the user edits the profile, picks the theme, drives git sync and sees where the data lives.

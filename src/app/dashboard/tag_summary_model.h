@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keyed_list_model.h"
+#include "dashboard/keyed_list_model.h"
 #include "services/tag_index.h"
 
 // The tag index's summaries as a QML list model for the sidebar, most used first. Rows keep their

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
+import Ombrel
 import Ombrel.App
 
 // The images attached to the note: a header with their number, then one tile per link with the

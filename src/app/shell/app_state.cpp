@@ -1,4 +1,4 @@
-#include "app_state.h"
+#include "shell/app_state.h"
 
 #include "services/notes_repo.h"
 #include "services/profile_store.h"

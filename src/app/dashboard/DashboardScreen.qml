@@ -14,8 +14,8 @@ Item {
     objectName: "dashboardScreen"
 
     // The screen a note opens in; it is given the note's id as `noteId`.
-    property url editorUrl: Qt.resolvedUrl("EditorScreen.qml")
-    property url settingsUrl: Qt.resolvedUrl("SettingsScreen.qml")
+    property url editorUrl: Qt.resolvedUrl("../editor/EditorScreen.qml")
+    property url settingsUrl: Qt.resolvedUrl("../settings/SettingsScreen.qml")
 
     readonly property bool sidebarBeside: width >= 760
     readonly property bool wideTopBar: width >= 640

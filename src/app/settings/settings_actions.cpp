@@ -1,7 +1,7 @@
-#include "settings_actions.h"
+#include "settings/settings_actions.h"
 
-#include "app_state.h"
-#include "clipboard.h"
+#include "shell/app_state.h"
+#include "shell/clipboard.h"
 #include "services/git_sync.h"
 #include "services/notes_repo.h"
 #include "util/errors.h"

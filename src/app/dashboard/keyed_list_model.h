@@ -1,6 +1,6 @@
 #pragma once
 
-#include "list_edits.h"
+#include "dashboard/list_edits.h"
 
 #include <QAbstractListModel>
 

@@ -1,7 +1,7 @@
-#include "note_list_model.h"
+#include "dashboard/note_list_model.h"
 
-#include "list_edits.h"
-#include "note_card_rules.h"
+#include "dashboard/list_edits.h"
+#include "dashboard/note_card_rules.h"
 
 #include <QDateTime>
 #include <QUrl>

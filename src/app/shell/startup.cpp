@@ -1,12 +1,12 @@
-#include "startup.h"
+#include "shell/startup.h"
 
-#include "app_state.h"
-#include "app_theme.h"
-#include "note_editor.h"
+#include "shell/app_state.h"
+#include "shell/app_theme.h"
+#include "editor/note_editor.h"
 #include "services/notes_repo.h"
 #include "services/profile_store.h"
 #include "services/tag_index.h"
-#include "settings_actions.h"
+#include "settings/settings_actions.h"
 #include "util/errors.h"
 
 #include <QFontDatabase>
@@ -63,7 +63,7 @@ void showRootView(QQmlApplicationEngine& engine, AppState& state, AppTheme& them
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     exposeToQml(*engine.rootContext(), state, theme);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Ombrel/Main.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Ombrel/shell/Main.qml")));
     if (engine.rootObjects().isEmpty())
         throw OmbrelError(QStringLiteral("The main window could not be loaded"));
 }

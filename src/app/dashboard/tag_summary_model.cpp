@@ -1,6 +1,6 @@
-#include "tag_summary_model.h"
+#include "dashboard/tag_summary_model.h"
 
-#include "list_edits.h"
+#include "dashboard/list_edits.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "models/note.h"
-#include "note_actions.h"
-#include "note_list_model.h"
+#include "dashboard/note_actions.h"
+#include "dashboard/note_list_model.h"
 #include "models/profile.h"
 #include "services/note_filter.h"
-#include "tag_summary_model.h"
+#include "dashboard/tag_summary_model.h"
 
 #include <QObject>
 #include <QString>

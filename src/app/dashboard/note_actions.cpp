@@ -1,4 +1,4 @@
-#include "note_actions.h"
+#include "dashboard/note_actions.h"
 
 #include "services/notes_repo.h"
 #include "util/errors.h"

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 class AppState;
+Q_MOC_INCLUDE("shell/app_state.h")
 class GitResult;
 
 // What the settings screen does with the profile and with git. Each screen creates its own, so a

@@ -1,9 +1,9 @@
-#include "note_editor.h"
+#include "editor/note_editor.h"
 
-#include "app_state.h"
-#include "editor_rules.h"
+#include "shell/app_state.h"
+#include "editor/editor_rules.h"
 #include "services/notes_repo.h"
-#include "text_line_height.h"
+#include "editor/text_line_height.h"
 #include "util/errors.h"
 #include "util/text.h"
 
