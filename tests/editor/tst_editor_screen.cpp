@@ -20,8 +20,7 @@ public slots:
     }
     void qmlEngineAvailable(QQmlEngine* engine)
     {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        exposeToQml(*engine->rootContext(), *_fixture->services().state, _fixture->theme());
+        provideToQml(*engine, *_fixture->services().state, _fixture->theme());
         engine->rootContext()->setContextProperty(QStringLiteral("fixture"), _fixture.get());
     }
     void cleanupTestCase() { _fixture.reset(); }

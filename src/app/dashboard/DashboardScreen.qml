@@ -19,29 +19,29 @@ Item {
 
     readonly property bool sidebarBeside: width >= 760
     readonly property bool wideTopBar: width >= 640
-    readonly property bool _searching: appState.query.trim() !== ""
+    readonly property bool _searching: AppState.query.trim() !== ""
     // The StackView's own transitions while the editor is open with the card transition.
     property var _standardTransitions: null
 
     function _filterLabel() {
-        if (appState.favoritesOnly)
+        if (AppState.favoritesOnly)
             return "Favoriter"
-        if (appState.activeTag !== "")
-            return "#" + appState.activeTag
+        if (AppState.activeTag !== "")
+            return "#" + AppState.activeTag
         if (_searching)
             return "Sökresultat"
         return "Alla anteckningar"
     }
 
     function _subtitle() {
-        if (appState.favoritesOnly)
+        if (AppState.favoritesOnly)
             return "Snabbåtkomst till dina mest använda anteckningar"
-        if (appState.activeTag !== "")
+        if (AppState.activeTag !== "")
             return "Filtrerar efter tag — klicka på samma tag i sidopanelen för att rensa"
         if (_searching)
             return "Söker i titel, taggar och brödtext"
-        if (appState.noteCount > 0)
-            return appState.noteCount + " anteckningar lagrade lokalt"
+        if (AppState.noteCount > 0)
+            return AppState.noteCount + " anteckningar lagrade lokalt"
         return "Skapa din första anteckning för att komma igång"
     }
 
@@ -51,11 +51,11 @@ Item {
 
     // The empty state counts as filtered by a search, a tag or the favourites; the trash does not.
     function _isFiltered() {
-        return _searching || appState.activeTag !== "" || appState.favoritesOnly
+        return _searching || AppState.activeTag !== "" || AppState.favoritesOnly
     }
 
     function _onCardTap(noteId) {
-        if (appState.showTrash)
+        if (AppState.showTrash)
             _showTrashMenu(noteId)
         else
             _openEditor(noteId)
@@ -90,7 +90,7 @@ Item {
     }
 
     function _newNote() {
-        const noteId = appState.noteActions.create()
+        const noteId = AppState.noteActions.create()
         if (noteId === "" || !StackView.view || StackView.status !== StackView.Active)
             return null
         return StackView.view.push(editorUrl, { noteId: noteId })
@@ -102,12 +102,12 @@ Item {
     }
 
     function _confirmEmptyTrash() {
-        confirmDialog.trashCount = appState.trashCount
+        confirmDialog.trashCount = AppState.trashCount
         confirmDialog.open()
     }
 
     function _emptyTrash() {
-        const deleted = appState.noteActions.emptyTrash()
+        const deleted = AppState.noteActions.emptyTrash()
         if (deleted >= 0 && topBar.visible)
             messageBar.show(deleted + " anteckningar raderade")
     }
@@ -120,9 +120,9 @@ Item {
 
     function _onTrashAnswer(noteId, answer) {
         if (answer === "restore")
-            appState.noteActions.restoreFromTrash(noteId)
+            AppState.noteActions.restoreFromTrash(noteId)
         else if (answer === "forever")
-            appState.noteActions.permanentDelete(noteId)
+            AppState.noteActions.permanentDelete(noteId)
     }
 
     StackView.onActivated: _restoreTransitions()
@@ -154,7 +154,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: theme.pageBackground
+        color: Theme.pageBackground
     }
 
     DashboardBackground {
@@ -202,24 +202,24 @@ Item {
             anchors.left: parent.left
             anchors.leftMargin: 24
             width: available + gap
-            visible: appState.notes.count > 0
+            visible: AppState.notes.count > 0
             clip: true
             topMargin: 8
             bottomMargin: 104
             cellWidth: cardWidth + gap
             cellHeight: cardHeight + gap
             boundsBehavior: Flickable.StopAtBounds
-            model: appState.notes
+            model: AppState.notes
             reuseItems: false
             ScrollBar.vertical: ScrollBar {}
 
             delegate: NoteCard {
                 width: grid.cardWidth
                 height: grid.cardHeight
-                inTrash: appState.showTrash
+                inTrash: AppState.showTrash
                 onTapped: dashboard._onCardTap(noteId)
                 onSwipedToTrash: noteId => messageBar.show("Anteckning flyttad till papperskorg", "ÅNGRA",
-                                                           () => appState.noteActions.restoreFromTrash(noteId))
+                                                           () => AppState.noteActions.restoreFromTrash(noteId))
             }
         }
 
@@ -276,25 +276,25 @@ Item {
         onAccepted: dashboard._emptyTrash()
         background: Rectangle {
             radius: 20
-            color: theme.colors.surface
+            color: Theme.colors.surface
             border.width: 1
-            border.color: theme.colors.outline
+            border.color: Theme.colors.outline
         }
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, theme.dark ? 0.55 : 0.32) }
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.55 : 0.32) }
         header: Text {
             topPadding: 24
             leftPadding: 24
             rightPadding: 24
             text: "Töm papperskorgen?"
-            color: theme.colors.onSurface
-            font: theme.text.titleLarge.font
+            color: Theme.colors.onSurface
+            font: Theme.text.titleLarge.font
         }
         contentItem: Text {
             objectName: "emptyTrashText"
             text: confirmDialog.trashCount + " anteckningar raderas permanent. Detta kan inte ångras."
             wrapMode: Text.Wrap
-            color: Qt.alpha(theme.colors.onSurface, 0.75)
-            font: theme.text.bodyMedium.font
+            color: Qt.alpha(Theme.colors.onSurface, 0.75)
+            font: Theme.text.bodyMedium.font
             lineHeight: 1.3
         }
         footer: Row {
@@ -317,12 +317,12 @@ Item {
                 bottomPadding: 10
                 background: Rectangle {
                     radius: 12
-                    color: emptyButton.down ? Qt.darker(theme.dangerRed, 1.15) : theme.dangerRed
+                    color: emptyButton.down ? Qt.darker(Theme.dangerRed, 1.15) : Theme.dangerRed
                 }
                 contentItem: Text {
                     text: emptyButton.text
                     color: "white"
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
                 }
@@ -343,12 +343,12 @@ Item {
                 bottomPadding: 10
                 background: Rectangle {
                     radius: 10
-                    color: cancelButton.hovered ? Qt.alpha(theme.colors.primary, 0.08) : "transparent"
+                    color: cancelButton.hovered ? Qt.alpha(Theme.colors.primary, 0.08) : "transparent"
                 }
                 contentItem: Text {
                     text: cancelButton.text
-                    color: theme.colors.primary
-                    font.family: theme.fontFamily
+                    color: Theme.colors.primary
+                    font.family: Theme.fontFamily
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
                 }
@@ -372,7 +372,7 @@ Item {
         padding: 0
         onClosed: dashboard._onTrashAnswer(noteId, answer)
         background: Rectangle {
-            color: theme.colors.surface
+            color: Theme.colors.surface
             radius: 20
 
             Rectangle {
@@ -396,7 +396,7 @@ Item {
                 width: 36
                 height: 4
                 radius: 2
-                color: Qt.alpha(theme.colors.onSurface, 0.2)
+                color: Qt.alpha(Theme.colors.onSurface, 0.2)
             }
 
             Item { width: 1; height: 12 }
@@ -437,8 +437,8 @@ Item {
         height: 52
         leftPadding: 24
         background: Rectangle {
-            color: sheetRow.down ? Qt.alpha(theme.colors.onSurface, 0.1)
-                 : sheetRow.hovered ? Qt.alpha(theme.colors.onSurface, 0.05) : "transparent"
+            color: sheetRow.down ? Qt.alpha(Theme.colors.onSurface, 0.1)
+                 : sheetRow.hovered ? Qt.alpha(Theme.colors.onSurface, 0.05) : "transparent"
         }
         contentItem: Row {
             spacing: 16
@@ -446,14 +446,14 @@ Item {
             MaterialIcon {
                 anchors.verticalCenter: parent.verticalCenter
                 name: sheetRow.iconName
-                color: sheetRow.danger ? theme.dangerRed : theme.colors.onSurface
+                color: sheetRow.danger ? Theme.dangerRed : Theme.colors.onSurface
             }
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: sheetRow.label
-                color: sheetRow.danger ? theme.dangerRed : theme.colors.onSurface
-                font.family: theme.fontFamily
+                color: sheetRow.danger ? Theme.dangerRed : Theme.colors.onSurface
+                font.family: Theme.fontFamily
                 font.pixelSize: 15
             }
         }
@@ -467,7 +467,7 @@ Item {
         property bool showMenu
         signal menu()
 
-        readonly property bool showEmptyTrash: appState.showTrash && appState.trashCount > 0
+        readonly property bool showEmptyTrash: AppState.showTrash && AppState.trashCount > 0
 
         objectName: "topBar"
         implicitHeight: dashboard.wideTopBar ? 100 : 140
@@ -494,7 +494,7 @@ Item {
                 onClicked: bar.menu()
                 background: Rectangle {
                     radius: 20
-                    color: menuButton.hovered ? Qt.alpha(theme.colors.onSurface, 0.06) : "transparent"
+                    color: menuButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.06) : "transparent"
                 }
                 contentItem: Item {
                     MaterialIcon {
@@ -536,7 +536,7 @@ Item {
                         text: dashboard._filterLabel()
                         elide: Text.ElideRight
                         maximumLineCount: 1
-                        font.family: theme.fontFamily
+                        font.family: Theme.fontFamily
                         font.pixelSize: dashboard.wideTopBar ? 28 : 24
                         font.weight: Font.Bold
                         font.letterSpacing: -0.4
@@ -548,8 +548,8 @@ Item {
                         start: Qt.point(0, 0)
                         end: Qt.point(width, 0)
                         gradient: Gradient {
-                            GradientStop { position: 0; color: theme.dark ? theme.titleLavender : theme.titleInk }
-                            GradientStop { position: 1; color: theme.dark ? theme.titleLilac : theme.colors.primary }
+                            GradientStop { position: 0; color: Theme.dark ? Theme.titleLavender : Theme.titleInk }
+                            GradientStop { position: 1; color: Theme.dark ? Theme.titleLilac : Theme.colors.primary }
                         }
                     }
                 }
@@ -561,16 +561,16 @@ Item {
                     width: badgeText.width + 16
                     height: 22
                     radius: 11
-                    color: Qt.alpha(theme.colors.primary, 0.13)
+                    color: Qt.alpha(Theme.colors.primary, 0.13)
 
                     TabularText {
                         id: badgeText
 
                         objectName: "countBadge"
                         anchors.centerIn: parent
-                        text: String(appState.notes.count)
-                        color: theme.colors.primary
-                        font: theme.text.labelMedium.font
+                        text: String(AppState.notes.count)
+                        color: Theme.colors.primary
+                        font: Theme.text.labelMedium.font
                     }
                 }
             }
@@ -582,8 +582,8 @@ Item {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                color: Qt.alpha(theme.colors.onSurface, 0.55)
-                font.family: theme.fontFamily
+                color: Qt.alpha(Theme.colors.onSurface, 0.55)
+                font.family: Theme.fontFamily
                 font.pixelSize: 14
             }
         }
@@ -621,14 +621,14 @@ Item {
                 onClicked: dashboard._confirmEmptyTrash()
                 background: Rectangle {
                     radius: 22
-                    color: emptyTrashButton.hovered ? Qt.alpha(theme.dangerRed, 0.12) : "transparent"
+                    color: emptyTrashButton.hovered ? Qt.alpha(Theme.dangerRed, 0.12) : "transparent"
                 }
                 contentItem: Item {
                     MaterialIcon {
                         anchors.centerIn: parent
                         name: "delete_forever"
                         size: 22
-                        color: theme.dangerRed
+                        color: Theme.dangerRed
                     }
                 }
 
@@ -646,22 +646,22 @@ Item {
         objectName: "searchField"
         height: 44
         placeholderText: "Sök i alla anteckningar…"
-        placeholderTextColor: theme.input.hintColor
-        color: theme.colors.onSurface
-        font.family: theme.fontFamily
+        placeholderTextColor: Theme.input.hintColor
+        color: Theme.colors.onSurface
+        font.family: Theme.fontFamily
         font.pixelSize: 14
         leftPadding: 42
         rightPadding: clearButton.visible ? 40 : 14
         verticalAlignment: TextInput.AlignVCenter
         selectByMouse: true
-        selectionColor: Qt.alpha(theme.colors.primary, 0.3)
-        selectedTextColor: theme.colors.onSurface
-        onTextEdited: appState.setQuery(text)
+        selectionColor: Qt.alpha(Theme.colors.primary, 0.3)
+        selectedTextColor: Theme.colors.onSurface
+        onTextEdited: AppState.setQuery(text)
         background: Rectangle {
-            radius: theme.input.radius
-            color: theme.input.fill
-            border.width: field.activeFocus ? theme.input.focusBorderWidth : theme.input.borderWidth
-            border.color: field.activeFocus ? theme.input.focusBorderColor : theme.input.borderColor
+            radius: Theme.input.radius
+            color: Theme.input.fill
+            border.width: field.activeFocus ? Theme.input.focusBorderWidth : Theme.input.borderWidth
+            border.color: field.activeFocus ? Theme.input.focusBorderColor : Theme.input.borderColor
         }
 
         MaterialIcon {
@@ -669,7 +669,7 @@ Item {
             anchors.leftMargin: 14
             anchors.verticalCenter: parent.verticalCenter
             name: "search"
-            color: Qt.alpha(theme.colors.onSurface, 0.5)
+            color: Qt.alpha(Theme.colors.onSurface, 0.5)
         }
 
         RoundButton {
@@ -687,18 +687,18 @@ Item {
             flat: true
             onClicked: {
                 field.clear()
-                appState.setQuery("")
+                AppState.setQuery("")
             }
             background: Rectangle {
                 radius: 15
-                color: clearButton.hovered ? Qt.alpha(theme.colors.onSurface, 0.08) : "transparent"
+                color: clearButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.08) : "transparent"
             }
             contentItem: Item {
                 MaterialIcon {
                     anchors.centerIn: parent
                     name: "close"
                     size: 16
-                    color: Qt.alpha(theme.colors.onSurface, 0.6)
+                    color: Qt.alpha(Theme.colors.onSurface, 0.6)
                 }
             }
         }
@@ -719,15 +719,15 @@ Item {
             width: 72
             height: 72
             radius: 36
-            color: Qt.alpha(theme.colors.primary, 0.12)
+            color: Qt.alpha(Theme.colors.primary, 0.12)
             border.width: 1
-            border.color: Qt.alpha(theme.colors.primary, 0.25)
+            border.color: Qt.alpha(Theme.colors.primary, 0.25)
 
             MaterialIcon {
                 anchors.centerIn: parent
                 name: emptyState.filtered ? "search_off" : "bolt"
                 size: 32
-                color: theme.colors.primary
+                color: Theme.colors.primary
             }
         }
 
@@ -739,8 +739,8 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: emptyState.filtered ? "Inga träffar matchar dina filter" : "Inga anteckningar än"
             wrapMode: Text.Wrap
-            color: theme.colors.onSurface
-            font: theme.text.titleLarge.font
+            color: Theme.colors.onSurface
+            font: Theme.text.titleLarge.font
         }
 
         Text {
@@ -751,8 +751,8 @@ Item {
                                   : "Skapa din första anteckning för att komma igång. Du kan skriva markdown, släppa in bilder eller importera en YouTube-video / webbsida."
             wrapMode: Text.Wrap
             lineHeight: 1.35
-            color: Qt.alpha(theme.colors.onSurface, 0.6)
-            font.family: theme.fontFamily
+            color: Qt.alpha(Theme.colors.onSurface, 0.6)
+            font.family: Theme.fontFamily
             font.pixelSize: 14
         }
     }
@@ -769,7 +769,7 @@ Item {
             glowRadius: 16
             spread: 0.1
             cornerRadius: 16 + glowRadius
-            color: Qt.alpha(theme.colors.primary, 0.45)
+            color: Qt.alpha(Theme.colors.primary, 0.45)
         }
 
         Rectangle {
@@ -779,8 +779,8 @@ Item {
             radius: 16
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: fabArea.pressed ? Qt.darker(theme.brandVioletLight, 1.1) : theme.brandVioletLight }
-                GradientStop { position: 1; color: fabArea.pressed ? Qt.darker(theme.brandVioletDeep, 1.1) : theme.brandVioletDeep }
+                GradientStop { position: 0; color: fabArea.pressed ? Qt.darker(Theme.brandVioletLight, 1.1) : Theme.brandVioletLight }
+                GradientStop { position: 1; color: fabArea.pressed ? Qt.darker(Theme.brandVioletDeep, 1.1) : Theme.brandVioletDeep }
             }
 
             Row {
@@ -800,7 +800,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Ny anteckning"
                     color: "white"
-                    font.family: theme.fontFamily
+                    font.family: Theme.fontFamily
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                 }
@@ -828,14 +828,14 @@ Item {
             centerX: background.width * 0.15
             centerY: 0
             radius: background.shortSide * 1.3
-            color: Qt.alpha(theme.colors.primary, theme.dark ? 0.16 : 0.08)
+            color: Qt.alpha(Theme.colors.primary, Theme.dark ? 0.16 : 0.08)
         }
 
         SoftGlow {
             centerX: background.width * 1.05
             centerY: background.height * 0.7
             radius: background.shortSide * 1.1
-            color: Qt.alpha(theme.glowPink, theme.dark ? 0.10 : 0.05)
+            color: Qt.alpha(Theme.glowPink, Theme.dark ? 0.10 : 0.05)
         }
     }
 

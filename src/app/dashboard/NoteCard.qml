@@ -25,7 +25,7 @@ Item {
     // The pointer is over the card.
     property bool hovered: false
 
-    readonly property color accent: _accentForNote(theme.colors.primary)
+    readonly property color accent: _accentForNote(Theme.colors.primary)
     readonly property bool hasImage: imageUrl.toString() !== ""
     readonly property int previewLines: hasImage ? 4 : 10
     readonly property var shownTags: tags.slice(0, 3)
@@ -37,7 +37,7 @@ Item {
     signal swipedToTrash(string noteId)
 
     function _accentForNote(fallback) {
-        return tags.length > 0 ? theme.accentForTag(tags[0], fallback) : fallback
+        return tags.length > 0 ? Theme.accentForTag(tags[0], fallback) : fallback
     }
 
     // The context menu's entries: their values and texts, in order.
@@ -62,7 +62,7 @@ Item {
     }
 
     function _onMenuChoice(value) {
-        const actions = appState.noteActions
+        const actions = AppState.noteActions
         switch (value) {
         case "open": tapped(); break
         case "favorite": actions.toggleFavorite(noteId); break
@@ -73,7 +73,7 @@ Item {
     }
 
     function _completeSwipe() {
-        if (appState.noteActions.moveToTrash(noteId))
+        if (AppState.noteActions.moveToTrash(noteId))
             swipedToTrash(noteId)
     }
 
@@ -82,9 +82,9 @@ Item {
         anchors.fill: parent
         visible: frame.x > 0
         radius: 16
-        color: Qt.alpha(theme.dangerRed, 0.15)
+        color: Qt.alpha(Theme.dangerRed, 0.15)
         border.width: 1
-        border.color: theme.dangerRed
+        border.color: Theme.dangerRed
 
         Row {
             anchors.left: parent.left
@@ -95,14 +95,14 @@ Item {
             MaterialIcon {
                 anchors.verticalCenter: parent.verticalCenter
                 name: "delete"
-                color: theme.dangerRed
+                color: Theme.dangerRed
             }
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Till papperskorg"
-                color: theme.dangerRed
-                font.family: theme.fontFamily
+                color: Theme.dangerRed
+                font.family: Theme.fontFamily
                 font.pixelSize: 14
                 font.weight: Font.Bold
             }
@@ -117,7 +117,7 @@ Item {
         glowRadius: card.hovered ? 14 : 6
         spread: 0
         cornerRadius: 16 + glowRadius
-        color: card.hovered ? Qt.alpha(card.accent, 0.18) : Qt.rgba(0, 0, 0, theme.dark ? 0.25 : 0.05)
+        color: card.hovered ? Qt.alpha(card.accent, 0.18) : Qt.rgba(0, 0, 0, Theme.dark ? 0.25 : 0.05)
 
         Behavior on glowRadius { NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
         Behavior on color { ColorAnimation { duration: 180; easing.type: Easing.OutQuad } }
@@ -131,9 +131,9 @@ Item {
         height: parent.height
         y: card.hovered ? -3 : 0
         radius: 16
-        color: theme.colors.surface
+        color: Theme.colors.surface
         border.width: 1
-        border.color: card.hovered ? Qt.alpha(card.accent, 0.6) : theme.colors.outline
+        border.color: card.hovered ? Qt.alpha(card.accent, 0.6) : Theme.colors.outline
 
         Behavior on y { NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
         Behavior on border.color { ColorAnimation { duration: 180; easing.type: Easing.OutQuad } }
@@ -204,8 +204,8 @@ Item {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                color: theme.colors.onSurface
-                font.family: theme.fontFamily
+                color: Theme.colors.onSurface
+                font.family: Theme.fontFamily
                 font.pixelSize: 16
                 font.weight: Font.Bold
                 lineHeight: 1.15
@@ -219,13 +219,13 @@ Item {
                 anchors.top: parent.top
                 anchors.topMargin: -1
                 name: card.favorite ? "star" : "star_border"
-                color: card.favorite ? theme.favoriteGold : Qt.alpha(theme.colors.onSurface, 0.35)
+                color: card.favorite ? Theme.favoriteGold : Qt.alpha(Theme.colors.onSurface, 0.35)
 
                 MouseArea {
                     anchors.fill: parent
                     anchors.margins: -6
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: appState.noteActions.toggleFavorite(card.noteId)
+                    onClicked: AppState.noteActions.toggleFavorite(card.noteId)
                 }
             }
 
@@ -245,8 +245,8 @@ Item {
                 maximumLineCount: card.previewLines
                 elide: Text.ElideRight
                 clip: true
-                color: Qt.alpha(theme.colors.onSurface, card.preview.length > 0 ? 0.68 : 0.4)
-                font.family: theme.fontFamily
+                color: Qt.alpha(Theme.colors.onSurface, card.preview.length > 0 ? 0.68 : 0.4)
+                font.family: Theme.fontFamily
                 font.pixelSize: 14
                 lineHeight: 1.4
             }
@@ -277,7 +277,7 @@ Item {
                             required property string modelData
 
                             tag: modelData
-                            color: theme.accentForTag(modelData, card.accent)
+                            color: Theme.accentForTag(modelData, card.accent)
                         }
                     }
 
@@ -287,8 +287,8 @@ Item {
                         height: 22
                         verticalAlignment: Text.AlignVCenter
                         text: card.moreTags
-                        color: Qt.alpha(theme.colors.onSurface, 0.55)
-                        font.family: theme.fontFamily
+                        color: Qt.alpha(Theme.colors.onSurface, 0.55)
+                        font.family: Theme.fontFamily
                         font.pixelSize: 11
                         font.weight: Font.Bold
                     }
@@ -302,8 +302,8 @@ Item {
                     anchors.bottom: parent.bottom
                     anchors.bottomMargin: 3
                     text: card.age
-                    color: Qt.alpha(theme.colors.onSurface, 0.45)
-                    font: theme.text.labelSmall.font
+                    color: Qt.alpha(Theme.colors.onSurface, 0.45)
+                    font: Theme.text.labelSmall.font
                 }
             }
         }
@@ -361,9 +361,9 @@ Item {
         background: Rectangle {
             implicitWidth: 260
             radius: 12
-            color: theme.colors.surfaceContainer
+            color: Theme.colors.surfaceContainer
             border.width: 1
-            border.color: theme.colors.outline
+            border.color: Theme.colors.outline
         }
 
         Repeater {
@@ -382,7 +382,7 @@ Item {
                 onTriggered: card._onMenuChoice(modelData.value)
                 background: Rectangle {
                     radius: 8
-                    color: entry.highlighted ? Qt.alpha(theme.colors.onSurface, 0.07) : "transparent"
+                    color: entry.highlighted ? Qt.alpha(Theme.colors.onSurface, 0.07) : "transparent"
                 }
                 contentItem: Row {
                     spacing: 12
@@ -390,15 +390,15 @@ Item {
                     MaterialIcon {
                         anchors.verticalCenter: parent.verticalCenter
                         name: entry.modelData.icon
-                        color: entry.modelData.danger ? theme.dangerRed
-                             : entry.modelData.icon === "star" ? theme.favoriteGold : theme.colors.onSurface
+                        color: entry.modelData.danger ? Theme.dangerRed
+                             : entry.modelData.icon === "star" ? Theme.favoriteGold : Theme.colors.onSurface
                     }
 
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: entry.text
-                        color: entry.modelData.danger ? theme.dangerRed : theme.colors.onSurface
-                        font.family: theme.fontFamily
+                        color: entry.modelData.danger ? Theme.dangerRed : Theme.colors.onSurface
+                        font.family: Theme.fontFamily
                         font.pixelSize: 14
                     }
                 }

@@ -12,29 +12,29 @@ Rectangle {
 
     objectName: "sidebar"
 
-    readonly property bool allSelected: !appState.favoritesOnly && appState.activeTag === "" && !appState.showTrash
+    readonly property bool allSelected: !AppState.favoritesOnly && AppState.activeTag === "" && !AppState.showTrash
     // The theme button follows the stored choice only, never the look the system shows.
-    readonly property bool offersLight: appState.themeChoice === "dark"
+    readonly property bool offersLight: AppState.themeChoice === "dark"
 
     signal settingsRequested()
 
     function _toggleTheme() {
-        appState.chooseTheme(offersLight ? "light" : "dark")
+        AppState.chooseTheme(offersLight ? "light" : "dark")
     }
 
     function _chooseTag(tag) {
-        appState.setActiveTag(appState.activeTag === tag ? "" : tag)
+        AppState.setActiveTag(AppState.activeTag === tag ? "" : tag)
     }
 
     implicitWidth: 268
     width: 268
-    color: theme.colors.surface
+    color: Theme.colors.surface
 
     Rectangle {
         anchors.right: parent.right
         width: 1
         height: parent.height
-        color: theme.colors.outline
+        color: Theme.colors.outline
     }
 
     Column {
@@ -63,7 +63,7 @@ Rectangle {
                     glowRadius: 10
                     spread: 0.15
                     cornerRadius: 18
-                    color: theme.glow
+                    color: Theme.glow
                 }
 
                 Image {
@@ -88,8 +88,8 @@ Rectangle {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Ombrel"
-                color: theme.colors.onSurface
-                font.family: theme.fontFamily
+                color: Theme.colors.onSurface
+                font.family: Theme.fontFamily
                 font.pixelSize: 18
                 font.weight: Font.Bold
                 font.letterSpacing: -0.2
@@ -102,8 +102,8 @@ Rectangle {
             iconName: "dashboard"
             label: "Alla anteckningar"
             selected: sidebar.allSelected
-            count: appState.liveCount
-            onTap: appState.clearFilters()
+            count: AppState.liveCount
+            onTap: AppState.clearFilters()
         }
 
         NavTile {
@@ -111,9 +111,9 @@ Rectangle {
             width: top.width - top.leftPadding - top.rightPadding
             iconName: "star_border"
             label: "Favoriter"
-            selected: appState.favoritesOnly
-            count: appState.favoriteCount
-            onTap: appState.toggleFavoritesFilter()
+            selected: AppState.favoritesOnly
+            count: AppState.favoriteCount
+            onTap: AppState.toggleFavoritesFilter()
         }
 
         NavTile {
@@ -121,9 +121,9 @@ Rectangle {
             width: top.width - top.leftPadding - top.rightPadding
             iconName: "delete_outline"
             label: "Papperskorg"
-            selected: appState.showTrash
-            count: appState.trashCount
-            onTap: appState.openTrash()
+            selected: AppState.showTrash
+            count: AppState.trashCount
+            onTap: AppState.openTrash()
         }
 
         Item {
@@ -136,8 +136,8 @@ Rectangle {
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 8
                 text: "TAGGAR"
-                color: Qt.alpha(theme.colors.onSurface, 0.5)
-                font.family: theme.fontFamily
+                color: Qt.alpha(Theme.colors.onSurface, 0.5)
+                font.family: Theme.fontFamily
                 font.pixelSize: 11
                 font.weight: Font.Bold
                 font.letterSpacing: 1.4
@@ -149,9 +149,9 @@ Rectangle {
                 anchors.rightMargin: 12
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 8
-                text: String(appState.tags.count)
-                color: Qt.alpha(theme.colors.onSurface, 0.35)
-                font.family: theme.fontFamily
+                text: String(AppState.tags.count)
+                color: Qt.alpha(Theme.colors.onSurface, 0.35)
+                font.family: Theme.fontFamily
                 font.pixelSize: 11
                 font.weight: Font.Medium
             }
@@ -173,7 +173,7 @@ Rectangle {
         clip: true
         spacing: 2
         boundsBehavior: Flickable.StopAtBounds
-        model: appState.tags
+        model: AppState.tags
         visible: count > 0
         ScrollBar.vertical: ScrollBar {}
 
@@ -184,7 +184,7 @@ Rectangle {
             width: tagList.width - tagList.leftMargin - tagList.rightMargin
             tagText: tag
             tagCount: count
-            selected: appState.activeTag === tag
+            selected: AppState.activeTag === tag
             onTap: sidebar._chooseTag(tag)
         }
     }
@@ -199,8 +199,8 @@ Rectangle {
         visible: tagList.count === 0
         text: "Lägg till #taggar i en anteckning så dyker de upp här automatiskt."
         wrapMode: Text.Wrap
-        color: Qt.alpha(theme.colors.onSurface, 0.5)
-        font.family: theme.fontFamily
+        color: Qt.alpha(Theme.colors.onSurface, 0.5)
+        font.family: Theme.fontFamily
         font.pixelSize: 13
         lineHeight: 1.3
     }
@@ -213,7 +213,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 1
         height: 1
-        color: theme.colors.outline
+        color: Theme.colors.outline
     }
 
     // The settings entry and the theme button.
@@ -242,8 +242,8 @@ Rectangle {
             onClicked: sidebar.settingsRequested()
             background: Rectangle {
                 radius: 10
-                color: settingsEntry.down ? Qt.alpha(theme.colors.onSurface, 0.1)
-                     : settingsEntry.hovered ? Qt.alpha(theme.colors.onSurface, 0.05) : "transparent"
+                color: settingsEntry.down ? Qt.alpha(Theme.colors.onSurface, 0.1)
+                     : settingsEntry.hovered ? Qt.alpha(Theme.colors.onSurface, 0.05) : "transparent"
             }
             contentItem: Row {
                 spacing: 12
@@ -251,14 +251,14 @@ Rectangle {
                 MaterialIcon {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "settings"
-                    color: Qt.alpha(theme.colors.onSurface, 0.7)
+                    color: Qt.alpha(Theme.colors.onSurface, 0.7)
                 }
 
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Inställningar"
-                    color: theme.colors.onSurface
-                    font.family: theme.fontFamily
+                    color: Theme.colors.onSurface
+                    font.family: Theme.fontFamily
                     font.pixelSize: 14
                     font.weight: Font.Medium
                 }
@@ -287,14 +287,14 @@ Rectangle {
 
             background: Rectangle {
                 radius: 20
-                color: themeButton.down ? Qt.alpha(theme.colors.onSurface, 0.12)
-                     : themeButton.hovered ? Qt.alpha(theme.colors.onSurface, 0.06) : "transparent"
+                color: themeButton.down ? Qt.alpha(Theme.colors.onSurface, 0.12)
+                     : themeButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.06) : "transparent"
             }
             contentItem: Item {
                 MaterialIcon {
                     anchors.centerIn: parent
                     name: sidebar.offersLight ? "light_mode" : "dark_mode"
-                    color: Qt.alpha(theme.colors.onSurface, 0.8)
+                    color: Qt.alpha(Theme.colors.onSurface, 0.8)
                 }
             }
         }
@@ -317,9 +317,9 @@ Rectangle {
         onClicked: tile.tap()
         background: Rectangle {
             radius: 10
-            color: tile.selected ? Qt.alpha(theme.colors.primary, 0.14)
-                 : tile.down ? Qt.alpha(theme.colors.onSurface, 0.1)
-                 : tile.hovered ? Qt.alpha(theme.colors.onSurface, 0.05) : "transparent"
+            color: tile.selected ? Qt.alpha(Theme.colors.primary, 0.14)
+                 : tile.down ? Qt.alpha(Theme.colors.onSurface, 0.1)
+                 : tile.hovered ? Qt.alpha(Theme.colors.onSurface, 0.05) : "transparent"
         }
         contentItem: Item {
             MaterialIcon {
@@ -328,7 +328,7 @@ Rectangle {
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 name: tile.iconName
-                color: tile.selected ? theme.colors.primary : Qt.alpha(theme.colors.onSurface, 0.7)
+                color: tile.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.7)
             }
 
             Text {
@@ -339,8 +339,8 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: tile.label
                 elide: Text.ElideRight
-                color: tile.selected ? theme.colors.primary : theme.colors.onSurface
-                font.family: theme.fontFamily
+                color: tile.selected ? Theme.colors.primary : Theme.colors.onSurface
+                font.family: Theme.fontFamily
                 font.pixelSize: 14
                 font.weight: tile.selected ? Font.DemiBold : Font.Medium
             }
@@ -352,8 +352,8 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 text: String(tile.count)
-                color: tile.selected ? theme.colors.primary : Qt.alpha(theme.colors.onSurface, 0.45)
-                font.family: theme.fontFamily
+                color: tile.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.45)
+                font.family: Theme.fontFamily
                 font.pixelSize: 13
                 font.weight: Font.Medium
             }
@@ -377,9 +377,9 @@ Rectangle {
         onClicked: row.tap()
         background: Rectangle {
             radius: 9
-            color: row.selected ? Qt.alpha(theme.colors.primary, 0.14)
-                 : row.down ? Qt.alpha(theme.colors.onSurface, 0.1)
-                 : row.hovered ? Qt.alpha(theme.colors.onSurface, 0.05) : "transparent"
+            color: row.selected ? Qt.alpha(Theme.colors.primary, 0.14)
+                 : row.down ? Qt.alpha(Theme.colors.onSurface, 0.1)
+                 : row.hovered ? Qt.alpha(Theme.colors.onSurface, 0.05) : "transparent"
         }
         contentItem: Item {
             Rectangle {
@@ -390,7 +390,7 @@ Rectangle {
                 width: 6
                 height: 6
                 radius: 3
-                color: row.selected ? theme.colors.primary : Qt.alpha(theme.colors.onSurface, 0.35)
+                color: row.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.35)
             }
 
             Text {
@@ -401,8 +401,8 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "#" + row.tagText
                 elide: Text.ElideRight
-                color: row.selected ? theme.colors.primary : Qt.alpha(theme.colors.onSurface, 0.85)
-                font.family: theme.fontFamily
+                color: row.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.85)
+                font.family: Theme.fontFamily
                 font.pixelSize: 14
                 font.weight: row.selected ? Font.DemiBold : Font.Normal
             }
@@ -413,8 +413,8 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 text: String(row.tagCount)
-                color: row.selected ? theme.colors.primary : Qt.alpha(theme.colors.onSurface, 0.45)
-                font.family: theme.fontFamily
+                color: row.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.45)
+                font.family: Theme.fontFamily
                 font.pixelSize: 12
             }
         }

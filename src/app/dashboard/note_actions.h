@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QQmlEngine>
 #include <QString>
 
 class NotesRepo;
@@ -11,6 +12,8 @@ class NotesRepo;
 // announces.
 class NoteActions : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The application state owns the note operations")
 public:
     explicit NoteActions(NotesRepo& repo, QObject* parent = nullptr) : QObject(parent), _repo(repo) {}
 

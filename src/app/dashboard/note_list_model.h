@@ -3,6 +3,7 @@
 #include "dashboard/keyed_list_model.h"
 #include "models/note.h"
 
+#include <QQmlEngine>
 #include <QStringList>
 
 // The filtered notes as a QML list model, one row per note card. Rows keep their identity by note
@@ -12,6 +13,8 @@
 // replaces the rows whole, which costs the view less than thousands of single steps.
 class NoteListModel : public KeyedListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The application state owns the note list")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {

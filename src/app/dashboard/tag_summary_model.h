@@ -3,11 +3,15 @@
 #include "dashboard/keyed_list_model.h"
 #include "services/tag_index.h"
 
+#include <QQmlEngine>
+
 // The tag index's summaries as a QML list model for the sidebar, most used first. Rows keep their
 // identity by tag, and a row reports new data only when its count changed, so a save that changes
 // no tag leaves the sidebar's rows alone.
 class TagSummaryModel : public KeyedListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The application state owns the tag summaries")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role { TagRole = Qt::UserRole + 1, CountRole };

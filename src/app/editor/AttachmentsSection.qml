@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Ombrel
-import Ombrel.App
 
 // The images attached to the note: a header with their number, then one tile per link with the
 // image read from disk (or "Bilden hittas inte" when the file is gone) and a remove button that
@@ -26,12 +25,12 @@ ColumnLayout {
         PathIcon {
             size: 16
             path: "M21 19V5c0-1.1-.9-2-2-2H5c-1.1 0-2 .9-2 2v14c0 1.1.9 2 2 2h14c1.1 0 2-.9 2-2zM8.5 13.5l2.5 3.01L14.5 12l4.5 6H5l3.5-4.5z"
-            color: Qt.alpha(theme.colors.onSurface, 0.55)
+            color: Qt.alpha(Theme.colors.onSurface, 0.55)
         }
         Text {
             text: "BIFOGADE BILDER"
-            color: Qt.alpha(theme.colors.onSurface, 0.55)
-            font.family: theme.fontFamily
+            color: Qt.alpha(Theme.colors.onSurface, 0.55)
+            font.family: Theme.fontFamily
             font.pixelSize: 11
             font.weight: Font.ExtraBold
             font.letterSpacing: 1.4
@@ -41,7 +40,7 @@ ColumnLayout {
             implicitWidth: Math.max(20, countText.implicitWidth + 12)
             implicitHeight: 18
             radius: 9
-            color: Qt.alpha(theme.colors.primary, 0.13)
+            color: Qt.alpha(Theme.colors.primary, 0.13)
 
             Text {
                 id: countText
@@ -49,8 +48,8 @@ ColumnLayout {
                 objectName: "attachmentCountText"
                 anchors.centerIn: parent
                 text: section.attachments.length
-                color: theme.colors.primary
-                font.family: theme.fontFamily
+                color: Theme.colors.primary
+                font.family: Theme.fontFamily
                 font.pixelSize: 11
                 font.weight: Font.Bold
             }
@@ -96,7 +95,7 @@ ColumnLayout {
             height: tile._shown && image.implicitWidth > 0
                     ? Math.round(width * image.implicitHeight / image.implicitWidth) : 100
             radius: 12
-            color: theme.colors.surface
+            color: Theme.colors.surface
 
             Image {
                 id: image
@@ -128,8 +127,8 @@ ColumnLayout {
                 anchors.centerIn: parent
                 visible: !tile._shown
                 text: tile._exists ? "Bilden kan inte visas" : "Bilden hittas inte"
-                color: Qt.alpha(theme.colors.onSurface, 0.5)
-                font.family: theme.fontFamily
+                color: Qt.alpha(Theme.colors.onSurface, 0.5)
+                font.family: Theme.fontFamily
                 font.pixelSize: 13
             }
 
@@ -138,7 +137,7 @@ ColumnLayout {
                 radius: frame.radius
                 color: "transparent"
                 border.width: 1
-                border.color: theme.colors.outline
+                border.color: Theme.colors.outline
             }
         }
 

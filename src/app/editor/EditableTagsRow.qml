@@ -71,7 +71,7 @@ Flow {
         onClicked: row._startEditing()
         background: Rectangle {
             radius: 8
-            color: Qt.alpha(theme.colors.primary, addButton.down ? 0.2 : addButton.hovered ? 0.15 : 0.10)
+            color: Qt.alpha(Theme.colors.primary, addButton.down ? 0.2 : addButton.hovered ? 0.15 : 0.10)
         }
         contentItem: Row {
             spacing: 4
@@ -80,13 +80,13 @@ Flow {
                 anchors.verticalCenter: parent.verticalCenter
                 size: 16
                 path: "M19 13h-6v6h-2v-6H5v-2h6V5h2v6h6v2z"
-                color: theme.colors.primary
+                color: Theme.colors.primary
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Lägg till tagg"
-                color: theme.colors.primary
-                font.family: theme.fontFamily
+                color: Theme.colors.primary
+                font.family: Theme.fontFamily
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
             }
@@ -107,11 +107,11 @@ Flow {
         bottomPadding: 0
         verticalAlignment: TextInput.AlignVCenter
         placeholderText: "ny-tagg"
-        placeholderTextColor: theme.input.hintColor
-        color: theme.colors.onSurface
-        selectionColor: Qt.alpha(theme.colors.primary, 0.35)
-        selectedTextColor: theme.colors.onSurface
-        font.family: theme.fontFamily
+        placeholderTextColor: Theme.input.hintColor
+        color: Theme.colors.onSurface
+        selectionColor: Qt.alpha(Theme.colors.primary, 0.35)
+        selectedTextColor: Theme.colors.onSurface
+        font.family: Theme.fontFamily
         font.pixelSize: 13
         selectByMouse: true
         onAccepted: row._commit()
@@ -121,9 +121,9 @@ Flow {
         }
         background: Rectangle {
             radius: 8
-            color: theme.input.fill
-            border.width: tagField.activeFocus ? theme.input.focusBorderWidth : theme.input.borderWidth
-            border.color: tagField.activeFocus ? theme.input.focusBorderColor : theme.input.borderColor
+            color: Theme.input.fill
+            border.width: tagField.activeFocus ? Theme.input.focusBorderWidth : Theme.input.borderWidth
+            border.color: tagField.activeFocus ? Theme.input.focusBorderColor : Theme.input.borderColor
         }
     }
 }

@@ -5,7 +5,6 @@ import QtQuick.Layouts
 import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects as Effects
 import Ombrel
-import Ombrel.App
 
 // Edits one note: a large title, the tag chips, the Markdown body and the attached images. There is
 // no save button: the editor writes the title and body 500 ms after the last keystroke or cursor
@@ -69,14 +68,14 @@ Item {
     NoteEditor {
         id: noteEditor
 
-        state: appState
+        state: AppState
         noteId: screen.noteId
         onOpened: screen._fill()
     }
 
     Rectangle {
         anchors.fill: parent
-        color: theme.pageBackground
+        color: Theme.pageBackground
     }
 
     AmbientGradient {
@@ -134,16 +133,16 @@ Item {
 
                     objectName: "titleField"
                     placeholderText: "Titel"
-                    placeholderTextColor: theme.input.hintColor
+                    placeholderTextColor: Theme.input.hintColor
                     wrapMode: TextEdit.Wrap
                     leftPadding: 0
                     rightPadding: 0
                     topPadding: 4
                     bottomPadding: 4
-                    color: theme.colors.onSurface
-                    selectionColor: Qt.alpha(theme.colors.primary, 0.35)
-                    selectedTextColor: theme.colors.onSurface
-                    font.family: theme.fontFamily
+                    color: Theme.colors.onSurface
+                    selectionColor: Qt.alpha(Theme.colors.primary, 0.35)
+                    selectedTextColor: Theme.colors.onSurface
+                    font.family: Theme.fontFamily
                     font.pixelSize: 34
                     font.weight: Font.ExtraBold
                     font.letterSpacing: -0.5
@@ -188,10 +187,10 @@ Item {
                 rightPadding: 0
                 topPadding: 0
                 bottomPadding: 0
-                color: theme.colors.onSurface
-                selectionColor: Qt.alpha(theme.colors.primary, 0.35)
-                selectedTextColor: theme.colors.onSurface
-                font.family: theme.fontFamily
+                color: Theme.colors.onSurface
+                selectionColor: Qt.alpha(Theme.colors.primary, 0.35)
+                selectedTextColor: Theme.colors.onSurface
+                font.family: Theme.fontFamily
                 font.pixelSize: 15
                 selectByMouse: true
                 background: null
@@ -217,7 +216,7 @@ Item {
                     maximumLineCount: 2
                     elide: Text.ElideRight
                     lineHeight: 1.75
-                    color: Qt.alpha(theme.colors.onSurface, 0.35)
+                    color: Qt.alpha(Theme.colors.onSurface, 0.35)
                     font: bodyField.font
                 }
             }
@@ -314,9 +313,9 @@ Item {
 
         background: Rectangle {
             radius: 20
-            color: theme.colors.surface
+            color: Theme.colors.surface
             border.width: 1
-            border.color: theme.colors.outline
+            border.color: Theme.colors.outline
         }
         Overlay.modal: Rectangle {
             color: Qt.rgba(0, 0, 0, 0.45)
@@ -327,15 +326,15 @@ Item {
             Text {
                 Layout.fillWidth: true
                 text: "Ta bort bild?"
-                color: theme.colors.onSurface
-                font: theme.text.headlineSmall.font
+                color: Theme.colors.onSurface
+                font: Theme.text.headlineSmall.font
             }
             Text {
                 Layout.fillWidth: true
                 text: "Bilden tas bort från anteckningen. Filen finns kvar på disk om andra anteckningar refererar till den."
                 wrapMode: Text.Wrap
-                color: Qt.alpha(theme.colors.onSurface, 0.75)
-                font: theme.text.bodyMedium.font
+                color: Qt.alpha(Theme.colors.onSurface, 0.75)
+                font: Theme.text.bodyMedium.font
                 lineHeight: 1.3
             }
             RowLayout {
@@ -385,7 +384,7 @@ Item {
                 implicitWidth: savedLabel.implicitWidth + 20
                 implicitHeight: 26
                 radius: 13
-                color: Qt.alpha(theme.colors.onSurface, 0.06)
+                color: Qt.alpha(Theme.colors.onSurface, 0.06)
 
                 TabularText {
                     id: savedLabel
@@ -393,8 +392,8 @@ Item {
                     objectName: "savedLabel"
                     anchors.centerIn: parent
                     text: noteEditor.savedLabel
-                    color: Qt.alpha(theme.colors.onSurface, 0.65)
-                    font.family: theme.fontFamily
+                    color: Qt.alpha(Theme.colors.onSurface, 0.65)
+                    font.family: Theme.fontFamily
                     font.pixelSize: 12
                     font.weight: Font.Medium
                 }
@@ -405,7 +404,7 @@ Item {
                 iconPath: noteEditor.favorite
                           ? "M12 17.27L18.18 21l-1.64-7.03L22 9.24l-7.19-.61L12 2 9.19 8.63 2 9.24l5.46 4.73L5.82 21z"
                           : "M22 9.24l-7.19-.62L12 2 9.19 8.63 2 9.24l5.46 4.73L5.82 21 12 17.27 18.18 21l-1.63-7.03L22 9.24zM12 15.4l-3.76 2.27 1-4.28-3.32-2.88 4.38-.38L12 6.1l1.71 4.04 4.38.38-3.32 2.88 1 4.28L12 15.4z"
-                iconColor: noteEditor.favorite ? theme.favoriteGold : theme.colors.onSurface
+                iconColor: noteEditor.favorite ? Theme.favoriteGold : Theme.colors.onSurface
                 tip: noteEditor.favorite ? "Ta bort favorit" : "Markera som favorit"
                 onClicked: noteEditor.toggleFavorite()
             }
@@ -430,9 +429,9 @@ Item {
                     background: Rectangle {
                         implicitWidth: 220
                         radius: 12
-                        color: theme.colors.surfaceContainer
+                        color: Theme.colors.surfaceContainer
                         border.width: 1
-                        border.color: theme.colors.outline
+                        border.color: Theme.colors.outline
                     }
 
                     NoteMenuItem {
@@ -448,7 +447,7 @@ Item {
                         objectName: "trashItem"
                         text: "Till papperskorg"
                         iconPath: "M6 19c0 1.1.9 2 2 2h8c1.1 0 2-.9 2-2V7H6v12zM8 9h8v10H8V9zm7.5-5l-1-1h-5l-1 1H5v2h14V4z"
-                        colour: theme.dangerRed
+                        colour: Theme.dangerRed
                         onTriggered: {
                             if (noteEditor.moveToTrash())
                                 screen._close()
@@ -463,14 +462,14 @@ Item {
         id: item
 
         property string iconPath
-        property color colour: theme.colors.onSurface
+        property color colour: Theme.colors.onSurface
 
         implicitHeight: 48
         leftPadding: 12
         rightPadding: 16
         background: Rectangle {
             radius: 8
-            color: item.highlighted ? Qt.alpha(theme.colors.onSurface, 0.07) : "transparent"
+            color: item.highlighted ? Qt.alpha(Theme.colors.onSurface, 0.07) : "transparent"
         }
         contentItem: Row {
             spacing: 12
@@ -484,7 +483,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: item.text
                 color: item.colour
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 14
             }
         }
@@ -494,7 +493,7 @@ Item {
         id: iconButton
 
         property string iconPath
-        property color iconColor: theme.colors.onSurface
+        property color iconColor: Theme.colors.onSurface
         property string tip
 
         implicitWidth: 40
@@ -504,8 +503,8 @@ Item {
         ToolTip.text: tip
         background: Rectangle {
             radius: width / 2
-            color: iconButton.down ? Qt.alpha(theme.colors.onSurface, 0.14)
-                                   : iconButton.hovered ? Qt.alpha(theme.colors.onSurface, 0.07) : "transparent"
+            color: iconButton.down ? Qt.alpha(Theme.colors.onSurface, 0.14)
+                                   : iconButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.07) : "transparent"
         }
         contentItem: Item {
             PathIcon {
@@ -525,17 +524,17 @@ Item {
         leftPadding: 18
         rightPadding: 18
         background: Rectangle {
-            radius: button.filled ? theme.filledButton.radius : theme.textButton.radius
-            color: button.filled ? (button.down ? Qt.darker(theme.filledButton.background, 1.15) : theme.filledButton.background)
-                                 : button.down ? Qt.alpha(theme.colors.primary, 0.16)
-                                               : button.hovered ? Qt.alpha(theme.colors.primary, 0.08) : "transparent"
+            radius: button.filled ? Theme.filledButton.radius : Theme.textButton.radius
+            color: button.filled ? (button.down ? Qt.darker(Theme.filledButton.background, 1.15) : Theme.filledButton.background)
+                                 : button.down ? Qt.alpha(Theme.colors.primary, 0.16)
+                                               : button.hovered ? Qt.alpha(Theme.colors.primary, 0.08) : "transparent"
         }
         contentItem: Text {
             text: button.text
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            color: button.filled ? theme.filledButton.foreground : theme.textButton.foreground
-            font.family: theme.fontFamily
+            color: button.filled ? Theme.filledButton.foreground : Theme.textButton.foreground
+            font.family: Theme.fontFamily
             font.pixelSize: 14
             font.weight: Font.DemiBold
         }
@@ -543,7 +542,7 @@ Item {
 
     component Cursor: Rectangle {
         width: 2
-        color: theme.colors.primary
+        color: Theme.colors.primary
     }
 
     // A faint glow of the primary colour near the top left corner; decoration only.
@@ -558,7 +557,7 @@ Item {
                 centerRadius: 640
                 focalX: centerX
                 focalY: centerY
-                GradientStop { position: 0; color: Qt.alpha(theme.colors.primary, 0.08) }
+                GradientStop { position: 0; color: Qt.alpha(Theme.colors.primary, 0.08) }
                 GradientStop { position: 1; color: "transparent" }
             }
             PathLine { x: screen.width; y: 0 }
@@ -570,14 +569,14 @@ Item {
 
     // Shown while image files are dragged over the editor; takes no pointer input.
     component DropOverlay: Rectangle {
-        color: Qt.alpha(theme.colors.primary, 0.12)
+        color: Qt.alpha(Theme.colors.primary, 0.12)
 
         Effects.RectangularGlow {
             anchors.fill: card
             glowRadius: 24
             spread: 0.1
             cornerRadius: card.radius + glowRadius
-            color: Qt.alpha(theme.colors.primary, 0.4)
+            color: Qt.alpha(Theme.colors.primary, 0.4)
         }
 
         Rectangle {
@@ -587,9 +586,9 @@ Item {
             width: cardContent.implicitWidth + 56
             height: cardContent.implicitHeight + 44
             radius: 18
-            color: theme.colors.surface
+            color: Theme.colors.surface
             border.width: 1.5
-            border.color: theme.colors.primary
+            border.color: Theme.colors.primary
 
             Column {
                 id: cardContent
@@ -601,12 +600,12 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     size: 36
                     path: "M19 9h-4V3H9v6H5l7 7 7-7zM5 18v2h14v-2H5z"
-                    color: theme.colors.primary
+                    color: Theme.colors.primary
                 }
                 Text {
                     text: "Släpp bilden här"
-                    color: theme.colors.primary
-                    font.family: theme.fontFamily
+                    color: Theme.colors.primary
+                    font.family: Theme.fontFamily
                     font.pixelSize: 16
                     font.weight: Font.DemiBold
                 }
@@ -631,10 +630,10 @@ Item {
         anchors.bottomMargin: 24
         width: Math.min(560, screen.width - 32)
         height: snackText.implicitHeight + 28
-        radius: theme.snackBar.radius
-        color: theme.snackBar.background
+        radius: Theme.snackBar.radius
+        color: Theme.snackBar.background
         border.width: 1
-        border.color: theme.colors.outline
+        border.color: Theme.colors.outline
         opacity: 0
         visible: opacity > 0
 
@@ -650,8 +649,8 @@ Item {
             anchors.rightMargin: 16
             text: snack.message
             wrapMode: Text.Wrap
-            color: theme.snackBar.text.color
-            font: theme.snackBar.text.font
+            color: Theme.snackBar.text.color
+            font: Theme.snackBar.text.font
         }
 
         Timer {

@@ -3,7 +3,6 @@
 #include "shell/app_state.h"
 #include "editor/editor_rules.h"
 #include "services/notes_repo.h"
-#include "editor/text_line_height.h"
 #include "util/errors.h"
 #include "util/text.h"
 
@@ -11,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QQmlEngine>
 
 #include <algorithm>
 
@@ -251,10 +249,4 @@ void NoteEditor::copyBody() const
 {
     if (_note)
         QGuiApplication::clipboard()->setText(_note->body);
-}
-
-void registerEditorTypes()
-{
-    qmlRegisterType<NoteEditor>("Ombrel.App", 1, 0, "NoteEditor");
-    qmlRegisterType<TextLineHeight>("Ombrel.App", 1, 0, "TextLineHeight");
 }

@@ -2,6 +2,7 @@
 
 #include "models/note.h"
 
+#include <QQmlEngine>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -24,6 +25,7 @@ Q_MOC_INCLUDE("shell/app_state.h")
 // message of its own for either.
 class NoteEditor : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(AppState* state READ state WRITE setState NOTIFY stateChanged)
     Q_PROPERTY(QString noteId READ noteId WRITE setNoteId NOTIFY noteIdChanged)
@@ -122,6 +124,3 @@ private:
     bool _closed = false;
     int _revision = 0;
 };
-
-// Registers the editor's C++ types for QML under the import "Ombrel.App".
-void registerEditorTypes();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QQmlEngine>
 #include <QObject>
 #include <QPointer>
 #include <QQuickTextDocument>
@@ -9,6 +10,7 @@
 // set: paragraphs typed later inherit the height from the paragraph they are split from.
 class TextLineHeight : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QQuickTextDocument* document READ document WRITE setDocument NOTIFY documentChanged)
     Q_PROPERTY(qreal factor READ factor WRITE setFactor NOTIFY factorChanged)
 public:

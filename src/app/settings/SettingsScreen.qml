@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Shapes
 import Ombrel
-import Ombrel.App
 
 // Where the user edits the profile, picks the theme, drives git sync and sees where the data lives.
 // The text fields are filled once when the screen opens and stored only by "Spara" (or first thing
@@ -22,7 +21,7 @@ Item {
     // Null until the first git operation has finished, then the message of the last one.
     property var _gitOutput: null
 
-    readonly property string _monoFamily: theme.monoFontFamily
+    readonly property string _monoFamily: Theme.monoFontFamily
 
     function _saveAll() {
         const saved = actions.saveAll(_nameCtl, _remoteCtl, _branchCtl, _gitAuthorCtl, _gitEmailCtl)
@@ -52,7 +51,7 @@ Item {
     SettingsActions {
         id: actions
 
-        state: appState
+        state: AppState
         onGitFinished: message => screen._gitOutput = message
     }
 
@@ -62,7 +61,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: theme.pageBackground
+        color: Theme.pageBackground
     }
 
     TopBar {
@@ -137,8 +136,8 @@ Item {
                     wrapMode: Text.Wrap
                     text: "Anteckningarna lagras lokalt i " + actions.rootDir
                           + ". Du kan koppla en git-remote (GitHub, GitLab, eller egen Gitea) för att versionsspara och synka mellan enheter — helt gratis."
-                    color: Qt.alpha(theme.colors.onSurface, 0.75)
-                    font: theme.text.bodyMedium.font
+                    color: Qt.alpha(Theme.colors.onSurface, 0.75)
+                    font: Theme.text.bodyMedium.font
                     lineHeight: 1.25
                 }
                 Item { Layout.preferredHeight: 12 }
@@ -219,7 +218,7 @@ Item {
                     Layout.preferredHeight: outputText.implicitHeight + 24
                     visible: screen._gitOutput !== null
                     radius: 10
-                    color: theme.colors.surfaceContainerHighest
+                    color: Theme.colors.surfaceContainerHighest
 
                     TextEdit {
                         id: outputText
@@ -231,9 +230,9 @@ Item {
                         selectByMouse: true
                         wrapMode: TextEdit.Wrap
                         text: screen._gitOutput ?? ""
-                        color: theme.colors.onSurface
-                        selectionColor: Qt.alpha(theme.colors.primary, 0.35)
-                        selectedTextColor: theme.colors.onSurface
+                        color: Theme.colors.onSurface
+                        selectionColor: Qt.alpha(Theme.colors.primary, 0.35)
+                        selectedTextColor: Theme.colors.onSurface
                         font.family: screen._monoFamily
                         font.pixelSize: 13
                     }
@@ -246,7 +245,7 @@ Item {
                 DataRow {
                     objectName: "noteCountRow"
                     label: "Anteckningar"
-                    value: appState.noteCount + " st"
+                    value: AppState.noteCount + " st"
                 }
                 DataRow {
                     objectName: "rootDirRow"
@@ -266,7 +265,7 @@ Item {
 
     component TopBar: Rectangle {
         implicitHeight: 64
-        color: theme.appBar.background
+        color: Theme.appBar.background
 
         RowLayout {
             anchors.fill: parent
@@ -284,8 +283,8 @@ Item {
                 Layout.fillWidth: true
                 text: "Inställningar"
                 elide: Text.ElideRight
-                color: theme.colors.onSurface
-                font: theme.text.titleLarge.font
+                color: Theme.colors.onSurface
+                font: Theme.text.titleLarge.font
             }
             AbstractButton {
                 id: saveButton
@@ -296,9 +295,9 @@ Item {
                 rightPadding: 14
                 onClicked: screen._saveAll()
                 background: Rectangle {
-                    radius: theme.textButton.radius
-                    color: saveButton.down ? Qt.alpha(theme.colors.primary, 0.16)
-                                           : saveButton.hovered ? Qt.alpha(theme.colors.primary, 0.08) : "transparent"
+                    radius: Theme.textButton.radius
+                    color: saveButton.down ? Qt.alpha(Theme.colors.primary, 0.16)
+                                           : saveButton.hovered ? Qt.alpha(Theme.colors.primary, 0.08) : "transparent"
                 }
                 contentItem: Row {
                     spacing: 6
@@ -306,15 +305,15 @@ Item {
                     SvgIcon {
                         anchors.verticalCenter: parent.verticalCenter
                         path: "M9 16.17L4.83 12l-1.42 1.41L9 19 21 7l-1.41-1.41z"
-                        color: theme.textButton.foreground
+                        color: Theme.textButton.foreground
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Spara"
-                        color: theme.textButton.foreground
-                        font.family: theme.fontFamily
+                        color: Theme.textButton.foreground
+                        font.family: Theme.fontFamily
                         font.pixelSize: 14
-                        font.weight: theme.textButton.fontWeight
+                        font.weight: Theme.textButton.fontWeight
                     }
                 }
             }
@@ -327,8 +326,8 @@ Item {
         Layout.leftMargin: 4
         Layout.bottomMargin: 8
         text: label.toUpperCase()
-        color: Qt.alpha(theme.colors.onSurface, 0.55)
-        font.family: theme.fontFamily
+        color: Qt.alpha(Theme.colors.onSurface, 0.55)
+        font.family: Theme.fontFamily
         font.pixelSize: 11
         font.weight: Font.Bold
         font.letterSpacing: 1.4
@@ -340,9 +339,9 @@ Item {
         Layout.fillWidth: true
         implicitHeight: cardColumn.implicitHeight + 32
         radius: 14
-        color: theme.colors.surface
+        color: Theme.colors.surface
         border.width: 1
-        border.color: theme.colors.outline
+        border.color: Theme.colors.outline
 
         ColumnLayout {
             id: cardColumn
@@ -366,8 +365,8 @@ Item {
 
         Text {
             text: field.label
-            color: Qt.alpha(theme.colors.onSurface, 0.8)
-            font: theme.text.labelLarge.font
+            color: Qt.alpha(Theme.colors.onSurface, 0.8)
+            font: Theme.text.labelLarge.font
         }
         TextField {
             id: input
@@ -375,21 +374,21 @@ Item {
             objectName: "input"
             Layout.fillWidth: true
             placeholderText: field.hint
-            placeholderTextColor: theme.input.hintColor
-            color: theme.colors.onSurface
-            selectionColor: Qt.alpha(theme.colors.primary, 0.35)
-            selectedTextColor: theme.colors.onSurface
-            font: theme.text.bodyLarge.font
-            leftPadding: theme.input.paddingHorizontal
-            rightPadding: theme.input.paddingHorizontal
-            topPadding: theme.input.paddingVertical
-            bottomPadding: theme.input.paddingVertical
+            placeholderTextColor: Theme.input.hintColor
+            color: Theme.colors.onSurface
+            selectionColor: Qt.alpha(Theme.colors.primary, 0.35)
+            selectedTextColor: Theme.colors.onSurface
+            font: Theme.text.bodyLarge.font
+            leftPadding: Theme.input.paddingHorizontal
+            rightPadding: Theme.input.paddingHorizontal
+            topPadding: Theme.input.paddingVertical
+            bottomPadding: Theme.input.paddingVertical
             selectByMouse: true
             background: Rectangle {
-                radius: theme.input.radius
-                color: theme.input.fill
-                border.width: input.activeFocus ? theme.input.focusBorderWidth : theme.input.borderWidth
-                border.color: input.activeFocus ? theme.input.focusBorderColor : theme.input.borderColor
+                radius: Theme.input.radius
+                color: Theme.input.fill
+                border.width: input.activeFocus ? Theme.input.focusBorderWidth : Theme.input.borderWidth
+                border.color: input.activeFocus ? Theme.input.focusBorderColor : Theme.input.borderColor
             }
         }
     }
@@ -403,12 +402,12 @@ Item {
 
         Layout.fillWidth: true
         checkable: false
-        checked: appState.themeChoice === choice
+        checked: AppState.themeChoice === choice
         padding: 8
-        onClicked: appState.chooseTheme(choice)
+        onClicked: AppState.chooseTheme(choice)
         background: Rectangle {
             radius: 10
-            color: option.hovered ? Qt.alpha(theme.colors.primary, 0.06) : "transparent"
+            color: option.hovered ? Qt.alpha(Theme.colors.primary, 0.06) : "transparent"
         }
         contentItem: RowLayout {
             spacing: 14
@@ -420,7 +419,7 @@ Item {
                 radius: 10
                 color: "transparent"
                 border.width: 2
-                border.color: option.checked ? theme.colors.primary : theme.colors.onSurfaceVariant
+                border.color: option.checked ? Theme.colors.primary : Theme.colors.onSurfaceVariant
 
                 Rectangle {
                     anchors.centerIn: parent
@@ -428,7 +427,7 @@ Item {
                     height: 10
                     radius: 5
                     visible: option.checked
-                    color: theme.colors.primary
+                    color: Theme.colors.primary
                 }
             }
             ColumnLayout {
@@ -438,15 +437,15 @@ Item {
                 Text {
                     Layout.fillWidth: true
                     text: option.title
-                    color: theme.colors.onSurface
-                    font: theme.text.bodyLarge.font
+                    color: Theme.colors.onSurface
+                    font: Theme.text.bodyLarge.font
                 }
                 Text {
                     Layout.fillWidth: true
                     text: option.subtitle
                     wrapMode: Text.Wrap
-                    color: Qt.alpha(theme.colors.onSurface, 0.6)
-                    font: theme.text.bodyMedium.font
+                    color: Qt.alpha(Theme.colors.onSurface, 0.6)
+                    font: Theme.text.bodyMedium.font
                 }
             }
         }
@@ -462,8 +461,8 @@ Item {
         rightPadding: 18
         background: Rectangle {
             radius: 20
-            color: tonal.down ? Qt.darker(theme.colors.secondaryContainer, 1.12)
-                              : tonal.hovered ? Qt.darker(theme.colors.secondaryContainer, 1.05) : theme.colors.secondaryContainer
+            color: tonal.down ? Qt.darker(Theme.colors.secondaryContainer, 1.12)
+                              : tonal.hovered ? Qt.darker(Theme.colors.secondaryContainer, 1.05) : Theme.colors.secondaryContainer
         }
         contentItem: Row {
             spacing: 8
@@ -472,13 +471,13 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 size: 18
                 path: tonal.iconPath
-                color: theme.colors.onSurface
+                color: Theme.colors.onSurface
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: tonal.text
-                color: theme.colors.onSurface
-                font.family: theme.fontFamily
+                color: Theme.colors.onSurface
+                font.family: Theme.fontFamily
                 font.pixelSize: 14
                 font.weight: Font.Medium
             }
@@ -498,14 +497,14 @@ Item {
         ToolTip.text: tip
         background: Rectangle {
             radius: width / 2
-            color: iconButton.down ? Qt.alpha(theme.colors.onSurface, 0.14)
-                                   : iconButton.hovered ? Qt.alpha(theme.colors.onSurface, 0.07) : "transparent"
+            color: iconButton.down ? Qt.alpha(Theme.colors.onSurface, 0.14)
+                                   : iconButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.07) : "transparent"
         }
         contentItem: Item {
             SvgIcon {
                 anchors.centerIn: parent
                 path: iconButton.iconPath
-                color: theme.colors.onSurface
+                color: Theme.colors.onSurface
             }
         }
     }
@@ -525,8 +524,8 @@ Item {
             Layout.preferredWidth: 140
             Layout.alignment: Qt.AlignVCenter
             text: row.label
-            color: Qt.alpha(theme.colors.onSurface, 0.7)
-            font: theme.text.bodyMedium.font
+            color: Qt.alpha(Theme.colors.onSurface, 0.7)
+            font: Theme.text.bodyMedium.font
         }
         Text {
             objectName: "value"
@@ -534,7 +533,7 @@ Item {
             Layout.alignment: Qt.AlignVCenter
             text: row.value
             wrapMode: Text.WrapAnywhere
-            color: theme.colors.onSurface
+            color: Theme.colors.onSurface
             font.family: screen._monoFamily
             font.pixelSize: 13
         }
@@ -589,10 +588,10 @@ Item {
         anchors.bottomMargin: 24
         width: Math.min(560, screen.width - 32)
         height: snackText.implicitHeight + 28
-        radius: theme.snackBar.radius
-        color: theme.snackBar.background
+        radius: Theme.snackBar.radius
+        color: Theme.snackBar.background
         border.width: 1
-        border.color: theme.colors.outline
+        border.color: Theme.colors.outline
         opacity: 0
         visible: opacity > 0
 
@@ -608,8 +607,8 @@ Item {
             anchors.rightMargin: 16
             text: snack.message
             wrapMode: Text.Wrap
-            color: theme.snackBar.text.color
-            font: theme.snackBar.text.font
+            color: Theme.snackBar.text.color
+            font: Theme.snackBar.text.font
         }
 
         Timer {

@@ -1,13 +1,10 @@
 #include "settings/settings_actions.h"
 
 #include "shell/app_state.h"
-#include "shell/clipboard.h"
 #include "services/git_sync.h"
 #include "services/notes_repo.h"
 #include "util/errors.h"
 #include "util/timestamp.h"
-
-#include <QQmlEngine>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -125,10 +122,4 @@ QCoro::Task<> SettingsActions::_report(QCoro::Task<GitResult> operation, bool re
     } catch (const OmbrelError&) {
         // A failed operation (".gitignore" not writable, notes folder unreadable) shows nothing.
     }
-}
-
-void registerSettingsTypes()
-{
-    qmlRegisterType<SettingsActions>("Ombrel.App", 1, 0, "SettingsActions");
-    qmlRegisterType<Clipboard>("Ombrel.App", 1, 0, "Clipboard");
 }

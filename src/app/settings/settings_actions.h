@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QQmlEngine>
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -14,6 +15,7 @@ class GitResult;
 // git operation that finishes after the screen has closed reaches nothing.
 class SettingsActions : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(AppState* state READ state WRITE setState NOTIFY stateChanged)
     Q_PROPERTY(QString rootDir READ rootDir NOTIFY stateChanged)
 public:
@@ -47,6 +49,3 @@ private:
 
     QPointer<AppState> _state;
 };
-
-// Registers the settings screen's C++ types for QML under the import "Ombrel.App".
-void registerSettingsTypes();

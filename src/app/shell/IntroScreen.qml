@@ -17,7 +17,7 @@ Item {
     // Linear time through the loading line, 0 to 1 in five seconds; the value shown follows the
     // ease-in-out curve, so the line passes 50 % at half time.
     property real _clock: 0
-    readonly property real _progress: theme.easeInOut(_clock)
+    readonly property real _progress: Theme.easeInOut(_clock)
     readonly property string _progressLabel: "Laddar Ombrel · " + Math.round(_progress * 100) + "%"
 
     function _goNext() {
@@ -84,13 +84,13 @@ Item {
             objectName: "fallbackBox"
             anchors.fill: parent
             visible: picture.status !== Image.Ready
-            color: theme.nightBackground
+            color: Theme.nightBackground
 
             Text {
                 anchors.centerIn: parent
                 text: "Ombrel"
                 color: "white"
-                font.family: theme.fontFamily
+                font.family: Theme.fontFamily
                 font.pixelSize: 32
                 font.weight: Font.Bold
             }
@@ -111,7 +111,7 @@ Item {
             objectName: "progressText"
             text: intro._progressLabel
             color: Qt.rgba(1, 1, 1, 0.7)
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 12
             font.weight: Font.DemiBold
             font.letterSpacing: 0.8
@@ -134,8 +134,8 @@ Item {
                 radius: 2
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: theme.brandVioletLight }
-                    GradientStop { position: 1; color: theme.titleLavender }
+                    GradientStop { position: 0; color: Theme.brandVioletLight }
+                    GradientStop { position: 1; color: Theme.titleLavender }
                 }
             }
         }

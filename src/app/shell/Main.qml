@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Ombrel
 
 // The root view: the one window and its navigation stack. Every QML file reaches the application
-// state as `appState` and the look as `theme` (both set by start-up on the root context). The intro
+// state as the singleton `AppState` and the look as `Theme` (both handed over by start-up). The intro
 // is the first screen and replaces itself with the dashboard, which stays the bottom screen; later
 // screens are pushed on top of it with StackView.view.push(...).
 ApplicationWindow {
@@ -15,14 +15,14 @@ ApplicationWindow {
     minimumHeight: 480
     visible: true
     title: "Ombrel"
-    color: theme.pageBackground
-    font.family: theme.fontFamily
+    color: Theme.pageBackground
+    font.family: Theme.fontFamily
 
     // The profile's theme choice picks the look; "system" follows the operating system.
     Binding {
-        target: theme
+        target: Theme
         property: "choice"
-        value: appState.themeChoice
+        value: AppState.themeChoice
     }
 
     StackView {

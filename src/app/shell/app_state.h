@@ -5,9 +5,11 @@
 #include "dashboard/note_list_model.h"
 #include "models/profile.h"
 #include "services/note_filter.h"
+#include "shell/engine_instances.h"
 #include "dashboard/tag_summary_model.h"
 
 #include <QObject>
+#include <QQmlEngine>
 #include <QString>
 #include <QVariantList>
 
@@ -22,14 +24,17 @@ class TagIndex;
 // after each change, after every note list the repository announces, and after every notification
 // of the services it relays.
 //
-// How screens reach it: start-up puts this object into the QML root context as `appState` (and the
-// theme as `theme`), so every screen and widget reads `appState.query`, `appState.notes` (the
-// filtered notes as a list model), `appState.trashCount` … and calls `appState.setQuery(text)` and
-// the other operations; the note operations are `appState.noteActions.create()`,
-// `appState.noteActions.moveToTrash(id)` and their siblings. Screens open one another through the root view's StackView
+// How screens reach it: it is the QML singleton `AppState` of the Ombrel module (the theme is
+// `Theme`), handed to each engine by start-up (provideToQml), so every screen and widget reads
+// `AppState.query`, `AppState.notes` (the filtered notes as a list model), `AppState.trashCount` …
+// and calls `AppState.setQuery(text)` and the other operations; the note operations are
+// `AppState.noteActions.create()`, `AppState.noteActions.moveToTrash(id)` and their siblings. Screens open one another through
+// the root view's StackView
 // (`StackView.view.push(component)`).
 class AppState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(QString query READ query NOTIFY changed)
     Q_PROPERTY(QString activeTag READ activeTagText NOTIFY changed)
     Q_PROPERTY(bool favoritesOnly READ favoritesOnly NOTIFY changed)
@@ -47,6 +52,9 @@ public:
     // The backend services (AuthService, SyncService) join the constructor beside these, and their
     // notifications are relayed like the repository's.
     AppState(NotesRepo& repo, ProfileStore& profileStore, TagIndex& tagIndex, QObject* parent = nullptr);
+
+    // The instance start-up provided to this engine.
+    static AppState* create(QQmlEngine* engine, QJSEngine*) { return engine_instances::providedTo<AppState>(engine); }
 
     NotesRepo& repo() const { return _repo; }
     ProfileStore& profileStore() const { return _profileStore; }

@@ -1,20 +1,24 @@
 #pragma once
 
 #include "models/profile.h"
+#include "shell/engine_instances.h"
 #include "shell/theme.h"
 
 #include <QObject>
+#include <QQmlEngine>
 #include <QVariantAnimation>
 
 class SystemAppearance;
 
-// The theme object that QML reads as `theme`: the look currently shown, picked from the light and
+// The theme object that QML reads as the singleton `Theme`: the look currently shown, picked from the light and
 // the dark theme by the theme choice (system follows the operating system), with every colour
 // moving over 200 ms when the look changes. Screens bind to its groups:
-//   color: theme.colors.onSurface        font: theme.text.titleMedium.font
-//   radius: theme.card.radius            color: theme.dangerRed
+//   color: Theme.colors.onSurface        font: Theme.text.titleMedium.font
+//   radius: Theme.card.radius            color: Theme.dangerRed
 class AppTheme : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Theme)
+    QML_SINGLETON
     Q_PROPERTY(QString choice READ choiceName WRITE setChoiceName NOTIFY choiceChanged)
     Q_PROPERTY(bool dark READ dark NOTIFY changed)
     Q_PROPERTY(ColorScheme colors READ colors NOTIFY changed)
@@ -49,6 +53,9 @@ public:
 
     // Starts on the look of the initial choice at once, without the transition.
     AppTheme(SystemAppearance& system, ThemeChoice initial, QObject* parent = nullptr);
+
+    // The instance start-up provided to this engine.
+    static AppTheme* create(QQmlEngine* engine, QJSEngine*) { return engine_instances::providedTo<AppTheme>(engine); }
 
     ThemeChoice choice() const { return _choice; }
     void setChoice(ThemeChoice choice);

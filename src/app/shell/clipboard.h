@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QQmlEngine>
 #include <QObject>
 #include <QString>
 
 // The system clipboard's plain text, for QML.
 class Clipboard : public QObject {
     Q_OBJECT
+    QML_ELEMENT
 public:
     using QObject::QObject;
 

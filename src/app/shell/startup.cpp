@@ -2,17 +2,15 @@
 
 #include "shell/app_state.h"
 #include "shell/app_theme.h"
-#include "editor/note_editor.h"
+#include "shell/engine_instances.h"
 #include "services/notes_repo.h"
 #include "services/profile_store.h"
 #include "services/tag_index.h"
-#include "settings/settings_actions.h"
 #include "util/errors.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(OmbrelPlugin)
@@ -51,18 +49,16 @@ Services startServices(const QString& dataDir)
     return services;
 }
 
-void exposeToQml(QQmlContext& context, AppState& state, AppTheme& theme)
+void provideToQml(QQmlEngine& engine, AppState& state, AppTheme& theme)
 {
-    context.setContextProperty(QStringLiteral("appState"), &state);
-    context.setContextProperty(QStringLiteral("theme"), &theme);
-    registerSettingsTypes();
-    registerEditorTypes();
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine_instances::provide(engine, state);
+    engine_instances::provide(engine, theme);
 }
 
 void showRootView(QQmlApplicationEngine& engine, AppState& state, AppTheme& theme)
 {
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    exposeToQml(*engine.rootContext(), state, theme);
+    provideToQml(engine, state, theme);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Ombrel/shell/Main.qml")));
     if (engine.rootObjects().isEmpty())
         throw OmbrelError(QStringLiteral("The main window could not be loaded"));

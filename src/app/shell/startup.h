@@ -9,7 +9,7 @@ class AppTheme;
 class NotesRepo;
 class ProfileStore;
 class QQmlApplicationEngine;
-class QQmlContext;
+class QQmlEngine;
 class TagIndex;
 
 // The long-lived services, in the order start-up creates them. They live for the whole run.
@@ -33,8 +33,9 @@ void loadBundledFonts();
 // data folder. Throws OmbrelError when the data folder cannot be created or listed.
 Services startServices(const QString& dataDir);
 
-// Makes the state and the theme reachable from every QML file as `appState` and `theme`.
-void exposeToQml(QQmlContext& context, AppState& state, AppTheme& theme);
+// Hands the state and the theme to the engine as the Ombrel module's singletons `AppState` and
+// `Theme`, and lets it import the module.
+void provideToQml(QQmlEngine& engine, AppState& state, AppTheme& theme);
 
 // Shows the root view (Main.qml of the Ombrel module); throws OmbrelError when it does not load.
 void showRootView(QQmlApplicationEngine& engine, AppState& state, AppTheme& theme);

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QMetaType>
 #include <QObject>
+#include <QQmlEngine>
 #include <QString>
 
 // The application's two looks, light and dark, built from one violet seed colour, and the colours
@@ -29,6 +30,7 @@ inline constexpr QRgb nightBackground = 0xFF0B0B12;
 // The colour roles of a Material Design 3 scheme that the screens use.
 struct ColorScheme {
     Q_GADGET
+    QML_ANONYMOUS
     Q_PROPERTY(bool dark MEMBER dark)
     Q_PROPERTY(QColor primary MEMBER primary)
     Q_PROPERTY(QColor onPrimary MEMBER onPrimary)
@@ -75,6 +77,7 @@ public:
 // line height as a multiple of the size.
 struct TextStyle {
     Q_GADGET
+    QML_ANONYMOUS
     Q_PROPERTY(QFont font MEMBER font)
     Q_PROPERTY(QColor color MEMBER color)
     Q_PROPERTY(qreal lineHeight MEMBER lineHeight)
@@ -88,6 +91,7 @@ public:
 
 struct TextTheme {
     Q_GADGET
+    QML_ANONYMOUS
     Q_PROPERTY(TextStyle displayLarge MEMBER displayLarge)
     Q_PROPERTY(TextStyle displayMedium MEMBER displayMedium)
     Q_PROPERTY(TextStyle displaySmall MEMBER displaySmall)
@@ -118,6 +122,7 @@ public:
 
 struct AppBarStyle {
     Q_GADGET
+    QML_ANONYMOUS
     Q_PROPERTY(QColor background MEMBER background)
     Q_PROPERTY(QColor foreground MEMBER foreground)
     Q_PROPERTY(qreal elevation MEMBER elevation)
@@ -134,6 +139,7 @@ public:
 
 struct CardStyle {
     Q_GADGET
+    QML_ANONYMOUS
     Q_PROPERTY(QColor color MEMBER color)
     Q_PROPERTY(QColor borderColor MEMBER borderColor)
     Q_PROPERTY(qreal borderWidth MEMBER borderWidth)
@@ -149,6 +155,7 @@ public:
 
 struct DividerStyle {
     Q_GADGET
+    QML_ANONYMOUS
     Q_PROPERTY(QColor color MEMBER color)
     Q_PROPERTY(qreal thickness MEMBER thickness)
     Q_PROPERTY(qreal space MEMBER space)
@@ -161,6 +168,7 @@ public:
 
 struct InputStyle {
     Q_GADGET
+    QML_ANONYMOUS
     Q_PROPERTY(QColor fill MEMBER fill)
     Q_PROPERTY(QColor hintColor MEMBER hintColor)
     Q_PROPERTY(int hintWeight MEMBER hintWeight)
@@ -188,6 +196,7 @@ public:
 
 struct ButtonStyle {
     Q_GADGET
+    QML_ANONYMOUS
     Q_PROPERTY(QColor background MEMBER background)
     Q_PROPERTY(QColor foreground MEMBER foreground)
     Q_PROPERTY(int fontWeight MEMBER fontWeight)
@@ -204,6 +213,7 @@ public:
 
 struct IconStyle {
     Q_GADGET
+    QML_ANONYMOUS
     Q_PROPERTY(qreal size MEMBER size)
     Q_PROPERTY(QColor color MEMBER color)
 public:
@@ -215,6 +225,7 @@ public:
 
 struct ChipStyle {
     Q_GADGET
+    QML_ANONYMOUS
     Q_PROPERTY(QColor background MEMBER background)
     Q_PROPERTY(QColor borderColor MEMBER borderColor)
     Q_PROPERTY(qreal borderWidth MEMBER borderWidth)
@@ -232,6 +243,7 @@ public:
 
 struct TooltipStyle {
     Q_GADGET
+    QML_ANONYMOUS
     Q_PROPERTY(QColor background MEMBER background)
     Q_PROPERTY(qreal radius MEMBER radius)
     Q_PROPERTY(qreal paddingHorizontal MEMBER paddingHorizontal)
@@ -247,6 +259,7 @@ public:
 
 struct SnackBarStyle {
     Q_GADGET
+    QML_ANONYMOUS
     Q_PROPERTY(QColor background MEMBER background)
     Q_PROPERTY(qreal radius MEMBER radius)
     Q_PROPERTY(bool floating MEMBER floating)
@@ -263,6 +276,7 @@ public:
 // One complete look: its scheme, page background and the styles of every kind of element.
 struct ThemeData {
     Q_GADGET
+    QML_ANONYMOUS
     Q_PROPERTY(ColorScheme colors MEMBER colors)
     Q_PROPERTY(QColor pageBackground MEMBER pageBackground)
     Q_PROPERTY(bool dark MEMBER dark)

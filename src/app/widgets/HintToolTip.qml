@@ -1,22 +1,23 @@
 import QtQuick
 import QtQuick.Controls
+import Ombrel
 
 // A tooltip in the application's look: dark in both themes, with small white text.
 ToolTip {
     id: tip
 
     delay: 400
-    leftPadding: theme.tooltip.paddingHorizontal
-    rightPadding: theme.tooltip.paddingHorizontal
-    topPadding: theme.tooltip.paddingVertical
-    bottomPadding: theme.tooltip.paddingVertical
+    leftPadding: Theme.tooltip.paddingHorizontal
+    rightPadding: Theme.tooltip.paddingHorizontal
+    topPadding: Theme.tooltip.paddingVertical
+    bottomPadding: Theme.tooltip.paddingVertical
     background: Rectangle {
-        radius: theme.tooltip.radius
-        color: theme.tooltip.background
+        radius: Theme.tooltip.radius
+        color: Theme.tooltip.background
     }
     contentItem: Text {
         text: tip.text
-        color: theme.tooltip.text.color
-        font: theme.tooltip.text.font
+        color: Theme.tooltip.text.color
+        font: Theme.tooltip.text.font
     }
 }

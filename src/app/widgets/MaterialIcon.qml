@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import "icons.js" as Icons
+import Ombrel
 
 // One of the application's icons by name, drawn from its 24×24 outline at the given size.
 Item {
@@ -8,7 +9,7 @@ Item {
 
     property string name
     property real size: 20
-    property color color: theme.colors.onSurface
+    property color color: Theme.colors.onSurface
 
     implicitWidth: size
     implicitHeight: size

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Ombrel
 
 // A short message floating at the bottom of its parent, with an optional action. A message with an
 // action stays until the action is pressed or another message replaces it; one without hides by
@@ -33,10 +34,10 @@ Rectangle {
     anchors.bottomMargin: 24
     width: Math.min(520, parent.width - 32)
     height: Math.max(48, text.implicitHeight + 28)
-    radius: theme.snackBar.radius
-    color: theme.snackBar.background
+    radius: Theme.snackBar.radius
+    color: Theme.snackBar.background
     border.width: 1
-    border.color: theme.colors.outline
+    border.color: Theme.colors.outline
     opacity: 0
     visible: opacity > 0
 
@@ -53,8 +54,8 @@ Rectangle {
         anchors.rightMargin: 12
         text: bar.message
         wrapMode: Text.Wrap
-        color: theme.snackBar.text.color
-        font: theme.snackBar.text.font
+        color: Theme.snackBar.text.color
+        font: Theme.snackBar.text.font
     }
 
     Button {
@@ -76,13 +77,13 @@ Rectangle {
                 action()
         }
         background: Rectangle {
-            radius: theme.textButton.radius
-            color: actionButton.hovered ? Qt.alpha(theme.colors.primary, 0.1) : "transparent"
+            radius: Theme.textButton.radius
+            color: actionButton.hovered ? Qt.alpha(Theme.colors.primary, 0.1) : "transparent"
         }
         contentItem: Text {
             text: actionButton.text
-            color: theme.colors.primary
-            font.family: theme.fontFamily
+            color: Theme.colors.primary
+            font.family: Theme.fontFamily
             font.pixelSize: 13
             font.weight: Font.Bold
             font.letterSpacing: 0.4

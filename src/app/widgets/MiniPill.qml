@@ -1,4 +1,5 @@
 import QtQuick
+import Ombrel
 
 // A small read-only tag pill: "#" and the tag, bold, in its colour on the same colour at 13 %.
 Item {
@@ -6,7 +7,7 @@ Item {
 
     // The tag text, without "#".
     property string tag
-    property color color: theme.colors.primary
+    property color color: Theme.colors.primary
 
     implicitWidth: label.implicitWidth + 14
     implicitHeight: 22
@@ -24,7 +25,7 @@ Item {
         anchors.centerIn: parent
         text: "#" + pill.tag
         color: pill.color
-        font.family: theme.fontFamily
+        font.family: Theme.fontFamily
         font.pixelSize: 11
         font.weight: Font.Bold
     }

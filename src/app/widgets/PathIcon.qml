@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Shapes
+import Ombrel
 
 // An icon given as 24×24 SVG path data, drawn in one colour at the given size.
 Shape {
     id: icon
 
     property string path
-    property color color: theme.colors.onSurface
+    property color color: Theme.colors.onSurface
     property real size: 20
 
     implicitWidth: size

@@ -1,4 +1,5 @@
 import QtQuick
+import Ombrel
 
 // A short text whose digits all take the same width, so a changing number does not make the
 // characters after it jump. Everything but the digits keeps its natural width.
@@ -6,8 +7,8 @@ Row {
     id: root
 
     property string text
-    property color color: theme.colors.onSurface
-    property font font: theme.text.labelMedium.font
+    property color color: Theme.colors.onSurface
+    property font font: Theme.text.labelMedium.font
 
     TextMetrics {
         id: digit

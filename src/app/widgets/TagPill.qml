@@ -1,4 +1,5 @@
 import QtQuick
+import Ombrel
 
 // A removable tag chip: the tag in its own colour (the tag colour rule, with the theme's primary
 // colour as fallback) on a soft gradient of the same colour, and a close button that emits
@@ -8,7 +9,7 @@ Rectangle {
 
     // The tag text, without "#".
     property string tag
-    readonly property color tagColor: theme.accentForTag(tag, theme.colors.primary)
+    readonly property color tagColor: Theme.accentForTag(tag, Theme.colors.primary)
 
     signal remove()
 
@@ -34,7 +35,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: pill.tag
             color: pill.tagColor
-            font.family: theme.fontFamily
+            font.family: Theme.fontFamily
             font.pixelSize: 12
             font.weight: Font.Bold
             font.letterSpacing: 0.2

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Ombrel
-import Ombrel.App
 
 Item {
     id: root
