@@ -508,6 +508,15 @@ private slots:
         QTest::newRow("push, invalid branch") << "push"
                                               << "main:other"
                                               << "" << invalid.arg("main:other");
+        QTest::newRow("push, forced push as branch") << "push"
+                                                     << "+main"
+                                                     << "" << invalid.arg("+main");
+        QTest::newRow("pull, forced fetch as branch") << "pull"
+                                                      << "+main"
+                                                      << "" << invalid.arg("+main");
+        QTest::newRow("push, previous branch") << "push"
+                                               << "@{-1}"
+                                               << "" << invalid.arg("@{-1}");
     }
     void optionLikeValuesAreRefused()
     {
@@ -516,8 +525,13 @@ private slots:
         QFETCH(QString, remote);
         QFETCH(QString, message);
         Device device(_tmp->filePath("data"), deviceProfile("Ada"));
-        if (operation != "init")
+        if (operation != "init") {
             QVERIFY(device.run(device.git.init(deviceProfile("Ada", _remote))).ok());
+            // Something to push, and a branch visited before this one for "@{-1}" to name.
+            QVERIFY(device.run(device.git.commitAll("ombrel: snapshot")).ok());
+            QCOMPARE(runGit(device.root, {"checkout", "-q", "-b", "tidigare"}).exitCode, 0);
+            QCOMPARE(runGit(device.root, {"checkout", "-q", "main"}).exitCode, 0);
+        }
         Profile profile = deviceProfile("Ada", remote);
         profile.gitBranch = branch;
         const QMap<QString, QByteArray> filesBefore = filesBelow(device.root);
