@@ -272,6 +272,8 @@ private slots:
 
         QVERIFY(!pulled.ok());
         QVERIFY2(pulled.message().contains("delad.md"), qPrintable(pulled.message()));
+        // Progress redrawn in place is shown in its last state only.
+        QVERIFY2(!pulled.message().contains('\r'), qPrintable(pulled.message()));
         QCOMPARE(filesBelow(b.root), filesBefore);
         QCOMPARE(head(b.root), headBefore);
         QCOMPARE(runGit(b.root, {"status", "--porcelain"}).stdOut, statusBefore);

@@ -90,6 +90,8 @@ public:
 private:
     void _stop(const QString& reason)
     {
+        if (_stopReason)
+            return;
         _stopReason = reason;
 #ifdef Q_OS_UNIX
         // git leads a process group of its own (see startGit), which also holds ssh and the transport helpers.
