@@ -9,8 +9,9 @@
 #include <functional>
 
 // The one owner of the notes on disk and in memory. Every operation does its file work first,
-// then updates the list, then announces the whole list on `changes`; listeners hear it once the
-// operation has returned to the event loop. File errors are thrown as OmbrelError.
+// then changes the note and the list, then announces the whole list on `changes`; listeners hear
+// it once the operation has returned to the event loop. File errors are thrown as OmbrelError,
+// with the system's reason, and leave the notes in memory as they are on disk.
 class NotesRepo : public QObject {
     Q_OBJECT
 public:
