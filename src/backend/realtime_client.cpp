@@ -83,7 +83,8 @@ void RealtimeChannel::join()
     if (_state == State::Joining || _state == State::Joined)
         return;
     _state = State::Joining;
-    _joinRef = _client.push(topic(), QStringLiteral("phx_join"), joinPayload(), QStringLiteral("join"));
+    _joinRef = _client.nextRef();
+    _client.push(topic(), QStringLiteral("phx_join"), joinPayload(), _joinRef, _joinRef);
     _joinTimeout.start(RealtimeClient::replyTimeout);
 }
 
@@ -98,7 +99,7 @@ void RealtimeChannel::leave()
         return;
     }
     _state = State::Leaving;
-    _leaveRef = _client.push(topic(), QStringLiteral("phx_leave"), {}, _joinRef);
+    _leaveRef = _client.push(topic(), QStringLiteral("phx_leave"), {}, _client.nextRef(), _joinRef);
 }
 
 void RealtimeChannel::connectionLost()
@@ -239,16 +240,18 @@ void RealtimeClient::setAccessToken(const QString& token)
         return;
     for (RealtimeChannel* channel : std::as_const(_channels)) {
         if (channel->isJoined())
-            push(channel->topic(), QStringLiteral("access_token"), {{"access_token", token}}, channel->_joinRef);
+            push(channel->topic(), QStringLiteral("access_token"), {{"access_token", token}}, nextRef(), channel->_joinRef);
     }
 }
 
-QString RealtimeClient::push(const QString& topic, const QString& event, const QJsonObject& payload, const QString& joinRef)
+QString RealtimeClient::nextRef() { return QString::number(++_ref); }
+
+QString RealtimeClient::push(const QString& topic, const QString& event, const QJsonObject& payload, const QString& ref,
+                             const QString& joinRef)
 {
-    const QString ref = QString::number(++_ref);
     QJsonObject frame{{"topic", topic}, {"event", event}, {"payload", payload}, {"ref", ref}};
     if (!joinRef.isEmpty())
-        frame.insert("join_ref", joinRef == u"join" ? ref : joinRef);
+        frame.insert("join_ref", joinRef);
     _socket.sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
     return ref;
 }
@@ -326,5 +329,5 @@ void RealtimeClient::heartbeat()
         _socket.abort();
         return;
     }
-    _pendingHeartbeat = push(phoenixTopic, QStringLiteral("heartbeat"), {});
+    _pendingHeartbeat = push(phoenixTopic, QStringLiteral("heartbeat"), {}, nextRef());
 }

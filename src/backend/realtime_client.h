@@ -117,7 +117,10 @@ signals:
 private:
     friend class RealtimeChannel;
 
-    QString push(const QString& topic, const QString& event, const QJsonObject& payload, const QString& joinRef = {});
+    QString nextRef();
+    // Sends one frame and gives back its ref.
+    QString push(const QString& topic, const QString& event, const QJsonObject& payload, const QString& ref,
+                 const QString& joinRef = {});
     void open();
     void closeWhenIdle();
     void onConnected();

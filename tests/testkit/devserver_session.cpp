@@ -31,12 +31,11 @@ DevServerSession* DevServerSession::shared()
     return running;
 }
 
-const SignedInUser& DevServerSession::user(const QString& email)
+SignedInUser DevServerSession::user(const QString& email)
 {
-    auto known = _users.constFind(email);
-    if (known == _users.constEnd())
-        known = _users.insert(email, _http->signIn(email));
-    return *known;
+    if (!_users.contains(email))
+        _users.insert(email, _http->signIn(email));
+    return _users.value(email);
 }
 
 void DevServerSession::failNext(const QString& path, int status, int count, const QString& method)

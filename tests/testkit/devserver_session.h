@@ -25,7 +25,7 @@ public:
     TestHttp& http() { return *_http; }
 
     // The user of this address, signed in at the first request.
-    const SignedInUser& user(const QString& email);
+    SignedInUser user(const QString& email);
 
     // The loopback switches of the devserver; each fails the current test when refused.
     void failNext(const QString& path, int status, int count = 1, const QString& method = {});
