@@ -7,7 +7,8 @@
 #include <QNetworkReply>
 #include <QCoroNetworkReply>
 
-#include <memory>
+#include <QPointer>
+#include <QScopeGuard>
 
 namespace {
 
@@ -83,8 +84,15 @@ QCoro::Task<HttpResponse> HttpTransport::send(HttpRequest request)
         outgoing.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
     for (const auto& [name, value] : request.headers)
         outgoing.setRawHeader(name, value);
-    std::unique_ptr<QNetworkReply> reply(_network.sendCustomRequest(outgoing, request.method, request.body));
-    co_await qCoro(reply.get()).waitForFinished();
+    // The network manager owns its replies and deletes them when it goes first.
+    QPointer<QNetworkReply> reply = _network.sendCustomRequest(outgoing, request.method, request.body);
+    const auto release = qScopeGuard([reply] {
+        if (reply)
+            reply->deleteLater();
+    });
+    co_await qCoro(reply.data()).waitForFinished();
+    if (!reply)
+        throw BackendError(QStringLiteral("Anropet avbröts"));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const bool cutOff = reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError;
     if (!status.isValid() || cutOff)
