@@ -6,17 +6,22 @@
 
 namespace {
 
-QString setting(const char* variable, const char* built)
+// An empty address in the environment counts as no override; an empty key is taken as given.
+QString address()
 {
-    return qEnvironmentVariableIsSet(variable) ? qEnvironmentVariable(variable) : QString::fromUtf8(built);
+    const QString overridden = qEnvironmentVariable("OMBREL_BACKEND_URL");
+    return overridden.isEmpty() ? QStringLiteral(OMBREL_BACKEND_URL) : overridden;
+}
+
+QString publishableKey()
+{
+    return qEnvironmentVariableIsSet("OMBREL_BACKEND_KEY") ? qEnvironmentVariable("OMBREL_BACKEND_KEY")
+                                                           : QStringLiteral(OMBREL_BACKEND_KEY);
 }
 
 } // namespace
 
-BackendConfig BackendConfig::fromBuildAndEnvironment()
-{
-    return make(setting("OMBREL_BACKEND_URL", OMBREL_BACKEND_URL), setting("OMBREL_BACKEND_KEY", OMBREL_BACKEND_KEY));
-}
+BackendConfig BackendConfig::fromBuildAndEnvironment() { return make(address(), publishableKey()); }
 
 BackendConfig BackendConfig::make(const QString& url, const QString& key)
 {
