@@ -294,8 +294,10 @@ void RealtimeClient::onStateChanged(QAbstractSocket::SocketState state)
         channel->connectionLost();
     emit disconnected();
     const bool wanted = std::any_of(_channels.cbegin(), _channels.cend(), [](auto* channel) { return channel->_wanted; });
-    if (!_closing && wanted)
-        _reconnectTimer.start(reconnectDelay(_reconnectAttempt++));
+    if (!wanted)
+        return;
+    // A channel subscribed while the idle connection was closing opens it again at once.
+    _reconnectTimer.start(_closing ? std::chrono::milliseconds(0) : reconnectDelay(_reconnectAttempt++));
 }
 
 void RealtimeClient::onText(const QString& text)

@@ -151,7 +151,18 @@ private slots:
         QCOMPARE(_client->realtime().accessToken(), _client->auth().session()->accessToken);
 
         blockingWait(_client->realtime().removeChannel(channel));
-        QTRY_VERIFY(!_client->realtime().isConnected());
+        QVERIFY(!_client->realtime().isConnected());
+
+        // What a reconnect does: the old channel goes, a new one comes at once.
+        RealtimeChannel* next = _client->realtime().channel("public:notes:user=" + userId());
+        next->onPostgresChanges({.table = "notes", .filter = "user_id=eq." + userId()},
+                                [&changes](const RealtimeChange& change) { changes.append(change); });
+        QSignalSpy nextJoined(next, &RealtimeChannel::joined);
+        next->subscribe();
+        QTRY_COMPARE(nextJoined.count(), 1);
+        blockingWait(_client->tables().upsert("notes", row("rt-3", "On the new channel")));
+        QTRY_VERIFY(arrived("INSERT", "rt-3"));
+        blockingWait(_client->realtime().removeChannel(next));
     }
 
     void framesOfUnknownShapeAreIgnored()
