@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QCoroSignal>
 
 namespace {
@@ -104,19 +105,13 @@ QCoro::Task<> AuthClient::refresh()
         co_return;
     QPointer<AuthClient> self(this);
     _refreshing = true;
-    try {
-        co_await refreshNow(*_session);
-    } catch (...) {
+    const auto ended = qScopeGuard([self] {
         if (self) {
-            _refreshing = false;
-            emit refreshEnded();
+            self->_refreshing = false;
+            emit self->refreshEnded();
         }
-        throw;
-    }
-    if (self) {
-        _refreshing = false;
-        emit refreshEnded();
-    }
+    });
+    co_await refreshNow(*_session);
 }
 
 QCoro::Task<> AuthClient::refreshNow(Session current)
