@@ -7,11 +7,13 @@
 
 #include <functional>
 
-// What every subcommand of ombrel-cli is given: the data folder and the two output streams.
+// What every subcommand of ombrel-cli is given: the data folder, the two output streams and the
+// session file chosen with --session-file (empty: the credential store).
 struct CliContext {
     QString dataDir;
     QTextStream& out;
     QTextStream& err;
+    QString sessionFile;
 };
 
 // One subcommand: its name, a one-line usage text and the code that runs it. `run` gets the
@@ -30,3 +32,4 @@ struct UsageError {
 
 QList<CliCommand> noteCommands();
 QList<CliCommand> gitCommands();
+QList<CliCommand> sessionCommands();
