@@ -344,12 +344,32 @@ void SyncService::_onNoteEvent(const RealtimeChange& change)
     }
 }
 
+// Pushes of one note run one after the other, and saves made meanwhile are folded into one more
+// push of the note's latest state, so the row never ends older than the note.
 QCoro::Task<> SyncService::_pushNote(NotePtr note)
 {
     if (!_auth.isLoggedIn() || !_ready)
         co_return;
+    const QString id = note->id;
+    if (_pushing.contains(id)) {
+        _pushAgain.insert(id, note);
+        co_return;
+    }
     QPointer<SyncService> self(this);
     Transfer transfer(*this);
+    _pushing.insert(id);
+    while (note && _auth.isLoggedIn() && _ready) {
+        co_await _pushOnce(note);
+        if (!self)
+            co_return;
+        note = _pushAgain.take(id);
+    }
+    _pushing.remove(id);
+}
+
+QCoro::Task<> SyncService::_pushOnce(NotePtr note)
+{
+    QPointer<SyncService> self(this);
     _setStatus(SyncStatus::syncing);
     try {
         const QStringList names = co_await _uploadAttachments(note);
@@ -366,12 +386,18 @@ QCoro::Task<> SyncService::_pushNote(NotePtr note)
     }
 }
 
+// A push of the same note that is under way ends first, so it cannot bring the row back.
 QCoro::Task<> SyncService::_deleteNoteRemote(QString id)
 {
     if (!_auth.isLoggedIn())
         co_return;
     QPointer<SyncService> self(this);
     Transfer transfer(*this);
+    _pushAgain.remove(id);
+    while (self && _pushing.contains(id))
+        co_await qCoro(this, &SyncService::settled);
+    if (!self)
+        co_return;
     try {
         co_await _sb.tables().remove(notesTable, rowOf(id, _userId()));
     } catch (const std::exception& error) {
@@ -417,8 +443,8 @@ QCoro::Task<QStringList> SyncService::_uploadAttachments(NotePtr note)
 QCoro::Task<QSet<QString>> SyncService::_storedAttachments(QString noteId, QString userId)
 {
     try {
-        const std::optional<QJsonObject> row = co_await _sb.tables().selectFirst(
-            notesTable, attachmentsColumn, rowOf(noteId, userId));
+        const std::optional<QJsonObject> row
+            = co_await _sb.tables().selectFirst(notesTable, attachmentsColumn, rowOf(noteId, userId));
         if (row)
             co_return note_document::readSyncedAttachments(row->value(attachmentsColumn));
     } catch (const std::exception&) {
@@ -444,8 +470,8 @@ QCoro::Task<> SyncService::_ensureAttachmentsDownloaded(NotePtr note)
         if (!isPlainFileName(name) || QFileInfo::exists(_attachmentPath(name)))
             continue;
         try {
-            const QByteArray bytes
-                = co_await _sb.storage().download(note_document::attachmentsBucket, note_document::attachmentObjectPath(userId, name));
+            const QByteArray bytes = co_await _sb.storage().download(note_document::attachmentsBucket,
+                                                                     note_document::attachmentObjectPath(userId, name));
             if (!self)
                 co_return;
             files::makeFolder(_repo.attachmentsDir());

@@ -48,6 +48,8 @@ public:
     // The text of every failure of this run, in order, also of those a later success covered.
     const QStringList& failures() const { return _failures; }
     bool isSubscribed() const { return _channel != nullptr; }
+    // The channel is joined: changes of other devices arrive.
+    bool isLive() const { return _channel && _channel->isJoined(); }
 
     // Asks for a reconnect and returns once no reconnect is running or wanted.
     QCoro::Task<> reconnect();
@@ -91,6 +93,7 @@ private:
     void _subscribeRealtime();
     void _onNoteEvent(const RealtimeChange& change);
     QCoro::Task<> _pushNote(NotePtr note);
+    QCoro::Task<> _pushOnce(NotePtr note);
     QCoro::Task<> _deleteNoteRemote(QString id);
     QCoro::Task<QStringList> _uploadAttachments(NotePtr note);
     QCoro::Task<> _ensureAttachmentsDownloaded(NotePtr note);
@@ -110,6 +113,8 @@ private:
     bool _reconnectWanted = false;
     bool _pullWanted = false;
     int _underWay = 0;
+    QSet<QString> _pushing;
+    QHash<QString, NotePtr> _pushAgain;
     QStringList _newerThanRows;
     Counts _counts;
     QStringList _failures;
