@@ -45,7 +45,7 @@ QCommandLineOption flagOption(const QString& name) { return QCommandLineOption(n
 
 class OpenRepo {
 public:
-    explicit OpenRepo(const CliContext& context) : repo(context.dataDir) { repo.init(); }
+    explicit OpenRepo(CliContext& context) : repo(context.notes()) {}
 
     NotePtr note(const QString& id) const
     {
@@ -55,7 +55,7 @@ public:
         return found;
     }
 
-    NotesRepo repo;
+    NotesRepo& repo;
 };
 
 void printNotes(CliContext& c, const NoteList& notes)
