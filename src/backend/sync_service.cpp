@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QCoroSignal>
+#include <QCoroTimer>
 
 #include <utility>
 
@@ -20,6 +21,7 @@ const QString channelPrefix = QStringLiteral("public:notes:user=");
 const QString idColumn = QStringLiteral("id");
 const QString userColumn = QStringLiteral("user_id");
 const QString attachmentsColumn = QStringLiteral("synced_attachments");
+constexpr int announcementBatch = 100;
 
 // A task that is not waited for runs to its end by itself; its frame goes when it is done.
 void startDetached(QCoro::Task<> task) { Q_UNUSED(task); }
@@ -270,6 +272,10 @@ QCoro::Task<> SyncService::_initialPull()
         _repo.applyRemote(note);
         ++_counts.pulled;
         co_await _ensureAttachmentsDownloaded(note);
+        // Every stored note queues an announcement with a copy of the list; letting the event loop
+        // deliver them keeps a large pull from holding thousands of copies at once.
+        if (_counts.pulled % announcementBatch == 0)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         if (!self)
             co_return;
     }
