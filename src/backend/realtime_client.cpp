@@ -270,7 +270,11 @@ void RealtimeClient::closeWhenIdle()
         return;
     _closing = true;
     _reconnectTimer.stop();
-    _socket.close();
+    // A socket still connecting has nobody to say goodbye to; closing it would write to it.
+    if (_socket.state() == QAbstractSocket::ConnectedState)
+        _socket.close();
+    else
+        _socket.abort();
 }
 
 void RealtimeClient::onConnected()

@@ -11,7 +11,7 @@
 
 namespace {
 
-QList<CliCommand> allCommands() { return noteCommands() + gitCommands() + sessionCommands(); }
+QList<CliCommand> allCommands() { return noteCommands() + gitCommands() + sessionCommands() + syncCommands(); }
 
 void printUsage(QTextStream& stream, const QList<CliCommand>& commands)
 {
@@ -66,7 +66,7 @@ int run(QStringList args, QTextStream& out, QTextStream& err)
     const QString name = args.takeFirst();
     for (const CliCommand& command : commands) {
         if (command.name == name)
-            return command.run(context, args);
+            return runCommand(command, context, args);
     }
     throw UsageError{QStringLiteral("Okänt kommando: %1").arg(name)};
 }

@@ -46,7 +46,7 @@ QCommandLineOption flagOption(const QString& name) { return QCommandLineOption(n
 
 class OpenRepo {
 public:
-    explicit OpenRepo(const CliContext& context) : repo(context.dataDir) { repo.init(); }
+    explicit OpenRepo(CliContext& context) : repo(context.notes()) {}
 
     NotePtr note(const QString& id) const
     {
@@ -56,7 +56,7 @@ public:
         return found;
     }
 
-    NotesRepo repo;
+    NotesRepo& repo;
 };
 
 void printNotes(CliContext& c, const NoteList& notes)

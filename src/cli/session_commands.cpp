@@ -1,10 +1,9 @@
 // ombrel-cli login, logout and whoami: the cloud sign-in from a terminal. The CLI keeps its own
 // session (its own credential-store entry, or the file given with --session-file), apart from the
 // application's, because a refresh token works only once.
+#include "cli_backend.h"
 #include "cli_command.h"
 
-#include "auth_service.h"
-#include "backend_client.h"
 #include "blocking_wait.h"
 #include "util/errors.h"
 
@@ -15,28 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The backend client of one command, with the session restored.
-class SignedInContext {
-public:
-    explicit SignedInContext(const CliContext& context)
-        : config(BackendConfig::fromBuildAndEnvironment()), client(config, storeFor(context, config)), auth(client.auth())
-    {
-        blockingWait(client.auth().restore());
-    }
-
-    BackendConfig config;
-    BackendClient client;
-    AuthService auth;
-
-private:
-    static std::unique_ptr<SessionStore> storeFor(const CliContext& context, const BackendConfig& config)
-    {
-        if (!context.sessionFile.isEmpty())
-            return std::make_unique<FileSessionStore>(context.sessionFile);
-        return BackendClient::keychainStore(KeychainSessionStore::cliService, config);
-    }
-};
 
 QString readCode(CliContext& c, const QString& email)
 {
@@ -62,7 +39,7 @@ int login(CliContext& c, const QStringList& args)
     if (parser.positionalArguments().size() != 1)
         throw UsageError{QStringLiteral("login behöver en e-postadress")};
     const QString email = AuthService::normalisedEmail(parser.positionalArguments().first());
-    SignedInContext backend(c);
+    CliBackend backend(c);
     QString code = parser.value(QStringLiteral("code"));
     if (!parser.isSet(QStringLiteral("code"))) {
         blockingWait(backend.auth.requestOtp(email));
@@ -79,7 +56,7 @@ int logout(CliContext& c, const QStringList& args)
 {
     if (!args.isEmpty())
         throw UsageError{QStringLiteral("logout tar inga argument")};
-    SignedInContext backend(c);
+    CliBackend backend(c);
     blockingWait(backend.auth.signOut());
     return 0;
 }
@@ -88,7 +65,7 @@ int whoami(CliContext& c, const QStringList& args)
 {
     if (!args.isEmpty())
         throw UsageError{QStringLiteral("whoami tar inga argument")};
-    SignedInContext backend(c);
+    CliBackend backend(c);
     const std::optional<BackendUser> user = backend.auth.user();
     if (!user) {
         c.err << "ombrel-cli: inte inloggad\n";
