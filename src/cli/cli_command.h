@@ -6,12 +6,25 @@
 #include <QTextStream>
 
 #include <functional>
+#include <memory>
 
-// What every subcommand of ombrel-cli is given: the data folder and the two output streams.
+class NotesRepo;
+
+// What every subcommand of ombrel-cli is given: the data folder, the two output streams and the
+// session file chosen with --session-file (empty: the credential store).
 struct CliContext {
     QString dataDir;
     QTextStream& out;
     QTextStream& err;
+    QString sessionFile;
+
+    // The data folder's notes, opened at the first call and kept until the program ends, so that
+    // transfers a command starts on them (cloud sync) can end after the command.
+    NotesRepo& notes();
+    // Called once, right after the notes are opened and before the command changes them.
+    std::function<void(NotesRepo&)> onNotesOpened;
+    // Held by notes(); none until then.
+    std::shared_ptr<NotesRepo> openedNotes;
 };
 
 // One subcommand: its name, a one-line usage text and the code that runs it. `run` gets the
@@ -30,3 +43,9 @@ struct UsageError {
 
 QList<CliCommand> noteCommands();
 QList<CliCommand> gitCommands();
+QList<CliCommand> sessionCommands();
+QList<CliCommand> syncCommands();
+
+// Runs the command; when it changes notes and a session exists, the data folder is first brought
+// up to date with the backend and the command's pushes end before this returns.
+int runCommand(const CliCommand& command, CliContext& context, const QStringList& args);

@@ -10,7 +10,7 @@
 
 namespace {
 
-QCoro::Task<GitResult> runOperation(GitSync& git, const QString& operation, const Profile& profile)
+QCoro::Task<GitResult> runOperation(const GitSync& git, const QString& operation, const Profile& profile)
 {
     if (operation == u"init")
         return git.init(profile);
@@ -31,7 +31,7 @@ int gitCommand(CliContext& c, const QStringList& args)
     files::makeFolder(root);
     ProfileStore profiles(Profile::empty(), root);
     profiles.load();
-    GitSync git(root);
+    const GitSync git(root);
     const GitResult result = QCoro::waitFor(runOperation(git, args.first(), profiles.profile()));
     QTextStream& stream = result.ok() ? c.out : c.err;
     if (!result.message().isEmpty())

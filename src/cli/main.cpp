@@ -7,39 +7,58 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
-QList<CliCommand> allCommands() { return noteCommands() + gitCommands(); }
+QList<CliCommand> allCommands() { return noteCommands() + gitCommands() + sessionCommands() + syncCommands(); }
 
 void printUsage(QTextStream& stream, const QList<CliCommand>& commands)
 {
-    stream << "Användning: ombrel-cli [--data-dir MAPP] KOMMANDO [ARGUMENT]\n\nKommandon:\n";
+    stream << "Användning: ombrel-cli [--data-dir MAPP] [--session-file FIL] KOMMANDO [ARGUMENT]\n\nKommandon:\n";
     for (const CliCommand& command : commands)
         stream << "  " << command.usage << '\n';
 }
 
-// Takes "--data-dir DIR" (or "--data-dir=DIR") from the front of the arguments.
-QString takeDataDir(QStringList& args)
+struct GlobalOptions {
+    QString dataDir;
+    QString sessionFile;
+};
+
+// Takes "--name VALUE" (or "--name=VALUE") from the front of the arguments, if it stands there.
+std::optional<QString> takeOption(QStringList& args, const QString& name, const QString& missing)
 {
     if (args.isEmpty())
-        return {};
-    if (args.first().startsWith(u"--data-dir=")) {
+        return std::nullopt;
+    if (args.first().startsWith(name + u'='))
         return args.takeFirst().section(u'=', 1);
+    if (args.first() != name)
+        return std::nullopt;
+    args.removeFirst();
+    if (args.isEmpty())
+        throw UsageError{missing};
+    return args.takeFirst();
+}
+
+// Takes --data-dir and --session-file, in any order, from before the command.
+GlobalOptions takeGlobalOptions(QStringList& args)
+{
+    GlobalOptions options;
+    while (true) {
+        if (auto dataDir = takeOption(args, QStringLiteral("--data-dir"), QStringLiteral("--data-dir saknar mapp")))
+            options.dataDir = *dataDir;
+        else if (auto file = takeOption(args, QStringLiteral("--session-file"), QStringLiteral("--session-file saknar fil")))
+            options.sessionFile = *file;
+        else
+            return options;
     }
-    if (args.first() == u"--data-dir") {
-        args.removeFirst();
-        if (args.isEmpty())
-            throw UsageError{QStringLiteral("--data-dir saknar mapp")};
-        return args.takeFirst();
-    }
-    return {};
 }
 
 int run(QStringList args, QTextStream& out, QTextStream& err)
 {
     const QList<CliCommand> commands = allCommands();
-    CliContext context{takeDataDir(args), out, err};
+    const GlobalOptions options = takeGlobalOptions(args);
+    CliContext context{options.dataDir, out, err, options.sessionFile};
     if (args.isEmpty() || args.first() == u"--help" || args.first() == u"-h") {
         printUsage(out, commands);
         return args.isEmpty() ? 2 : 0;
@@ -47,7 +66,7 @@ int run(QStringList args, QTextStream& out, QTextStream& err)
     const QString name = args.takeFirst();
     for (const CliCommand& command : commands) {
         if (command.name == name)
-            return command.run(context, args);
+            return runCommand(command, context, args);
     }
     throw UsageError{QStringLiteral("Okänt kommando: %1").arg(name)};
 }

@@ -8,6 +8,7 @@
 #include "services/tag_index.h"
 #include "util/errors.h"
 #include "util/files.h"
+#include "util/text.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -45,7 +46,7 @@ QCommandLineOption flagOption(const QString& name) { return QCommandLineOption(n
 
 class OpenRepo {
 public:
-    explicit OpenRepo(const CliContext& context) : repo(context.dataDir) { repo.init(); }
+    explicit OpenRepo(CliContext& context) : repo(context.notes()) {}
 
     NotePtr note(const QString& id) const
     {
@@ -55,7 +56,7 @@ public:
         return found;
     }
 
-    NotesRepo repo;
+    NotesRepo& repo;
 };
 
 void printNotes(CliContext& c, const NoteList& notes)
@@ -134,19 +135,16 @@ int create(CliContext& c, const QStringList& args)
     const Arguments a(QStringLiteral("new"), {valueOption("title"), valueOption("tag"), valueOption("body")}, args);
     a.positional(0);
     const QString body = a.isSet("body") ? readBody(a.value("body")) : QString();
-    OpenRepo open(c);
-    const NotePtr note = open.repo.create();
-    QStringList tags;
+    Note draft;
+    const QString title = text::trimmed(a.value("title")).toString();
+    draft.title = title.isEmpty() ? QStringLiteral("Untitled") : title;
     for (const QString& tag : a.values("tag")) {
-        if (!tag.isEmpty() && !tags.contains(tag))
-            tags.append(tag);
+        if (!tag.isEmpty() && !draft.tags.contains(tag))
+            draft.tags.append(tag);
     }
-    note->tags = tags;
-    note->onBodyEdited(body);
-    if (a.isSet("title"))
-        open.repo.rename(note, a.value("title"));
-    open.repo.save(note);
-    c.out << note->id << '\n';
+    draft.body = body;
+    OpenRepo open(c);
+    c.out << open.repo.create(std::move(draft))->id << '\n';
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "services/notes_repo.h"
 #include "shell/startup.h"
 #include "shell/system_appearance.h"
+#include "util/errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,6 +90,21 @@ private slots:
         services.state->setTheme(ThemeChoice::light);
         QCOMPARE(theme.choice(), ThemeChoice::light);
         QVERIFY(!theme.dark());
+    }
+
+    void linkedNotesFolderStopsStartUpWithItsName()
+    {
+        QTemporaryDir outside;
+        QVERIFY(QDir().mkpath(_dataDir));
+        const QString link = QDir(_dataDir).filePath(QStringLiteral("notes"));
+        QVERIFY(QFile::link(outside.path(), link));
+        try {
+            startServices({});
+            QFAIL("start-up followed the link");
+        } catch (const OmbrelError& error) {
+            QVERIFY2(error.message().contains(link), qPrintable(error.message()));
+        }
+        QVERIFY(QDir(outside.path()).isEmpty());
     }
 
     void unusableDataFolderEndsWithAMessage()

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Run {
@@ -106,6 +108,89 @@ private slots:
         const Run run = cli({"attach", id, image});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.startsWith(u"../attachments/") && run.out.trimmed().endsWith(u".jpg"));
+    }
+
+    void parallelNewProcessesKeepEveryNote()
+    {
+        constexpr int count = 24;
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int i = 0; i < count; ++i) {
+            processes.push_back(std::make_unique<QProcess>());
+            processes.back()->start(QStringLiteral(OMBREL_CLI),
+                                    {QStringLiteral("--data-dir"), dir().path(), QStringLiteral("new")});
+        }
+        QSet<QString> ids;
+        for (const std::unique_ptr<QProcess>& process : processes) {
+            QVERIFY(process->waitForFinished(60000));
+            QCOMPARE(process->exitCode(), 0);
+            ids.insert(QString::fromUtf8(process->readAllStandardOutput()).trimmed());
+        }
+        QCOMPARE(ids.size(), count);
+        const QStringList listed = cli({"list"}).out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(listed.size(), count);
+        for (const QString& line : listed)
+            QVERIFY(ids.contains(line.section(u'\t', 0, 0)));
+    }
+
+    void linkedFoldersAreNeverFollowed_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("args");
+        for (const QString folder : {QStringLiteral("notes"), QStringLiteral("attachments")}) {
+            const QByteArray name = folder.toUtf8();
+            QTest::newRow(name + " list") << folder << QStringList{"list", "--trash"};
+            QTest::newRow(name + " empty-trash") << folder << QStringList{"empty-trash"};
+            QTest::newRow(name + " new") << folder << QStringList{"new"};
+            QTest::newRow(name + " attach") << folder << QStringList{"attach", "foreign", "IMAGE"};
+        }
+    }
+    void linkedFoldersAreNeverFollowed()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, args);
+        QTemporaryDir outside;
+        files::writeAtomically(outside.filePath(QStringLiteral("foreign.md")), "---\nid: foreign\ntrashed: true\n---\nNot ours");
+        if (folder == u"attachments")
+            files::writeAtomically(dir().filePath(QStringLiteral("notes/foreign.md")), "---\nid: foreign\n---\nOurs");
+        const QString link = dir().filePath(folder);
+        QVERIFY(QFile::link(outside.path(), link));
+        const QString image = dir().filePath(QStringLiteral("image.png"));
+        files::writeAtomically(image, "png bytes");
+        args.replaceInStrings(QStringLiteral("IMAGE"), image);
+
+        const Run run = cli(args);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(link), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("foreign.md")});
+        QCOMPARE(files::read(outside.filePath(QStringLiteral("foreign.md"))), "---\nid: foreign\ntrashed: true\n---\nNot ours");
+    }
+
+    void attachReadsOnlyRegularFiles_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("device") << "/dev/zero";
+        QTest::newRow("pipe") << "fifo.png";
+        QTest::newRow("folder") << "folder.png";
+    }
+    void attachReadsOnlyRegularFiles()
+    {
+        QFETCH(QString, source);
+        const QString id = create({});
+        QVERIFY(::mkfifo(QFile::encodeName(dir().filePath(QStringLiteral("fifo.png"))).constData(), 0644) == 0);
+        QVERIFY(QDir(dir().path()).mkdir(QStringLiteral("folder.png")));
+        const Run run = cli({"attach", id, QDir(dir().path()).absoluteFilePath(source)});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(u"not a regular file"), qPrintable(run.err));
+        QVERIFY(QDir(dir().filePath(QStringLiteral("attachments"))).isEmpty());
+    }
+
+    void aPipeAsProfileDoesNotStopGitInit()
+    {
+        QVERIFY(::mkfifo(QFile::encodeName(dir().filePath(QStringLiteral("profile.json"))).constData(), 0644) == 0);
+        const Run run = cli({"git", "init"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     }
 
     void errors_data()

@@ -11,8 +11,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <latch>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +35,105 @@ QStringList noteFiles(const NotesRepo& repo) { return QDir(repo.notesDir()).entr
 
 // Lets the queued announcements arrive.
 void settle() { QCoreApplication::processEvents(); }
+
+// Every file in the folder with its content.
+QMap<QString, QByteArray> contents(const QString& folder)
+{
+    QMap<QString, QByteArray> result;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        result.insert(name, files::read(QDir(folder).filePath(name)));
+    return result;
+}
+
+// A file system with no room left. Where the test may mount one, a small tmpfs that `fill` fills
+// up; otherwise a limit on the size of the files this process writes, below the size of the notes
+// the test writes. `reason` is what the system says when a write fails.
+class FullDisk {
+public:
+    explicit FullDisk(const QString& folder) : _folder(QFile::encodeName(folder))
+    {
+        _mounted = ::mount("tmpfs", _folder.constData(), "tmpfs", 0, "size=1m") == 0;
+    }
+    ~FullDisk()
+    {
+        lift();
+        if (_mounted)
+            ::umount2(_folder.constData(), MNT_DETACH);
+    }
+    QString reason() const { return qt_error_string(_mounted ? ENOSPC : EFBIG); }
+
+    void fill()
+    {
+        if (_mounted)
+            fillTmpfs();
+        else
+            limitFileSize();
+    }
+
+    void lift()
+    {
+        if (_mounted)
+            ::unlink(filler().constData());
+        else if (_limited)
+            setrlimit(RLIMIT_FSIZE, &_old);
+        _limited = false;
+    }
+
+private:
+    QByteArray filler() const { return _folder + "/filler"; }
+
+    void fillTmpfs()
+    {
+        const int fd = ::open(filler().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const QByteArray chunk(4096, 'x');
+        while (::write(fd, chunk.constData(), size_t(chunk.size())) > 0) {
+        }
+        ::close(fd);
+    }
+
+    void limitFileSize()
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &_old);
+        rlimit small = _old;
+        small.rlim_cur = 16 * 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+        _limited = true;
+    }
+
+    QByteArray _folder;
+    bool _mounted = false;
+    bool _limited = false;
+    rlimit _old{};
+};
+
+// A repository operation that writes, on a repository holding a live note (a favourite with one
+// image) and a trashed one.
+using WritingOperation = std::function<void(NotesRepo&, const NotePtr& live, const NotePtr& trashed)>;
+
+const QMap<QString, WritingOperation>& writingOperations()
+{
+    static const QByteArray image("\x89PNG new image");
+    static const QMap<QString, WritingOperation> operations{
+        {"create", [](NotesRepo& r, const NotePtr& live, const NotePtr&) { r.create(Note(*live)); }},
+        {"save", [](NotesRepo& r, const NotePtr& live, const NotePtr&) { r.save(live); }},
+        {"rename", [](NotesRepo& r, const NotePtr& live, const NotePtr&) { r.rename(live, QStringLiteral("Nytt namn")); }},
+        {"trash", [](NotesRepo& r, const NotePtr& live, const NotePtr&) { r.moveToTrash(live); }},
+        {"restore", [](NotesRepo& r, const NotePtr&, const NotePtr& trashed) { r.restoreFromTrash(trashed); }},
+        {"favourite", [](NotesRepo& r, const NotePtr& live, const NotePtr&) { r.toggleFavorite(live); }},
+        {"add image", [](NotesRepo& r, const NotePtr& live, const NotePtr&) { r.addImageToNote(live, image, "png"); }},
+        {"remove image",
+         [](NotesRepo& r, const NotePtr& live, const NotePtr&) { r.removeImageFromNote(live, live->attachments.first()); }},
+        {"apply remote",
+         [](NotesRepo& r, const NotePtr& live, const NotePtr&) {
+             auto incoming = std::make_shared<Note>(*live);
+             incoming->title = QStringLiteral("Från molnet");
+             incoming->body.append(u'!');
+             r.applyRemote(incoming);
+         }},
+    };
+    return operations;
+}
 
 } // namespace
 
@@ -388,6 +494,124 @@ private slots:
         QCOMPARE(files::read(note->filePath), before);
         QCOMPARE(noteFiles(repo()).size(), 1);
         QCOMPARE(repo().all(), listBefore);
+    }
+
+    void aFailedWriteLeavesMemoryAsTheDiskIs_data()
+    {
+        QTest::addColumn<QString>("operation");
+        for (const QString& name : writingOperations().keys())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void aFailedWriteLeavesMemoryAsTheDiskIs()
+    {
+        QFETCH(QString, operation);
+        QTemporaryDir mountPoint;
+        FullDisk disk(mountPoint.path());
+        NotesRepo repo(mountPoint.filePath(QStringLiteral("Ombrel")));
+        repo.init();
+        const NotePtr live = repo.create();
+        live->body = QString(100 * 1024, u'x');
+        repo.toggleFavorite(live);
+        repo.addImageToNote(live, "\x89PNG image", QStringLiteral("png"));
+        const NotePtr trashed = repo.create();
+        trashed->body = live->body;
+        repo.moveToTrash(trashed);
+        const NoteList listBefore = repo.all();
+        const QMap<QString, QByteArray> filesBefore = contents(repo.notesDir());
+
+        disk.fill();
+        try {
+            writingOperations()[operation](repo, live, trashed);
+            QFAIL("the write did not fail");
+        } catch (const OmbrelError& error) {
+            QVERIFY2(error.message().contains(disk.reason()), qPrintable(error.message()));
+        }
+        disk.lift();
+
+        QCOMPARE(repo.all(), listBefore);
+        QCOMPARE(contents(repo.notesDir()), filesBefore);
+        for (const NotePtr& note : repo.all())
+            QCOMPARE(note->toFileString().toUtf8(), filesBefore.value(QFileInfo(note->filePath).fileName()));
+    }
+
+    void createsNeverShareAnIdOrAFile_data()
+    {
+        QTest::addColumn<QString>("otherTitle");
+        QTest::newRow("same file name") << "Untitled";
+        QTest::newRow("other file name") << "Annan";
+    }
+    void createsNeverShareAnIdOrAFile()
+    {
+        QFETCH(QString, otherTitle);
+        // Two repositories over one folder, creating at the same moment from two threads, stand for
+        // two processes; in the same millisecond, with as many notes each, both first think of the
+        // same id.
+        repo().init();
+        NotesRepo other(repo().rootDir());
+        other.init();
+        int sameMillisecond = 0;
+        for (int round = 0; round < 200 && sameMillisecond < 5; ++round) {
+            std::latch start(2);
+            NotePtr theirs;
+            std::thread racer([&] {
+                Note draft;
+                draft.title = otherTitle;
+                start.arrive_and_wait();
+                theirs = other.create(std::move(draft));
+            });
+            start.arrive_and_wait();
+            const NotePtr mine = repo().create();
+            racer.join();
+            sameMillisecond += mine->createdAt.millis() == theirs->createdAt.millis() ? 1 : 0;
+        }
+        QVERIFY(sameMillisecond > 0);
+
+        NotesRepo fresh(repo().rootDir());
+        fresh.init();
+        QSet<QString> ids;
+        for (const NotePtr& note : fresh.all())
+            ids.insert(note->id);
+        const qsizetype created = repo().all().size() + other.all().size();
+        QCOMPARE(fresh.all().size(), created);
+        QCOMPARE(ids.size(), created);
+    }
+
+    void linkedFoldersAreRefused_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("notes") << "notes";
+        QTest::newRow("attachments") << "attachments";
+    }
+    void linkedFoldersAreRefused()
+    {
+        QFETCH(QString, folder);
+        QTemporaryDir outside;
+        writeFile(outside.filePath(QStringLiteral("foreign.md")), "---\nid: foreign\n---\nNot ours");
+        const QString root = _dir.filePath(QStringLiteral("Ombrel"));
+        QDir().mkpath(root);
+        const QString link = QDir(root).filePath(folder);
+        QVERIFY(QFile::link(outside.path(), link));
+
+        try {
+            repo().init();
+            QFAIL("init followed the link");
+        } catch (const OmbrelError& error) {
+            QVERIFY2(error.message().contains(link), qPrintable(error.message()));
+        }
+        QVERIFY(repo().all().isEmpty());
+        QCOMPARE(QDir(outside.path()).entryList(QDir::Files), QStringList{QStringLiteral("foreign.md")});
+    }
+
+    void aFolderLinkedAfterStartIsNotReadAgain()
+    {
+        repo().init();
+        const NotePtr note = repo().create();
+        QTemporaryDir outside;
+        writeFile(outside.filePath(QStringLiteral("foreign.md")), "---\nid: foreign\n---\nNot ours");
+        QVERIFY(QDir(repo().notesDir()).removeRecursively());
+        QVERIFY(QFile::link(outside.path(), repo().notesDir()));
+        QVERIFY_THROWS_EXCEPTION(OmbrelError, repo().reload());
+        QCOMPARE(repo().all(), NoteList{note});
     }
 };
 

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class ProfileStoreTest : public QObject {
     Q_OBJECT
 private:
@@ -67,6 +69,14 @@ private slots:
         QCOMPARE(store.profile().displayName, displayName);
         QCOMPARE(int(store.profile().themeChoice), theme);
         QCOMPARE(files::read(profileFile()), text);
+    }
+
+    void aPipeGivesTheEmptyProfileWithoutWaiting()
+    {
+        QVERIFY(::mkfifo(QFile::encodeName(profileFile()).constData(), 0644) == 0);
+        ProfileStore store(Profile::empty().copyWith({.displayName = QStringLiteral("x")}), _dir.path());
+        store.load();
+        QCOMPARE(store.profile(), Profile::empty());
     }
 
     void copyWithKeepsWhatIsNotGiven()

@@ -1,11 +1,9 @@
-#include "devserver_process.h"
-#include "test_http.h"
+#include "devserver_session.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QJsonObject>
 #include <QTest>
-#include <memory>
 
 // E-mail one-time-code sign-in, refresh-token rotation, sign-out and token checks.
 class TestAuth : public QObject {
@@ -14,9 +12,9 @@ class TestAuth : public QObject {
 private slots:
     void initTestCase()
     {
-        const QString error = _server.start();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        _http = std::make_unique<TestHttp>(_server.url(), _server.key());
+        _server = DevServerSession::shared();
+        QVERIFY(_server);
+        _http = &_server->http();
     }
 
     void codeSignInEndToEnd()
@@ -175,8 +173,8 @@ private slots:
                                             {{"apikey", "sb_publishable_wrong"}}, {}, false);
         QCOMPARE(wrong.status, 401);
         QCOMPARE(wrong.object().value("message").toString(), "Invalid API key");
-        QCOMPARE(_server.key().size(), 46);
-        QVERIFY(_server.key().startsWith("sb_publishable_"));
+        QCOMPARE(_server->key().size(), 46);
+        QVERIFY(_server->key().startsWith("sb_publishable_"));
     }
 
     void malformedRequestsAreRefused_data()
@@ -207,7 +205,7 @@ private slots:
         QCOMPARE(_http->get("/devserver/v1/otp?email=nobody@example.com").status, 404);
     }
 
-    void stopsCleanlyOnSigterm() { QVERIFY(_server.stop()); }
+    void stopsCleanlyOnSigterm() { QVERIFY(_server->stop()); }
 
 private:
     static Headers versionHeader() { return {{"X-Supabase-Api-Version", "2024-01-01"}}; }
@@ -218,8 +216,8 @@ private:
                                versionHeader());
     }
 
-    DevServerProcess _server;
-    std::unique_ptr<TestHttp> _http;
+    DevServerSession* _server = nullptr;
+    TestHttp* _http = nullptr;
 };
 
 QTEST_GUILESS_MAIN(TestAuth)

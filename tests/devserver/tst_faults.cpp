@@ -1,12 +1,10 @@
-#include "devserver_process.h"
 #include "phoenix_client.h"
-#include "test_http.h"
+#include "devserver_session.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
-#include <memory>
 
 // The loopback switches that tests of the application use to simulate a failing backend.
 class TestFaults : public QObject {
@@ -15,10 +13,10 @@ class TestFaults : public QObject {
 private slots:
     void initTestCase()
     {
-        const QString error = _server.start();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        _http = std::make_unique<TestHttp>(_server.url(), _server.key());
-        _user = _http->signIn("faults@example.com");
+        _server = DevServerSession::shared();
+        QVERIFY(_server);
+        _http = &_server->http();
+        _user = _server->user("faults@example.com");
     }
 
     void cleanup() { QCOMPARE(_http->send("POST", "/devserver/v1/reset").status, 200); }
@@ -62,22 +60,22 @@ private slots:
 
     void closesEveryWebsocket()
     {
-        PhoenixClient first(_server.url(), _server.key());
-        PhoenixClient second(_server.url(), _server.key());
+        PhoenixClient first(_server->url(), _server->key());
+        PhoenixClient second(_server->url(), _server->key());
         QVERIFY(first.open() && second.open());
         QCOMPARE(tool("close-websockets", {}).status, 200);
         QVERIFY(first.waitUntilClosed());
         QVERIFY(second.waitUntilClosed());
-        PhoenixClient again(_server.url(), _server.key());
+        PhoenixClient again(_server->url(), _server->key());
         QVERIFY(again.open());
     }
 
     void refusesWebsocketUpgrades()
     {
         QCOMPARE(tool("fail", {{"path", "/realtime/v1/websocket"}, {"status", 503}}).status, 200);
-        PhoenixClient refused(_server.url(), _server.key());
+        PhoenixClient refused(_server->url(), _server->key());
         QVERIFY(!refused.open());
-        PhoenixClient accepted(_server.url(), _server.key());
+        PhoenixClient accepted(_server->url(), _server->key());
         QVERIFY(accepted.open());
     }
 
@@ -128,8 +126,8 @@ private:
 
     HttpReply notes() { return _http->get("/rest/v1/notes?select=id", _user.accessToken); }
 
-    DevServerProcess _server;
-    std::unique_ptr<TestHttp> _http;
+    DevServerSession* _server = nullptr;
+    TestHttp* _http = nullptr;
     SignedInUser _user;
 };
 

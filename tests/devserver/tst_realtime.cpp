@@ -1,12 +1,10 @@
-#include "devserver_process.h"
 #include "phoenix_client.h"
-#include "test_http.h"
+#include "devserver_session.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
-#include <memory>
 
 // The realtime websocket: channel joins, heartbeats, tokens, and postgres_changes events that
 // reach only the subscribers whose filter matches and who may read the row.
@@ -16,16 +14,16 @@ class TestRealtime : public QObject {
 private slots:
     void initTestCase()
     {
-        const QString error = _server.start();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        _http = std::make_unique<TestHttp>(_server.url(), _server.key());
-        _alice = _http->signIn("alice@example.com");
-        _bob = _http->signIn("bob@example.com");
+        _server = DevServerSession::shared();
+        QVERIFY(_server);
+        _http = &_server->http();
+        _alice = _server->user("alice@example.com");
+        _bob = _server->user("bob@example.com");
     }
 
     void joinAnswersWithTheBindingsAndSubscribes()
     {
-        PhoenixClient client(_server.url(), _server.key());
+        PhoenixClient client(_server->url(), _server->key());
         QVERIFY(client.open());
         const QString filter = "user_id=eq." + _alice.id;
         const QJsonObject reply = client.joinNotes("public:notes:user=" + _alice.id, filter, _alice.accessToken, 1);
@@ -49,10 +47,10 @@ private slots:
 
     void eachChannelReceivesOnlyItsOwnersChanges()
     {
-        PhoenixClient alice(_server.url(), _server.key());
-        PhoenixClient bob(_server.url(), _server.key());
-        PhoenixClient eavesdropper(_server.url(), _server.key());
-        PhoenixClient bobEavesdropping(_server.url(), _server.key());
+        PhoenixClient alice(_server->url(), _server->key());
+        PhoenixClient bob(_server->url(), _server->key());
+        PhoenixClient eavesdropper(_server->url(), _server->key());
+        PhoenixClient bobEavesdropping(_server->url(), _server->key());
         QVERIFY(alice.open() && bob.open() && eavesdropper.open() && bobEavesdropping.open());
         const QString aliceTopic = subscribe(alice, _alice.id, _alice.accessToken);
         const QString bobTopic = subscribe(bob, _bob.id, _bob.accessToken);
@@ -101,7 +99,7 @@ private slots:
 
     void leaveClosesTheChannel()
     {
-        PhoenixClient client(_server.url(), _server.key());
+        PhoenixClient client(_server->url(), _server->key());
         QVERIFY(client.open());
         const QString topic = subscribe(client, _alice.id, _alice.accessToken);
         client.send(topic, "phx_leave", {}, 3);
@@ -116,7 +114,7 @@ private slots:
 
     void tokensAreChecked()
     {
-        PhoenixClient client(_server.url(), _server.key());
+        PhoenixClient client(_server->url(), _server->key());
         QVERIFY(client.open());
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         const QString expired = forgeToken({{"sub", _alice.id}, {"role", "authenticated"}, {"exp", now - 30}});
@@ -165,7 +163,7 @@ private slots:
         QFETCH(QString, topic);
         QFETCH(QString, table);
         QFETCH(QString, filter);
-        PhoenixClient client(_server.url(), _server.key());
+        PhoenixClient client(_server->url(), _server->key());
         QVERIFY(client.open());
         QJsonObject binding{{"event", "*"}, {"schema", "public"}, {"table", table}};
         if (!filter.isEmpty())
@@ -178,13 +176,13 @@ private slots:
 
         client.sendRaw("this is not JSON");
         QVERIFY(client.waitUntilClosed());
-        PhoenixClient next(_server.url(), _server.key());
+        PhoenixClient next(_server->url(), _server->key());
         QVERIFY(next.open());
     }
 
     void socketNeedsTheProjectKey()
     {
-        PhoenixClient client(_server.url(), "sb_publishable_wrong");
+        PhoenixClient client(_server->url(), "sb_publishable_wrong");
         QVERIFY(!client.open());
     }
 
@@ -212,8 +210,8 @@ private:
                                {{"Prefer", "resolution=merge-duplicates"}});
     }
 
-    DevServerProcess _server;
-    std::unique_ptr<TestHttp> _http;
+    DevServerSession* _server = nullptr;
+    TestHttp* _http = nullptr;
     SignedInUser _alice;
     SignedInUser _bob;
 };

@@ -1,11 +1,9 @@
-#include "devserver_process.h"
-#include "test_http.h"
+#include "devserver_session.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
 #include <QUrl>
-#include <memory>
 
 // The notes table through /rest/v1: upsert, select, delete, row-level security and errors.
 class TestRest : public QObject {
@@ -14,11 +12,11 @@ class TestRest : public QObject {
 private slots:
     void initTestCase()
     {
-        const QString error = _server.start();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        _http = std::make_unique<TestHttp>(_server.url(), _server.key());
-        _alice = _http->signIn("alice@example.com");
-        _bob = _http->signIn("bob@example.com");
+        _server = DevServerSession::shared();
+        QVERIFY(_server);
+        _http = &_server->http();
+        _alice = _server->user("alice@example.com");
+        _bob = _server->user("bob@example.com");
     }
 
     void upsertReplacesTheRow()
@@ -181,8 +179,8 @@ private:
         return _http->get("/rest/v1/notes?" + query, user.accessToken, {{"Accept-Profile", "public"}});
     }
 
-    DevServerProcess _server;
-    std::unique_ptr<TestHttp> _http;
+    DevServerSession* _server = nullptr;
+    TestHttp* _http = nullptr;
     SignedInUser _alice;
     SignedInUser _bob;
 };

@@ -1,9 +1,7 @@
-#include "devserver_process.h"
-#include "test_http.h"
+#include "devserver_session.h"
 
 #include <QJsonObject>
 #include <QTest>
-#include <memory>
 
 // Objects of the "attachments" bucket: each user reads and writes only their own folder.
 class TestStorage : public QObject {
@@ -12,11 +10,11 @@ class TestStorage : public QObject {
 private slots:
     void initTestCase()
     {
-        const QString error = _server.start();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        _http = std::make_unique<TestHttp>(_server.url(), _server.key());
-        _alice = _http->signIn("alice@example.com");
-        _bob = _http->signIn("bob@example.com");
+        _server = DevServerSession::shared();
+        QVERIFY(_server);
+        _http = &_server->http();
+        _alice = _server->user("alice@example.com");
+        _bob = _server->user("bob@example.com");
     }
 
     void uploadThenDownload()
@@ -121,8 +119,8 @@ private:
         return _http->send(method, path, bytes, headers, user.accessToken);
     }
 
-    DevServerProcess _server;
-    std::unique_ptr<TestHttp> _http;
+    DevServerSession* _server = nullptr;
+    TestHttp* _http = nullptr;
     SignedInUser _alice;
     SignedInUser _bob;
 };

@@ -1,11 +1,15 @@
 #include "git_fixture.h"
 
+#include "services/git_process.h"
 #include "services/git_sync.h"
 #include "services/notes_repo.h"
 #include "services/profile_store.h"
 
 #include <QCoroTask>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,7 +38,12 @@ public:
         QFile log(_bin.filePath("log"));
         if (!log.open(QIODevice::ReadOnly))
             return {};
-        return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+        // Every command carries the same fixed settings first; the tests look at what follows them.
+        static const QRegularExpression fixedSettings("^(-c \\S+ )*");
+        QStringList commands = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+        for (QString& command : commands)
+            command.remove(fixedSettings);
+        return commands;
     }
 
 private:
@@ -64,6 +73,44 @@ QStringList titles(const NotesRepo& repo)
     result.sort();
     return result;
 }
+
+// Every entry below the folder that is a symbolic link, by relative path.
+QStringList linksBelow(const QString& root)
+{
+    QStringList links;
+    QDirIterator it(root, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (QFileInfo(path).isSymLink())
+            links << QDir(root).relativeFilePath(path);
+    }
+    return links;
+}
+
+// Answers every HTTP request with "401 Unauthorized", so git has to ask for a user name and password.
+class AuthAskingServer {
+public:
+    AuthAskingServer()
+    {
+        QObject::connect(&_server, &QTcpServer::newConnection, &_server, [this] {
+            while (QTcpSocket* socket = _server.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    if (!socket->peek(1 << 16).contains("\r\n\r\n"))
+                        return;
+                    socket->readAll();
+                    socket->write("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"ombrel\"\r\n"
+                                  "Content-Length: 0\r\nConnection: close\r\n\r\n");
+                    socket->disconnectFromHost();
+                });
+        });
+        if (!_server.listen(QHostAddress::LocalHost))
+            qFatal("no port for the test server");
+    }
+    quint16 port() const { return _server.serverPort(); }
+
+private:
+    QTcpServer _server;
+};
 
 // One device: a data folder with its notes repository and its stored profile.
 struct Device {
@@ -110,7 +157,7 @@ private slots:
 
         QVERIFY(result.ok());
         QCOMPARE(result.message(), QStringLiteral("Repo initierat på \"main\"."));
-        QCOMPARE(log.commands(), QStringList({"init", "checkout -B main"}));
+        QCOMPARE(log.commands(), QStringList({"init", "config core.symlinks false", "checkout -B main"}));
         QVERIFY(git.isRepo());
         QCOMPARE(filesBelow(root).value(".gitignore"), QByteArray(".DS_Store\nThumbs.db\n"));
         QCOMPARE(runGit(root, {"symbolic-ref", "--short", "HEAD"}).stdOut, QStringLiteral("main"));
@@ -188,8 +235,17 @@ private slots:
         QCOMPARE(filesBelow(a.root), filesBelow(b.root));
     }
 
+    void conflictingPullLeavesEverythingAsBefore_data()
+    {
+        QTest::addColumn<bool>("commitOnB");
+        // The rebase of B's commit stops on the conflict.
+        QTest::newRow("committed conflicting edit") << true;
+        // The pull itself goes through; putting B's edit back on top of it conflicts.
+        QTest::newRow("uncommitted conflicting edit") << false;
+    }
     void conflictingPullLeavesEverythingAsBefore()
     {
+        QFETCH(bool, commitOnB);
         Device a(_tmp->filePath("a"), deviceProfile("Ada", _remote));
         writeFile(a.root + "/notes/delad.md", "version 1\n");
         writeFile(a.root + "/notes/annan.md", "orörd\n");
@@ -204,7 +260,8 @@ private slots:
         QVERIFY(a.run(a.git.commitAll("ombrel: snapshot 2")).ok());
         QVERIFY(a.run(a.git.push(deviceProfile("Ada", _remote))).ok());
         writeFile(b.root + "/notes/delad.md", "ändrad på B\n");
-        QVERIFY(b.run(b.git.commitAll("ombrel: snapshot 2")).ok());
+        if (commitOnB)
+            QVERIFY(b.run(b.git.commitAll("ombrel: snapshot 2")).ok());
         writeFile(b.root + "/notes/annan.md", "ändrad men inte committad\n");
         writeFile(b.root + "/notes/ny.md", "ny fil\n");
         const QMap<QString, QByteArray> filesBefore = filesBelow(b.root);
@@ -214,12 +271,116 @@ private slots:
         const GitResult pulled = b.run(b.git.pull(deviceProfile("Ada", _remote)));
 
         QVERIFY(!pulled.ok());
-        QVERIFY(pulled.message().contains("delad.md"));
+        QVERIFY2(pulled.message().contains("delad.md"), qPrintable(pulled.message()));
+        // Progress redrawn in place is shown in its last state only.
+        QVERIFY2(!pulled.message().contains('\r'), qPrintable(pulled.message()));
         QCOMPARE(filesBelow(b.root), filesBefore);
         QCOMPARE(head(b.root), headBefore);
         QCOMPARE(runGit(b.root, {"status", "--porcelain"}).stdOut, statusBefore);
+        QCOMPARE(runGit(b.root, {"stash", "list"}).stdOut, QString());
         QVERIFY(!QFileInfo::exists(b.root + "/.git/rebase-merge"));
         QVERIFY(!QFileInfo::exists(b.root + "/.git/rebase-apply"));
+    }
+
+    void pulledLinksArriveAsPlainFiles_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("notes folder") << "notes";
+        QTest::newRow("attachments folder") << "attachments";
+        QTest::newRow("inside notes") << "notes/länk.md";
+    }
+    void pulledLinksArriveAsPlainFiles()
+    {
+        QFETCH(QString, link);
+        const QString outside = _tmp->filePath("utanför");
+        writeFile(outside + "/hemlig.md", "inte Ombrels\n");
+        Device a(_tmp->filePath("a"), deviceProfile("Ada", _remote));
+        writeFile(a.root + "/notes/delad.md", "text\n");
+        writeFile(a.root + "/attachments/0123456789abcdef.png", "bild");
+        QVERIFY(a.run(a.git.init(deviceProfile("Ada", _remote))).ok());
+        QVERIFY(a.run(a.git.commitAll("ombrel: snapshot 1")).ok());
+        QVERIFY(a.run(a.git.push(deviceProfile("Ada", _remote))).ok());
+
+        const QString other = _tmp->filePath("other");
+        QCOMPARE(runGit(_tmp->path(), {"clone", "-q", "-b", "main", _remote, other}).exitCode, 0);
+        if (QFileInfo(other + "/" + link).isDir())
+            QCOMPARE(runGit(other, {"rm", "-rq", link}).exitCode, 0);
+        QVERIFY(QFile::link(QFileInfo(link).fileName() == "länk.md" ? outside + "/hemlig.md" : outside, other + "/" + link));
+        QCOMPARE(runGit(other, {"add", "-A"}).exitCode, 0);
+        QCOMPARE(runGit(other, {"-c", "user.name=Mallory", "-c", "user.email=m@example.org", "commit", "-qm", "länk"}).exitCode,
+                 0);
+        QCOMPARE(runGit(other, {"push", "-q", "origin", "main"}).exitCode, 0);
+
+        const GitResult pulled = a.run(a.git.pull(deviceProfile("Ada", _remote)));
+
+        QVERIFY2(pulled.ok(), qPrintable(pulled.message()));
+        QCOMPARE(linksBelow(a.root), QStringList());
+        QVERIFY(QFileInfo(a.root + "/" + link).isFile());
+        QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"hemlig.md"}));
+        QCOMPARE(runGit(a.root, {"config", "core.symlinks"}).stdOut, QStringLiteral("false"));
+    }
+
+    void commitShowsNamesAsTheyAreOnDisk()
+    {
+        Device device(_tmp->filePath("data"), deviceProfile("Ada"));
+        device.addNote("Smörgås", "med ost");
+        QVERIFY(device.run(device.git.init(deviceProfile("Ada"))).ok());
+
+        const GitResult committed = device.run(device.git.commitAll("ombrel: snapshot"));
+
+        QVERIFY2(committed.message().contains("notes/Smörgås"), qPrintable(committed.message()));
+    }
+
+    void remoteThatNeverAnswersIsStopped_data()
+    {
+        QTest::addColumn<int>("overallMs");
+        QTest::addColumn<int>("silenceMs");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("silent too long") << 600000 << 300 << "git svarade inte på 1 s och stoppades.";
+        QTest::newRow("running too long") << 300 << 600000 << "git tog längre än 1 s och stoppades.";
+    }
+    void remoteThatNeverAnswersIsStopped()
+    {
+        QFETCH(int, overallMs);
+        QFETCH(int, silenceMs);
+        QFETCH(QString, message);
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        Device device(_tmp->filePath("data"), deviceProfile("Ada"));
+        QVERIFY(device.run(device.git.init(deviceProfile("Ada"))).ok());
+        const QString url = QStringLiteral("git://127.0.0.1:%1/anteckningar.git").arg(silent.serverPort());
+        QCOMPARE(runGit(device.root, {"remote", "add", "origin", url}).exitCode, 0);
+        const GitSync git(device.root, {std::chrono::milliseconds(overallMs), std::chrono::milliseconds(silenceMs)});
+
+        const GitResult pulled = QCoro::waitFor(git.pull(deviceProfile("Ada")));
+
+        QVERIFY(!pulled.ok());
+        QVERIFY2(pulled.message().endsWith(message), qPrintable(pulled.message()));
+    }
+
+    void gitNeverAsksForAPassword()
+    {
+        AuthAskingServer server;
+        Device device(_tmp->filePath("data"), deviceProfile("Ada"));
+        QVERIFY(device.run(device.git.init(deviceProfile("Ada"))).ok());
+        const QString url = QStringLiteral("http://127.0.0.1:%1/anteckningar.git").arg(server.port());
+        QCOMPARE(runGit(device.root, {"remote", "add", "origin", url}).exitCode, 0);
+        const QString asked = _tmp->filePath("asked");
+        const QString askpass = _tmp->filePath("askpass");
+        writeFile(askpass, QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\necho hemligt\n").arg(asked).toUtf8());
+        QFile::setPermissions(askpass, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("GIT_ASKPASS", askpass.toUtf8());
+        qputenv("SSH_ASKPASS", askpass.toUtf8());
+        qunsetenv("GIT_TERMINAL_PROMPT");
+
+        const GitResult pulled = device.run(device.git.pull(deviceProfile("Ada")));
+        qunsetenv("GIT_ASKPASS");
+        qunsetenv("SSH_ASKPASS");
+        qputenv("GIT_TERMINAL_PROMPT", "0");
+
+        QVERIFY(!pulled.ok());
+        QVERIFY2(!QFileInfo::exists(asked), qPrintable(pulled.message()));
+        QVERIFY2(pulled.message().contains("Username"), qPrintable(pulled.message()));
     }
 
     void failedPushGivesTheTextOfStandardError()
@@ -230,7 +391,7 @@ private slots:
 
         const GitResult pushed = device.run(device.git.push(deviceProfile("Ada")));
 
-        const _RunResult raw = QCoro::waitFor(device.git._run({"push", "-u", "--", "origin", "main"}));
+        const GitRun raw = QCoro::waitFor(runGitCommand(device.root, {"push", "--progress", "-u", "--", "origin", "main"}, {}));
         QVERIFY(raw.stdOut.isEmpty());
         QVERIFY(!raw.stdErr.trimmed().isEmpty());
         QVERIFY(!pushed.ok());
@@ -269,7 +430,7 @@ private slots:
         QFETCH(QString, out);
         QFETCH(QString, err);
         QFETCH(QString, combined);
-        QCOMPARE((_RunResult{1, out, err}.combinedOutput()), combined);
+        QCOMPARE((GitRun{1, out, err}.combinedOutput()), combined);
     }
 
     void missingGitIsReportedWithTheStartError_data()
@@ -294,7 +455,9 @@ private slots:
             profile.gitBranch = QStringLiteral("main");
         const QByteArray oldPath = qgetenv("PATH");
         qputenv("PATH", _tmp->filePath("empty").toUtf8());
+        // Started as the driver starts git, with an environment of its own, so Qt words the error the same way.
         QProcess probe;
+        probe.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         probe.start("git", {"--version"});
         probe.waitForFinished();
         const QString startError = probe.errorString();
@@ -347,6 +510,15 @@ private slots:
         QTest::newRow("push, invalid branch") << "push"
                                               << "main:other"
                                               << "" << invalid.arg("main:other");
+        QTest::newRow("push, forced push as branch") << "push"
+                                                     << "+main"
+                                                     << "" << invalid.arg("+main");
+        QTest::newRow("pull, forced fetch as branch") << "pull"
+                                                      << "+main"
+                                                      << "" << invalid.arg("+main");
+        QTest::newRow("push, previous branch") << "push"
+                                               << "@{-1}"
+                                               << "" << invalid.arg("@{-1}");
     }
     void optionLikeValuesAreRefused()
     {
@@ -355,8 +527,13 @@ private slots:
         QFETCH(QString, remote);
         QFETCH(QString, message);
         Device device(_tmp->filePath("data"), deviceProfile("Ada"));
-        if (operation != "init")
+        if (operation != "init") {
             QVERIFY(device.run(device.git.init(deviceProfile("Ada", _remote))).ok());
+            // Something to push, and a branch visited before this one for "@{-1}" to name.
+            QVERIFY(device.run(device.git.commitAll("ombrel: snapshot")).ok());
+            QCOMPARE(runGit(device.root, {"checkout", "-q", "-b", "tidigare"}).exitCode, 0);
+            QCOMPARE(runGit(device.root, {"checkout", "-q", "main"}).exitCode, 0);
+        }
         Profile profile = deviceProfile("Ada", remote);
         profile.gitBranch = branch;
         const QMap<QString, QByteArray> filesBefore = filesBelow(device.root);

@@ -12,31 +12,12 @@ namespace {
 
 const QString defaultBranch = u"main"_s;
 
-// Each operation keeps its driver in its own frame, so it lives exactly as long as the operation.
 QCoro::Task<GitResult> initRepo(QString rootDir, Profile profile)
 {
-    GitSync git(rootDir);
+    const GitSync git(rootDir);
     if (!co_await git.gitAvailable())
         co_return GitResult::failure(u"git CLI saknas. Installera Git for Windows för att aktivera sync."_s);
     co_return co_await git.init(profile);
-}
-
-QCoro::Task<GitResult> commitAll(QString rootDir)
-{
-    GitSync git(rootDir);
-    co_return co_await git.commitAll(u"ombrel: snapshot "_s + Timestamp::now().toString());
-}
-
-QCoro::Task<GitResult> pull(QString rootDir, Profile profile)
-{
-    GitSync git(rootDir);
-    co_return co_await git.pull(profile);
-}
-
-QCoro::Task<GitResult> push(QString rootDir, Profile profile)
-{
-    GitSync git(rootDir);
-    co_return co_await git.push(profile);
 }
 
 } // namespace
@@ -93,19 +74,19 @@ void SettingsActions::gitInit()
 void SettingsActions::gitCommit()
 {
     if (_state)
-        _report(commitAll(rootDir()), false);
+        _report(GitSync(rootDir()).commitAll(u"ombrel: snapshot "_s + Timestamp::now().toString()), false);
 }
 
 void SettingsActions::gitPull()
 {
     if (_state)
-        _report(pull(rootDir(), _state->profile()), true);
+        _report(GitSync(rootDir()).pull(_state->profile()), true);
 }
 
 void SettingsActions::gitPush()
 {
     if (_state)
-        _report(push(rootDir(), _state->profile()), false);
+        _report(GitSync(rootDir()).push(_state->profile()), false);
 }
 
 QCoro::Task<> SettingsActions::_report(QCoro::Task<GitResult> operation, bool reloadAfterSuccess)

@@ -64,14 +64,39 @@ QStringList textList(const QJsonObject& doc, const char* key)
     return items;
 }
 
+} // namespace
+
+namespace note_document {
+
 std::optional<Timestamp> parseDate(const QJsonValue& value)
 {
     return present(value) ? Timestamp::parse(textOf(value)) : std::nullopt;
 }
 
-} // namespace
+QString attachmentFileName(const QString& link)
+{
+    const qsizetype separator = std::max(link.lastIndexOf(u'/'), link.lastIndexOf(u'\\'));
+    return link.mid(separator + 1);
+}
 
-namespace note_document {
+QString attachmentObjectPath(const QString& userId, const QString& fileName) { return userId + u'/' + fileName; }
+
+QStringList syncedAttachments(const Note& note)
+{
+    QStringList names;
+    names.reserve(note.attachments.size());
+    for (const QString& link : note.attachments)
+        names.append(attachmentFileName(link));
+    return names;
+}
+
+QSet<QString> readSyncedAttachments(const QJsonValue& value)
+{
+    QSet<QString> names;
+    for (const QJsonValue& element : value.toArray())
+        names.insert(textOf(element));
+    return names;
+}
 
 OrderedJsonObject toSyncJson(const Note& note)
 {

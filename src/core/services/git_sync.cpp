@@ -1,12 +1,12 @@
 #include "git_sync.h"
 
+#include "services/git_process.h"
 #include "util/files.h"
 
-#include <QCoroProcess>
-#include <QCoroSignal>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,56 +28,38 @@ QString branchOf(const Profile& profile) { return profile.gitBranch.value_or(def
 
 bool isSet(const std::optional<QString>& value) { return value && !value->isEmpty(); }
 
-GitResult outcomeOf(const _RunResult& run)
+bool isRepoAt(const QString& root) { return QFileInfo::exists(QDir(root).filePath(u".git"_s)); }
+
+GitResult outcomeOf(const GitRun& run)
 {
     return run.exitCode == 0 ? GitResult::success(run.stdOut.trimmed()) : GitResult::failure(run.combinedOutput());
 }
 
-} // namespace
+// The data folder and the limits. Every task takes its own copy, so no task reads the GitSync that started it.
+struct Folder {
+    QString root;
+    GitLimits limits;
 
-QString _RunResult::combinedOutput() const
+    QCoro::Task<GitRun> run(QStringList arguments) const { return runGitCommand(root, std::move(arguments), limits); }
+};
+
+QCoro::Task<bool> gitRuns(GitLimits limits)
 {
-    QString text;
-    if (!stdOut.isEmpty())
-        text += stdOut + u'\n';
-    if (!stdErr.isEmpty())
-        text += stdErr + u'\n';
-    return text.trimmed();
-}
-
-QCoro::Task<_RunResult> GitSync::_run(QStringList arguments) const { return _runIn(_rootPath, std::move(arguments)); }
-
-QCoro::Task<_RunResult> GitSync::_runIn(QString workingDirectory, QStringList arguments) const
-{
-    QProcess process;
-    process.setProgram(u"git"_s);
-    process.setArguments(arguments);
-    if (!workingDirectory.isEmpty())
-        process.setWorkingDirectory(workingDirectory);
-    process.start(QIODevice::ReadOnly);
-    // A program that cannot be started never emits `started`, so wait for the state to settle instead.
-    while (process.state() == QProcess::Starting)
-        co_await qCoro(&process, &QProcess::stateChanged);
-    if (process.state() == QProcess::NotRunning)
-        co_return _RunResult{-1, {}, process.errorString()};
-    co_await qCoro(process).waitForFinished(-1);
-    if (process.exitStatus() != QProcess::NormalExit)
-        co_return _RunResult{-1, {}, process.errorString()};
-    co_return _RunResult{process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
-                         QString::fromLocal8Bit(process.readAllStandardError())};
-}
-
-QCoro::Task<bool> GitSync::gitAvailable() const
-{
-    const _RunResult run = co_await _runIn(QString(), args(u"--version"_s));
+    const GitRun run = co_await runGitCommand(QString(), args(u"--version"_s), limits);
     co_return run.exitCode == 0;
 }
 
-bool GitSync::isRepo() const { return QFileInfo::exists(QDir(_rootPath).filePath(u".git"_s)); }
-
-QCoro::Task<std::optional<GitResult>> GitSync::_refuseUnsafe(Profile profile) const
+// The commit a ref points at, or an empty text when there is none.
+QCoro::Task<QString> commitOf(Folder folder, QString ref)
 {
-    // These values come from profile.json, which a pull can bring in; git must never read them as options.
+    const GitRun run = co_await folder.run(args(u"rev-parse"_s, u"-q"_s, u"--verify"_s, ref));
+    co_return run.exitCode == 0 ? run.stdOut.trimmed() : QString();
+}
+
+QCoro::Task<std::optional<GitResult>> refuseUnsafe(Folder folder, Profile profile)
+{
+    // These values come from profile.json, which a pull can bring in; git must read them as nothing
+    // but a remote address and a plain branch name.
     if (profile.gitRemoteUrl && profile.gitRemoteUrl->startsWith(u'-'))
         co_return GitResult::failure(
             u"Remote-adressen \"%1\" avvisades: den får inte börja med \"-\"."_s.arg(*profile.gitRemoteUrl));
@@ -86,94 +68,88 @@ QCoro::Task<std::optional<GitResult>> GitSync::_refuseUnsafe(Profile profile) co
     const QString branch = *profile.gitBranch;
     if (branch.startsWith(u'-'))
         co_return GitResult::failure(u"Branchen \"%1\" avvisades: den får inte börja med \"-\"."_s.arg(branch));
-    const _RunResult check = co_await _run(args(u"check-ref-format"_s, u"--branch"_s, branch));
+    const GitResult invalid = GitResult::failure(u"Branchen \"%1\" avvisades: git godtar den inte som branchnamn."_s.arg(branch));
+    // In a refspec a leading "+" forces the push and a ":" names a second branch.
+    if (branch.startsWith(u'+') || branch.contains(u':'))
+        co_return invalid;
+    const GitRun check = co_await folder.run(args(u"check-ref-format"_s, u"--branch"_s, branch));
     if (check.exitCode == -1)
         co_return GitResult::failure(check.combinedOutput());
-    if (check.exitCode != 0)
-        co_return GitResult::failure(u"Branchen \"%1\" avvisades: git godtar den inte som branchnamn."_s.arg(branch));
+    // git expands "@{-1}" and its kind to another branch's name; only a name that stands for itself passes.
+    if (check.exitCode != 0 || check.stdOut.trimmed() != branch)
+        co_return invalid;
     co_return std::nullopt;
 }
 
-QCoro::Task<GitResult> GitSync::init(Profile profile) const
+// On a repository without commits, takes over the remote branch's history and keeps every local file.
+QCoro::Task<> joinRemoteBranch(Folder folder, QString branch)
 {
-    if (std::optional<GitResult> refusal = co_await _refuseUnsafe(profile))
-        co_return *refusal;
-    const QString branch = branchOf(profile);
-    if (!isRepo()) {
-        const _RunResult created = co_await _run(args(u"init"_s));
-        if (created.exitCode != 0)
-            co_return GitResult::failure(created.combinedOutput());
-    }
-    co_await _run(args(u"checkout"_s, u"-B"_s, branch));
-    if (isSet(profile.gitAuthorName))
-        co_await _run(args(u"config"_s, u"--"_s, u"user.name"_s, *profile.gitAuthorName));
-    if (isSet(profile.gitAuthorEmail))
-        co_await _run(args(u"config"_s, u"--"_s, u"user.email"_s, *profile.gitAuthorEmail));
-    if (isSet(profile.gitRemoteUrl)) {
-        const _RunResult existing = co_await _run(args(u"remote"_s, u"get-url"_s, u"origin"_s));
-        const QString verb = existing.exitCode != 0 ? u"add"_s : u"set-url"_s;
-        co_await _run(args(u"remote"_s, verb, u"--"_s, u"origin"_s, *profile.gitRemoteUrl));
-        co_await _joinRemoteBranch(branch);
-    }
-    _ensureGitignore();
-    co_return GitResult::success(u"Repo initierat på \"%1\"."_s.arg(branch));
-}
-
-QCoro::Task<> GitSync::_joinRemoteBranch(QString branch) const
-{
-    const _RunResult head = co_await _run(args(u"rev-parse"_s, u"-q"_s, u"--verify"_s, u"HEAD"_s));
-    if (head.exitCode == 0)
+    if (!(co_await commitOf(folder, u"HEAD"_s)).isEmpty())
         co_return;
     const QString tracking = u"refs/remotes/origin/"_s + branch;
     const QString refspec = u"refs/heads/%1:%2"_s.arg(branch, tracking);
-    const _RunResult fetched = co_await _run(args(u"fetch"_s, u"--"_s, u"origin"_s, refspec));
+    const GitRun fetched = co_await folder.run(args(u"fetch"_s, u"--progress"_s, u"--"_s, u"origin"_s, refspec));
     if (fetched.exitCode != 0)
         co_return;
     // The branch now points at the remote's history while the files stay as they are: files on both
     // sides keep this device's content as a change, files only here are new. Files only on the remote
     // are then written, without overwriting anything that exists.
-    co_await _run(args(u"reset"_s, u"-q"_s, tracking, u"--"_s));
-    co_await _run(args(u"checkout-index"_s, u"--all"_s, u"-q"_s));
+    co_await folder.run(args(u"reset"_s, u"-q"_s, tracking, u"--"_s));
+    co_await folder.run(args(u"checkout-index"_s, u"--all"_s, u"-q"_s));
 }
 
-void GitSync::_ensureGitignore() const
+void ensureGitignore(const QString& root)
 {
-    const QString path = QDir(_rootPath).filePath(u".gitignore"_s);
+    const QString path = QDir(root).filePath(u".gitignore"_s);
     if (!QFileInfo::exists(path))
         files::writeAtomically(path, gitignoreText);
 }
 
-QCoro::Task<GitResult> GitSync::commitAll(QString message) const
+QCoro::Task<GitResult> initRepo(Folder folder, Profile profile)
 {
-    const _RunResult added = co_await _run(args(u"add"_s, u"-A"_s));
+    if (std::optional<GitResult> refusal = co_await refuseUnsafe(folder, profile))
+        co_return *refusal;
+    const QString branch = branchOf(profile);
+    if (!isRepoAt(folder.root)) {
+        const GitRun created = co_await folder.run(args(u"init"_s));
+        if (created.exitCode != 0)
+            co_return GitResult::failure(created.combinedOutput());
+    }
+    // Every command here already runs with this setting; stored, it also holds for git run by hand.
+    co_await folder.run(args(u"config"_s, u"core.symlinks"_s, u"false"_s));
+    co_await folder.run(args(u"checkout"_s, u"-B"_s, branch));
+    if (isSet(profile.gitAuthorName))
+        co_await folder.run(args(u"config"_s, u"--"_s, u"user.name"_s, *profile.gitAuthorName));
+    if (isSet(profile.gitAuthorEmail))
+        co_await folder.run(args(u"config"_s, u"--"_s, u"user.email"_s, *profile.gitAuthorEmail));
+    if (isSet(profile.gitRemoteUrl)) {
+        const GitRun existing = co_await folder.run(args(u"remote"_s, u"get-url"_s, u"origin"_s));
+        const QString verb = existing.exitCode != 0 ? u"add"_s : u"set-url"_s;
+        co_await folder.run(args(u"remote"_s, verb, u"--"_s, u"origin"_s, *profile.gitRemoteUrl));
+        co_await joinRemoteBranch(folder, branch);
+    }
+    ensureGitignore(folder.root);
+    co_return GitResult::success(u"Repo initierat på \"%1\"."_s.arg(branch));
+}
+
+QCoro::Task<GitResult> commitEverything(Folder folder, QString message)
+{
+    const GitRun added = co_await folder.run(args(u"add"_s, u"-A"_s));
     if (added.exitCode != 0)
         co_return GitResult::failure(added.combinedOutput());
-    const _RunResult status = co_await _run(args(u"status"_s, u"--porcelain"_s));
+    const GitRun status = co_await folder.run(args(u"status"_s, u"--porcelain"_s));
     if (status.stdOut.trimmed().isEmpty())
         co_return GitResult::success(u"Inget att committa — allt är redan synkat."_s);
-    co_return outcomeOf(co_await _run(args(u"commit"_s, u"-m"_s, message)));
+    co_return outcomeOf(co_await folder.run(args(u"commit"_s, u"-m"_s, message)));
 }
 
-QCoro::Task<GitResult> GitSync::pull(Profile profile) const
+QCoro::Task<bool> rebaseInProgress(Folder folder)
 {
-    if (std::optional<GitResult> refusal = co_await _refuseUnsafe(profile))
-        co_return *refusal;
-    const bool wasRebasing = co_await _rebaseInProgress();
-    const _RunResult pulled
-        = co_await _run(args(u"pull"_s, u"--rebase"_s, u"--autostash"_s, u"--"_s, u"origin"_s, branchOf(profile)));
-    // A rebase stopped by a conflict would leave conflict markers in note files: put everything back.
-    if (pulled.exitCode != 0 && !wasRebasing && co_await _rebaseInProgress())
-        co_await _run(args(u"rebase"_s, u"--abort"_s));
-    co_return outcomeOf(pulled);
-}
-
-QCoro::Task<bool> GitSync::_rebaseInProgress() const
-{
-    const _RunResult paths
-        = co_await _run(args(u"rev-parse"_s, u"--git-path"_s, u"rebase-merge"_s, u"--git-path"_s, u"rebase-apply"_s));
+    const GitRun paths
+        = co_await folder.run(args(u"rev-parse"_s, u"--git-path"_s, u"rebase-merge"_s, u"--git-path"_s, u"rebase-apply"_s));
     if (paths.exitCode != 0)
         co_return false;
-    const QDir root(_rootPath);
+    const QDir root(folder.root);
     for (const QString& path : paths.stdOut.split(u'\n', Qt::SkipEmptyParts)) {
         if (QFileInfo::exists(root.filePath(path)))
             co_return true;
@@ -181,9 +157,61 @@ QCoro::Task<bool> GitSync::_rebaseInProgress() const
     co_return false;
 }
 
-QCoro::Task<GitResult> GitSync::push(Profile profile) const
+// Goes back to the commit the pull started from and puts the stashed local changes, index and files,
+// back on it, where they apply cleanly; the stash entry goes with them.
+QCoro::Task<GitResult> undoPull(Folder folder, QString headBefore, GitRun pulled)
 {
-    if (std::optional<GitResult> refusal = co_await _refuseUnsafe(profile))
-        co_return *refusal;
-    co_return outcomeOf(co_await _run(args(u"push"_s, u"-u"_s, u"--"_s, u"origin"_s, branchOf(profile))));
+    GitRun undone = co_await folder.run(args(u"reset"_s, u"-q"_s, u"--hard"_s, headBefore));
+    if (undone.exitCode == 0)
+        undone = co_await folder.run(args(u"stash"_s, u"pop"_s, u"-q"_s, u"--index"_s));
+    const QString outcome = undone.exitCode == 0
+        ? u"Pull avbröts: ändringar som inte är committade krockar med de hämtade. Allt är som före pull."_s
+        : undone.combinedOutput();
+    co_return GitResult::failure(pulled.combinedOutput() + u"\n\n"_s + outcome);
 }
+
+QCoro::Task<GitResult> pullBranch(Folder folder, Profile profile)
+{
+    if (std::optional<GitResult> refusal = co_await refuseUnsafe(folder, profile))
+        co_return *refusal;
+    const bool wasRebasing = co_await rebaseInProgress(folder);
+    const QString headBefore = co_await commitOf(folder, u"HEAD"_s);
+    const QString stashBefore = co_await commitOf(folder, u"refs/stash"_s);
+    const GitRun pulled = co_await folder.run(
+        args(u"pull"_s, u"--progress"_s, u"--rebase"_s, u"--autostash"_s, u"--"_s, u"origin"_s, branchOf(profile)));
+    if (pulled.exitCode != 0) {
+        // A rebase stopped by a conflict would leave conflict markers in note files: put everything back.
+        if (!wasRebasing && co_await rebaseInProgress(folder))
+            co_await folder.run(args(u"rebase"_s, u"--abort"_s));
+        co_return GitResult::failure(pulled.combinedOutput());
+    }
+    // When the local changes do not apply on the pulled files, git leaves conflict markers in them, keeps
+    // the changes in the stash and still reports success. A new stash entry is the sign of it.
+    if (co_await commitOf(folder, u"refs/stash"_s) != stashBefore)
+        co_return co_await undoPull(folder, headBefore, pulled);
+    co_return GitResult::success(pulled.stdOut.trimmed());
+}
+
+QCoro::Task<GitResult> pushBranch(Folder folder, Profile profile)
+{
+    if (std::optional<GitResult> refusal = co_await refuseUnsafe(folder, profile))
+        co_return *refusal;
+    co_return outcomeOf(co_await folder.run(args(u"push"_s, u"--progress"_s, u"-u"_s, u"--"_s, u"origin"_s, branchOf(profile))));
+}
+
+} // namespace
+
+QCoro::Task<bool> GitSync::gitAvailable() const { return gitRuns(_limits); }
+
+bool GitSync::isRepo() const { return isRepoAt(_rootPath); }
+
+QCoro::Task<GitResult> GitSync::init(Profile profile) const { return initRepo({_rootPath, _limits}, std::move(profile)); }
+
+QCoro::Task<GitResult> GitSync::commitAll(QString message) const
+{
+    return commitEverything({_rootPath, _limits}, std::move(message));
+}
+
+QCoro::Task<GitResult> GitSync::pull(Profile profile) const { return pullBranch({_rootPath, _limits}, std::move(profile)); }
+
+QCoro::Task<GitResult> GitSync::push(Profile profile) const { return pushBranch({_rootPath, _limits}, std::move(profile)); }

@@ -4,9 +4,8 @@
 
 #include <QCoroTask>
 #include <QString>
-#include <QStringList>
 
-#include <optional>
+#include <chrono>
 
 // The outcome of one git operation and the text shown to the user.
 class GitResult {
@@ -26,24 +25,20 @@ private:
     QString _message;
 };
 
-// The raw outcome of one git process. The output members are not called stdout and stderr
-// because those are macros in some C libraries.
-struct _RunResult {
-    int exitCode = -1;
-    QString stdOut;
-    QString stdErr;
-
-    // Standard output and standard error, each followed by a line feed when not empty, trimmed as a whole.
-    QString combinedOutput() const;
+// How long one git command may take: a command that runs past `overall`, or prints nothing for
+// `silence`, is stopped. The defaults leave room for a large push over a slow line.
+struct GitLimits {
+    std::chrono::milliseconds overall = std::chrono::minutes(10);
+    std::chrono::milliseconds silence = std::chrono::minutes(2);
 };
 
 // A stateless driver of the `git` program over the data folder. Every operation starts fresh git
 // processes with the data folder as working directory and completes on the event loop; none of
-// them throws except init when ".gitignore" cannot be written. The driver must outlive the tasks
-// it hands out: keep it in the awaiting coroutine's frame.
+// them throws except init when ".gitignore" cannot be written. Each task holds its own copy of the
+// folder and the limits, so the driver may be gone before its tasks finish.
 class GitSync {
 public:
-    explicit GitSync(QString rootPath) : _rootPath(std::move(rootPath)) {}
+    explicit GitSync(QString rootPath, GitLimits limits = {}) : _rootPath(std::move(rootPath)), _limits(limits) {}
 
     const QString& rootPath() const { return _rootPath; }
 
@@ -56,21 +51,12 @@ public:
     QCoro::Task<GitResult> init(Profile profile) const;
     // Stages everything and commits it, unless nothing changed.
     QCoro::Task<GitResult> commitAll(QString message) const;
-    // Rebases onto the remote branch; a pull that stops half-way is rolled back.
+    // Rebases onto the remote branch. A pull that cannot finish cleanly, in the rebase or in putting
+    // back this device's uncommitted changes, leaves the data folder as it was.
     QCoro::Task<GitResult> pull(Profile profile) const;
     QCoro::Task<GitResult> push(Profile profile) const;
 
-    // Runs git with these arguments in the data folder; never throws, a start failure gives exit code -1.
-    QCoro::Task<_RunResult> _run(QStringList arguments) const;
-
 private:
-    QCoro::Task<_RunResult> _runIn(QString workingDirectory, QStringList arguments) const;
-    // None when the profile's branch and remote may be handed to git, otherwise the refusal.
-    QCoro::Task<std::optional<GitResult>> _refuseUnsafe(Profile profile) const;
-    // On a repository without commits, takes over the remote branch's history and keeps every local file.
-    QCoro::Task<> _joinRemoteBranch(QString branch) const;
-    QCoro::Task<bool> _rebaseInProgress() const;
-    void _ensureGitignore() const;
-
     QString _rootPath;
+    GitLimits _limits;
 };

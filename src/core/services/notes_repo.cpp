@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -17,6 +18,7 @@ namespace {
 const QString attachmentLinkPrefix = QStringLiteral("../attachments/");
 constexpr qsizetype fileTitleMax = 60;
 constexpr qsizetype imageExtensionMax = 5;
+constexpr int newIdAttempts = 100;
 
 QString removeUnsafeCharacters(const QString& text)
 {
@@ -80,6 +82,7 @@ void NotesRepo::init()
     _resolveBaseDir();
     _notesDir = QDir(_rootDir).filePath(QStringLiteral("notes"));
     _attachmentsDir = QDir(_rootDir).filePath(QStringLiteral("attachments"));
+    _refuseLinkedFolders();
     files::makeFolder(_notesDir);
     files::makeFolder(_attachmentsDir);
     _reload();
@@ -91,6 +94,19 @@ void NotesRepo::_resolveBaseDir()
     if (_rootDir.isEmpty())
         _rootDir = files::defaultDataDir();
     _rootDir = QDir(_rootDir).absolutePath();
+}
+
+void NotesRepo::reload()
+{
+    _refuseLinkedFolders();
+    _reload();
+}
+
+// A pull can put a link in place of a folder; following it would list, write and delete elsewhere.
+void NotesRepo::_refuseLinkedFolders() const
+{
+    files::refuseLink(_notesDir);
+    files::refuseLink(_attachmentsDir);
 }
 
 void NotesRepo::_reload()
@@ -135,11 +151,15 @@ NotePtr NotesRepo::byId(const QString& id) const
     return nullptr;
 }
 
-QString NotesRepo::_newId() const
+QString NotesRepo::_newId(int attempt) const
 {
     const QString millis = QString::number(Timestamp::now().millis());
-    const QString count = QString::number(_notes.size());
-    const QByteArray digest = QCryptographicHash::hash((millis + count).toLatin1(), QCryptographicHash::Sha1).toHex();
+    QString seed = millis + QString::number(_notes.size());
+    // Processes started in the same millisecond compute the same first id; a random part makes
+    // the ids of later attempts differ.
+    if (attempt > 0)
+        seed += QString::number(QRandomGenerator::system()->generate64());
+    const QByteArray digest = QCryptographicHash::hash(seed.toLatin1(), QCryptographicHash::Sha1).toHex();
     return millis.right(8) + u'-' + QString::fromLatin1(digest.left(6));
 }
 
@@ -162,12 +182,23 @@ void NotesRepo::_writeToDisk(const Note& note) { files::writeAtomically(note.fil
 
 NotePtr NotesRepo::create()
 {
-    auto note = std::make_shared<Note>();
-    note->id = _newId();
-    note->title = QStringLiteral("Untitled");
-    note->filePath = _pathFor(note->title, note->id);
-    note->createdAt = note->modifiedAt = Timestamp::now();
-    _writeToDisk(*note);
+    Note draft;
+    draft.title = QStringLiteral("Untitled");
+    return create(std::move(draft));
+}
+
+NotePtr NotesRepo::create(Note draft)
+{
+    draft.createdAt = draft.modifiedAt = Timestamp::now();
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == newIdAttempts)
+            throw OmbrelError(QStringLiteral("Cannot find a free id for a new note in %1").arg(_notesDir));
+        draft.id = _newId(attempt);
+        draft.filePath = _pathFor(draft.title, draft.id);
+        if (_writeNew(draft))
+            break;
+    }
+    auto note = std::make_shared<Note>(std::move(draft));
     _notes.prepend(note);
     _announce();
     if (onPushNote)
@@ -175,11 +206,42 @@ NotePtr NotesRepo::create()
     return note;
 }
 
-void NotesRepo::save(const NotePtr& note, bool silent)
+// Writes a new note's file unless its id is taken: by a note in the list, or by a file in the notes
+// folder, also one that another process creates at the same moment. Each process creates its file
+// before it looks for others, so of two racing for one id at least one sees the other and gives way.
+bool NotesRepo::_writeNew(const Note& note)
+{
+    if (byId(note.id) || !files::createAtomically(note.filePath, note.toFileString().toUtf8()))
+        return false;
+    if (_filesCarrying(note.id) == 1)
+        return true;
+    _removeFile(note.filePath);
+    return false;
+}
+
+qsizetype NotesRepo::_filesCarrying(const QString& id) const
+{
+    const QString pattern = QStringLiteral("* \u2014 %1.md").arg(safeIdPart(id));
+    return QDir(_notesDir).entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size();
+}
+
+void NotesRepo::save(const NotePtr& note, bool silent) { _saveChanged(note, *note, silent); }
+
+// Writes the changed note, and only once it is on disk puts the changes into the shared note, so
+// that a failed write leaves memory as the disk is. A file moved for the change (from movedFrom)
+// goes back when the write fails.
+void NotesRepo::_saveChanged(const NotePtr& note, Note changed, bool silent, const QString& movedFrom)
 {
     if (!silent)
-        note->modifiedAt = Timestamp::now();
-    _writeToDisk(*note);
+        changed.modifiedAt = Timestamp::now();
+    try {
+        _writeToDisk(changed);
+    } catch (const OmbrelError&) {
+        if (!movedFrom.isEmpty())
+            files::tryMove(changed.filePath, movedFrom);
+        throw;
+    }
+    *note = std::move(changed);
     _putFirst(note);
     _announce();
     if (!silent && onPushNote)
@@ -191,35 +253,37 @@ void NotesRepo::rename(const NotePtr& note, const QString& title)
     const QString trimmed = text::trimmed(title).toString();
     if (trimmed.isEmpty())
         return;
-    note->title = trimmed;
-    const QString wanted = _pathFor(trimmed, note->id);
-    if (wanted != note->filePath) {
-        if (QFile::exists(note->filePath))
-            files::move(note->filePath, wanted);
-        note->filePath = wanted;
-    }
-    save(note);
+    Note changed = *note;
+    changed.title = trimmed;
+    changed.filePath = _pathFor(trimmed, note->id);
+    const bool moving = changed.filePath != note->filePath && QFile::exists(note->filePath);
+    if (moving)
+        files::move(note->filePath, changed.filePath);
+    _saveChanged(note, std::move(changed), false, moving ? note->filePath : QString());
 }
 
 void NotesRepo::moveToTrash(const NotePtr& note)
 {
-    note->trashed = true;
-    note->trashedAt = Timestamp::now();
-    note->favorite = false;
-    save(note);
+    Note changed = *note;
+    changed.trashed = true;
+    changed.trashedAt = Timestamp::now();
+    changed.favorite = false;
+    _saveChanged(note, std::move(changed), false);
 }
 
 void NotesRepo::restoreFromTrash(const NotePtr& note)
 {
-    note->trashed = false;
-    note->trashedAt.reset();
-    save(note);
+    Note changed = *note;
+    changed.trashed = false;
+    changed.trashedAt.reset();
+    _saveChanged(note, std::move(changed), false);
 }
 
 void NotesRepo::toggleFavorite(const NotePtr& note)
 {
-    note->favorite = !note->favorite;
-    save(note);
+    Note changed = *note;
+    changed.favorite = !changed.favorite;
+    _saveChanged(note, std::move(changed), false);
 }
 
 void NotesRepo::deleteNote(const NotePtr& note)
@@ -245,8 +309,9 @@ QString NotesRepo::_storeImage(const QByteArray& bytes, const QString& extension
     const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(16);
     const QString name = QString::fromLatin1(digest) + u'.' + imageExtension(extension);
     const QString path = QDir(_attachmentsDir).filePath(name);
+    // Of two processes storing the same image, one writes it and the other finds it there.
     if (!QFile::exists(path))
-        files::writeAtomically(path, bytes);
+        files::createAtomically(path, bytes);
     return attachmentLinkPrefix + name;
 }
 
@@ -254,8 +319,9 @@ QString NotesRepo::addImageToNote(const NotePtr& note, const QByteArray& bytes, 
 {
     const QString link = _storeImage(bytes, extension);
     if (!note->attachments.contains(link)) {
-        note->attachments = QStringList(note->attachments) << link;
-        save(note);
+        Note changed = *note;
+        changed.attachments = QStringList(note->attachments) << link;
+        _saveChanged(note, std::move(changed), false);
     }
     return link;
 }
@@ -269,27 +335,22 @@ void NotesRepo::removeImageFromNote(const NotePtr& note, const QString& link)
 {
     if (!note->attachments.contains(link))
         return;
-    QStringList kept = note->attachments;
-    kept.removeAll(link);
-    note->attachments = kept;
-    save(note);
+    Note changed = *note;
+    changed.attachments.removeAll(link);
+    _saveChanged(note, std::move(changed), false);
 }
 
 void NotesRepo::applyRemote(const NotePtr& note)
 {
     const NotePtr local = byId(note->id);
-    if (!local) {
-        note->filePath = _pathFor(note->title, note->id);
-        save(note, true);
-        return;
-    }
-    const QString oldPath = local->filePath;
-    const QString wanted = _pathFor(note->title, note->id);
-    const bool moveFailed = wanted != oldPath && QFile::exists(oldPath) && !files::tryMove(oldPath, wanted);
-    note->filePath = wanted;
-    save(note, true);
+    Note changed = *note;
+    changed.filePath = _pathFor(note->title, note->id);
+    const QString oldPath = local ? local->filePath : changed.filePath;
+    const bool moving = changed.filePath != oldPath && QFile::exists(oldPath);
+    const bool moved = moving && files::tryMove(oldPath, changed.filePath);
+    _saveChanged(note, std::move(changed), true, moved ? oldPath : QString());
     // A failed move must not leave a second file with this id for the next load to find.
-    if (moveFailed)
+    if (moving && !moved)
         _removeFile(oldPath);
 }
 
@@ -316,8 +377,9 @@ void NotesRepo::_removeFromList(const QString& id)
 
 void NotesRepo::_removeFile(const QString& path)
 {
-    if (QFile::exists(path) && !QFile::remove(path))
-        throw OmbrelError(QStringLiteral("Cannot delete %1").arg(path));
+    QFile file(path);
+    if (file.exists() && !file.remove())
+        throw OmbrelError(QStringLiteral("Cannot delete %1: %2").arg(path, file.errorString()));
 }
 
 void NotesRepo::_announce()

@@ -9,22 +9,29 @@
 #include <functional>
 
 // The one owner of the notes on disk and in memory. Every operation does its file work first,
-// then updates the list, then announces the whole list on `changes`; listeners hear it once the
-// operation has returned to the event loop. File errors are thrown as OmbrelError.
+// then changes the note and the list, then announces the whole list on `changes`; listeners hear
+// it once the operation has returned to the event loop. File errors are thrown as OmbrelError,
+// with the system's reason, and leave the notes in memory as they are on disk.
 class NotesRepo : public QObject {
     Q_OBJECT
 public:
     // rootDir is the data folder; empty means the folder "Ombrel" in the platform's data location.
     explicit NotesRepo(QString rootDir = {}, QObject* parent = nullptr);
 
+    // Resolves and creates the folders and reads every note; throws OmbrelError when the notes or
+    // attachments folder is a symbolic link.
     void init();
-    // Reads every note file again and announces the new list.
-    void reload() { _reload(); }
+    // Reads every note file again and announces the new list; refuses linked folders as init does.
+    void reload();
 
     NoteList all() const { return _notes; }
     NotePtr byId(const QString& id) const;
 
+    // A new empty note titled "Untitled".
     NotePtr create();
+    // A new note with the draft's title, tags, attachments, favourite mark and body, written once;
+    // the repository gives it an id that no note and no file in the notes folder carries.
+    NotePtr create(Note draft);
     void save(const NotePtr& note, bool silent = false);
     void rename(const NotePtr& note, const QString& title);
     void moveToTrash(const NotePtr& note);
@@ -60,10 +67,14 @@ signals:
 
 private:
     void _resolveBaseDir();
+    void _refuseLinkedFolders() const;
     void _reload();
-    QString _newId() const;
+    QString _newId(int attempt = 0) const;
     QString _pathFor(const QString& title, const QString& id) const;
+    bool _writeNew(const Note& note);
+    qsizetype _filesCarrying(const QString& id) const;
     void _writeToDisk(const Note& note);
+    void _saveChanged(const NotePtr& note, Note changed, bool silent, const QString& movedFrom = {});
     QString _storeImage(const QByteArray& bytes, const QString& extension);
     void _putFirst(const NotePtr& note);
     void _removeFromList(const QString& id);

@@ -5,13 +5,97 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace files {
+
+namespace {
+
+[[noreturn]] void fail(const QString& action, const QString& path, int error)
+{
+    throw OmbrelError(QStringLiteral("%1 %2: %3").arg(action, path, qt_error_string(error)));
+}
+
+[[noreturn]] void failWrite(const QString& path, int error) { fail(QStringLiteral("Cannot write"), path, error); }
+
+// A new, empty file with a name of its own in the folder; the file descriptor and the name.
+std::pair<int, QByteArray> openTemporary(const QString& folder)
+{
+    constexpr int attempts = 100;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < attempts && error == EEXIST; ++attempt) {
+        const QString name = QStringLiteral(".ombrel-%1.tmp").arg(QRandomGenerator::system()->generate64(), 16, 16, QChar(u'0'));
+        const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return {fd, path};
+        error = errno;
+    }
+    failWrite(folder, error);
+}
+
+// Writes everything, flushes it to the disk and closes; the system's error number, 0 when all went well.
+int writeSyncAndClose(int fd, const QByteArray& bytes)
+{
+    int error = 0;
+    for (qsizetype done = 0; error == 0 && done < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written >= 0)
+            done += written;
+        else if (errno != EINTR)
+            error = errno;
+    }
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
+// A temporary file beside the target that holds the bytes, flushed to the disk; its name. The
+// caller puts it in place or removes it.
+QByteArray stage(const QString& target, const QByteArray& bytes)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    makeFolder(folder);
+    const auto [fd, temporary] = openTemporary(folder);
+    if (const int error = writeSyncAndClose(fd, bytes)) {
+        ::unlink(temporary.constData());
+        failWrite(target, error);
+    }
+    return temporary;
+}
+
+// A file that is replaced keeps its permissions.
+void keepPermissions(const QByteArray& target, const QByteArray& temporary)
+{
+    struct stat status {};
+    if (::stat(target.constData(), &status) == 0 && S_ISREG(status.st_mode))
+        ::chmod(temporary.constData(), status.st_mode & 07777);
+}
+
+[[noreturn]] void failNotRegular(const QString& path)
+{
+    throw OmbrelError(QStringLiteral("Cannot read %1: it is not a regular file").arg(path));
+}
+
+std::error_code rename(const QString& from, const QString& to)
+{
+    std::error_code error;
+    std::filesystem::rename(from.toStdU16String(), to.toStdU16String(), error);
+    return error;
+}
+
+} // namespace
 
 QString defaultDataDir()
 {
@@ -27,38 +111,67 @@ void makeFolder(const QString& path)
         throw OmbrelError(QStringLiteral("Cannot create the folder %1").arg(path));
 }
 
-void writeAtomically(const QString& path, const QByteArray& bytes)
+void refuseLink(const QString& path)
 {
-    makeFolder(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw OmbrelError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        throw OmbrelError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    }
-    if (!file.commit())
-        throw OmbrelError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        throw OmbrelError(QStringLiteral("%1 is a symbolic link (to %2); the data folder's own folders are never followed")
+                              .arg(path, info.symLinkTarget()));
 }
 
-bool tryMove(const QString& from, const QString& to)
+void writeAtomically(const QString& path, const QByteArray& bytes)
 {
-    std::error_code error;
-    std::filesystem::rename(from.toStdU16String(), to.toStdU16String(), error);
-    return !error;
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temporary = stage(path, bytes);
+    keepPermissions(target, temporary);
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        failWrite(path, error);
+    }
 }
+
+bool createAtomically(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray temporary = stage(path, bytes);
+    // link() never replaces: of several processes creating one name, exactly one succeeds.
+    const int linked = ::link(temporary.constData(), QFile::encodeName(path).constData());
+    const int error = errno;
+    ::unlink(temporary.constData());
+    if (linked == 0)
+        return true;
+    if (error == EEXIST)
+        return false;
+    failWrite(path, error);
+}
+
+bool tryMove(const QString& from, const QString& to) { return !rename(from, to); }
 
 void move(const QString& from, const QString& to)
 {
-    if (!tryMove(from, to))
-        throw OmbrelError(QStringLiteral("Cannot move %1 to %2").arg(from, to));
+    if (const std::error_code error = rename(from, to))
+        throw OmbrelError(QStringLiteral("Cannot move %1 to %2: %3").arg(from, to, QString::fromStdString(error.message())));
 }
 
 QByteArray read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+        failNotRegular(path);
+    // Opened without blocking, so that a pipe put in the file's place meanwhile cannot stall the open.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        fail(QStringLiteral("Cannot read"), path, errno);
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        failNotRegular(path);
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw OmbrelError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw OmbrelError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));

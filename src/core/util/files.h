@@ -13,15 +13,25 @@ QString defaultDataDir();
 // Creates the folder with all missing parents; throws OmbrelError when it cannot.
 void makeFolder(const QString& path);
 
-// Writes the bytes to a temporary file beside the target, flushes it and renames it over the
-// target, so the previous content stays whole when anything fails. Throws OmbrelError.
+// Throws OmbrelError naming the path when it is a symbolic link: the data folder's own folders are
+// never followed, wherever a link may point.
+void refuseLink(const QString& path);
+
+// Writes the bytes to a temporary file beside the target, flushes it to the disk and renames it over
+// the target, so the previous content stays whole when anything fails. A link at the target is
+// replaced, not followed. Throws OmbrelError with the system's reason.
 void writeAtomically(const QString& path, const QByteArray& bytes);
 
-// Renames a file, replacing what stands at the target; throws OmbrelError.
+// Like writeAtomically, but never replaces anything, also against other processes: false when
+// something already stands at the path. Either the whole content appears at the path or nothing.
+bool createAtomically(const QString& path, const QByteArray& bytes);
+
+// Renames a file, replacing what stands at the target; throws OmbrelError with the system's reason.
 void move(const QString& from, const QString& to);
 bool tryMove(const QString& from, const QString& to);
 
-// Reads the whole file; throws OmbrelError.
+// Reads the whole of a regular file (or a link to one); a folder, a pipe or a device is refused
+// without being read. Throws OmbrelError.
 QByteArray read(const QString& path);
 
 // Strict UTF-8: none when the bytes are not valid UTF-8.

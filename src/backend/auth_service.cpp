@@ -1,0 +1,29 @@
+#include "auth_service.h"
+
+AuthService::AuthService(AuthClient& client, QObject* parent) : QObject(parent), _client(client)
+{
+    connect(&_client, &AuthClient::authEvent, this, &AuthService::changed);
+}
+
+std::optional<BackendUser> AuthService::user() const
+{
+    const std::optional<Session> current = session();
+    if (!current)
+        return std::nullopt;
+    return BackendUser{current->userId, current->email};
+}
+
+std::optional<QString> AuthService::email() const
+{
+    const std::optional<BackendUser> current = user();
+    return current ? current->email : std::nullopt;
+}
+
+QCoro::Task<> AuthService::requestOtp(QString email) { return _client.requestOtp(normalisedEmail(email)); }
+
+QCoro::Task<> AuthService::verifyOtp(QString email, QString code)
+{
+    return _client.verifyOtp(normalisedEmail(email), code.trimmed());
+}
+
+QCoro::Task<> AuthService::signOut() { return _client.signOut(); }

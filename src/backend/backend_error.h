@@ -1,0 +1,20 @@
+#pragma once
+
+#include "util/errors.h"
+
+// A failed backend call. The message is the service's own when it gave one, otherwise a
+// sentence of ours; `status` is the HTTP status (0 when no answer came) and `code` the service's
+// error code, when there is one.
+class BackendError : public OmbrelError {
+public:
+    BackendError(const QString& message, int status = 0, QString code = {})
+        : OmbrelError(message), _status(status), _code(std::move(code))
+    {}
+
+    int status() const { return _status; }
+    const QString& code() const { return _code; }
+
+private:
+    int _status;
+    QString _code;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QCoroTask>
+
+#include <optional>
+
+// Where a session is kept between runs. Stores hold the session's text and nothing else.
+class SessionStore {
+public:
+    virtual ~SessionStore() = default;
+
+    // The stored text; none when nothing is stored.
+    virtual QCoro::Task<std::optional<QByteArray>> load() = 0;
+    // False when this store cannot keep the text; the session then lasts for the run only.
+    virtual QCoro::Task<bool> save(QByteArray text) = 0;
+    virtual QCoro::Task<> clear() = 0;
+};
+
+// The operating system's credential store through QtKeychain, one entry per service and backend
+// address. Where no credential store is available nothing is written anywhere: loads find nothing
+// and saves report false.
+class KeychainSessionStore : public SessionStore {
+public:
+    // The application and ombrel-cli use different services, so they never share a refresh token.
+    static inline const QString applicationService = QStringLiteral("Ombrel");
+    static inline const QString cliService = QStringLiteral("Ombrel CLI");
+
+    KeychainSessionStore(QString service, QString account);
+
+    QCoro::Task<std::optional<QByteArray>> load() override;
+    QCoro::Task<bool> save(QByteArray text) override;
+    QCoro::Task<> clear() override;
+
+private:
+    QString _service;
+    QString _account;
+};
+
+// A file the user chose for a machine without a credential store. It is written atomically with
+// mode 0600; a file that others may read is refused (OmbrelError) rather than used.
+class FileSessionStore : public SessionStore {
+public:
+    explicit FileSessionStore(QString path);
+
+    QCoro::Task<std::optional<QByteArray>> load() override;
+    QCoro::Task<bool> save(QByteArray text) override;
+    QCoro::Task<> clear() override;
+
+private:
+    void refuseIfOthersCanRead() const;
+    QString _path;
+};

@@ -1,0 +1,77 @@
+#include "table_client.h"
+
+#include "backend_error.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+QString tablePath(const QString& table) { return QStringLiteral("/rest/v1/") + table; }
+
+QueryList query(const QString& columns, const EqualityFilters& filters)
+{
+    QueryList items;
+    if (!columns.isEmpty())
+        items.append({QStringLiteral("select"), QString(columns).remove(u' ')});
+    for (const auto& [column, value] : filters)
+        items.append({column, QStringLiteral("eq.") + value});
+    return items;
+}
+
+HeaderList readHeaders() { return {{"Accept-Profile", "public"}}; }
+HeaderList writeHeaders() { return {{"Content-Profile", "public"}}; }
+
+QJsonArray rows(const HttpResponse& response)
+{
+    const QJsonValue json = response.json();
+    if (!json.isArray())
+        throw BackendError(QStringLiteral("Servern svarade inte med en lista av rader"), response.status);
+    return json.toArray();
+}
+
+} // namespace
+
+TableClient::TableClient(HttpTransport& transport, AuthClient& auth) : _transport(transport), _auth(auth) {}
+
+QCoro::Task<QJsonArray> TableClient::select(QString table, QString columns, EqualityFilters filters)
+{
+    HttpRequest request{.path = tablePath(table), .query = query(columns, filters), .headers = readHeaders()};
+    const HttpResponse response = co_await send(std::move(request));
+    co_return rows(response);
+}
+
+QCoro::Task<std::optional<QJsonObject>> TableClient::selectFirst(QString table, QString columns, EqualityFilters filters)
+{
+    QueryList items = query(columns, filters);
+    items.append({QStringLiteral("limit"), QStringLiteral("1")});
+    HttpRequest request{.path = tablePath(table), .query = items, .headers = readHeaders()};
+    const HttpResponse response = co_await send(std::move(request));
+    const QJsonArray found = rows(response);
+    if (found.isEmpty())
+        co_return std::nullopt;
+    co_return found.first().toObject();
+}
+
+QCoro::Task<> TableClient::upsert(QString table, QJsonObject row)
+{
+    HeaderList headers = writeHeaders();
+    headers.append(std::pair<QByteArray, QByteArray>("Prefer", "resolution=merge-duplicates,return=minimal"));
+    HttpRequest request{.method = "POST",
+                        .path = tablePath(table),
+                        .body = QJsonDocument(row).toJson(QJsonDocument::Compact),
+                        .contentType = "application/json",
+                        .headers = headers};
+    co_await send(std::move(request));
+}
+
+QCoro::Task<> TableClient::remove(QString table, EqualityFilters filters)
+{
+    HttpRequest request{.method = "DELETE", .path = tablePath(table), .query = query({}, filters), .headers = writeHeaders()};
+    co_await send(std::move(request));
+}
+
+QCoro::Task<HttpResponse> TableClient::send(HttpRequest request)
+{
+    request.bearer = co_await _auth.accessToken();
+    co_return co_await _transport.expectOk(std::move(request));
+}

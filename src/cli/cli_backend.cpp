@@ -1,0 +1,20 @@
+#include "cli_backend.h"
+
+#include "blocking_wait.h"
+
+namespace {
+
+std::unique_ptr<SessionStore> storeFor(const CliContext& context, const BackendConfig& config)
+{
+    if (!context.sessionFile.isEmpty())
+        return std::make_unique<FileSessionStore>(context.sessionFile);
+    return BackendClient::keychainStore(KeychainSessionStore::cliService, config);
+}
+
+} // namespace
+
+CliBackend::CliBackend(const CliContext& context)
+    : config(BackendConfig::fromBuildAndEnvironment()), client(config, storeFor(context, config)), auth(client.auth())
+{
+    blockingWait(client.auth().restore());
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "cli_command.h"
+
+#include "auth_service.h"
+#include "backend_client.h"
+
+// The backend client of one command, with the CLI's own session restored: the file given with
+// --session-file, or the credential store. Throws OmbrelError when the address is unusable or the
+// store refuses.
+class CliBackend {
+public:
+    explicit CliBackend(const CliContext& context);
+
+    BackendConfig config;
+    BackendClient client;
+    AuthService auth;
+};

@@ -1,0 +1,14 @@
+#include "cli_command.h"
+
+#include "services/notes_repo.h"
+
+NotesRepo& CliContext::notes()
+{
+    if (!openedNotes) {
+        openedNotes = std::make_shared<NotesRepo>(dataDir);
+        openedNotes->init();
+        if (onNotesOpened)
+            onNotesOpened(*openedNotes);
+    }
+    return *openedNotes;
+}

@@ -1,0 +1,49 @@
+#include "sync_fixture.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+Device::Device(DevServerSession& server) : _server(server)
+{
+    client = std::make_unique<BackendClient>(BackendConfig::make(server.url().toString(), server.key()),
+                                             std::make_unique<FileSessionStore>(_dir.filePath("session.json")));
+    auth = std::make_unique<AuthService>(client->auth());
+    repo = std::make_unique<NotesRepo>(dataDir());
+    repo->init();
+    sync = std::make_unique<SyncService>(*auth, *repo, *client);
+}
+
+Device::~Device()
+{
+    blockingWait(sync->settle());
+    blockingWait(sync->leave());
+}
+
+void Device::signIn(const QString& email)
+{
+    blockingWait(auth->requestOtp(email));
+    blockingWait(auth->verifyOtp(email, _server.http().latestCode(AuthService::normalisedEmail(email))));
+    QTRY_VERIFY_WITH_TIMEOUT(sync->isLive() && sync->status() == SyncStatus::idle, 10000);
+}
+
+QJsonObject Device::row(const QString& noteId)
+{
+    const auto found = blockingWait(client->tables().selectFirst("notes", "id, title, data, synced_attachments, updated_at",
+                                                                 {{"id", noteId}, {"user_id", userId()}}));
+    return found.value_or(QJsonObject());
+}
+
+void Device::writeRow(const QJsonObject& row)
+{
+    const HttpReply reply = _server.http().postJson("/rest/v1/notes", row, auth->session()->accessToken,
+                                                    {{"Prefer", "resolution=merge-duplicates"}});
+    QVERIFY2(reply.status == 201 || reply.status == 200, reply.body.constData());
+}
+
+NotePtr writeNote(NotesRepo& repo, const QString& body)
+{
+    const NotePtr note = repo.create();
+    note->onBodyEdited(body);
+    repo.save(note);
+    return note;
+}

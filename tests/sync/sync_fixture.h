@@ -1,0 +1,43 @@
+#pragma once
+
+#include "auth_service.h"
+#include "backend_client.h"
+#include "blocking_wait.h"
+#include "devserver_session.h"
+#include "services/notes_repo.h"
+#include "sync_service.h"
+
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// One device: its own data folder and session file, a backend client, the auth service, the
+// repository and the sync service, as start-up wires them.
+class Device {
+public:
+    explicit Device(DevServerSession& server);
+    ~Device();
+
+    // Signs in through the devserver's mailbox and waits until sync is idle and its channel joined.
+    void signIn(const QString& email);
+    QString userId() const { return auth->user()->id; }
+    QString dataDir() const { return _dir.filePath("data"); }
+
+    // The user's row of this note, as the backend holds it; empty when there is none.
+    QJsonObject row(const QString& noteId);
+    // Writes a row the way another client could: the given columns, as they stand.
+    void writeRow(const QJsonObject& row);
+
+    std::unique_ptr<BackendClient> client;
+    std::unique_ptr<AuthService> auth;
+    std::unique_ptr<NotesRepo> repo;
+    std::unique_ptr<SyncService> sync;
+
+private:
+    DevServerSession& _server;
+    QTemporaryDir _dir;
+};
+
+// A new note with this body, saved (and so pushed when signed in).
+NotePtr writeNote(NotesRepo& repo, const QString& body);

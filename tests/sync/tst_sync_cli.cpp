@@ -1,0 +1,153 @@
+#include "sync_fixture.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+// ombrel-cli sync, sync --watch and the changing commands across two data folders of one user.
+class TestSyncCli : public QObject {
+    Q_OBJECT
+
+private:
+    struct Run {
+        int exitCode;
+        QString out;
+        QString err;
+    };
+
+    DevServerSession* _server = nullptr;
+    QTemporaryDir _dir;
+
+    QString dataDir(const QString& device) const { return _dir.filePath(device + "/data"); }
+    QString sessionFile(const QString& device) const { return _dir.filePath(device + "/session.json"); }
+
+    // Signs the device's CLI session in, as `ombrel-cli login` would leave it.
+    void signIn(const QString& device, const QString& email)
+    {
+        QDir().mkpath(_dir.filePath(device));
+        BackendClient client(BackendConfig::make(_server->url().toString(), _server->key()),
+                             std::make_unique<FileSessionStore>(sessionFile(device)));
+        AuthService auth(client.auth());
+        blockingWait(auth.requestOtp(email));
+        blockingWait(auth.verifyOtp(email, _server->http().latestCode(email)));
+    }
+
+    void start(QProcess& process, const QString& device, const QStringList& args, const QString& url = {}) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("OMBREL_BACKEND_URL", url.isEmpty() ? _server->url().toString() : url);
+        environment.insert("OMBREL_BACKEND_KEY", _server->key());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(OMBREL_CLI),
+                      QStringList{"--data-dir", dataDir(device), "--session-file", sessionFile(device)} + args);
+    }
+
+    static Run finish(QProcess& process)
+    {
+        if (!process.waitForFinished(30000))
+            qFatal("ombrel-cli did not finish");
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    Run cli(const QString& device, const QStringList& args, const QString& url = {})
+    {
+        QProcess process;
+        start(process, device, args, url);
+        return finish(process);
+    }
+
+    NotePtr noteIn(const QString& device, const QString& id) const
+    {
+        NotesRepo repo(dataDir(device));
+        repo.init();
+        return repo.byId(id);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        _server = DevServerSession::shared();
+        QVERIFY(_server);
+        _server->changeSettings({{"otp_cooldown_seconds", 0}});
+        signIn("a", "cli@example.com");
+        signIn("b", "cli@example.com");
+    }
+
+    void changesArePublishedAndSyncBringsThem()
+    {
+        const Run created = cli("a", {"new", "--title", "Från A", "--body", "Skriven i terminalen"});
+        QCOMPARE(created.exitCode, 0);
+        QCOMPARE(created.err, QString());
+        const QString id = created.out.trimmed();
+
+        const Run synced = cli("b", {"sync"});
+        QCOMPARE(synced.exitCode, 0);
+        QCOMPARE(synced.out, "hämtade 1, skickade 0\n");
+        QCOMPARE(noteIn("b", id)->body, "Skriven i terminalen");
+
+        QCOMPARE(cli("a", {"trash", id}).exitCode, 0);
+        QCOMPARE(cli("b", {"sync"}).out, "hämtade 1, skickade 0\n");
+        QVERIFY(noteIn("b", id)->trashed);
+
+        QCOMPARE(cli("a", {"delete", id}).exitCode, 0);
+        // Deletions reach other folders live; a pull never deletes, so B pushes its copy back.
+        QCOMPARE(cli("b", {"sync"}).out, "hämtade 0, skickade 1\n");
+    }
+
+    void anUnreachableBackendLeavesTheChangeLocalUntilTheNextSync()
+    {
+        const Run offline = cli("b", {"new", "--title", "Utan nät"}, "http://127.0.0.1:9");
+        QCOMPARE(offline.exitCode, 0);
+        QVERIFY2(offline.err.contains("varning"), qPrintable(offline.err));
+        const QString id = offline.out.trimmed();
+        QVERIFY(noteIn("b", id));
+
+        QCOMPARE(cli("b", {"sync"}).out, "hämtade 0, skickade 1\n");
+        QCOMPARE(cli("a", {"sync"}).exitCode, 0);
+        QCOMPARE(noteIn("a", id)->title, "Utan nät");
+    }
+
+    void aNoteNewerThanItsRowIsPushedBySync()
+    {
+        const QString id = cli("a", {"new", "--title", "Ändras utan session"}).out.trimmed();
+        QProcess local;
+        local.start(QStringLiteral(OMBREL_CLI),
+                    {"--data-dir", dataDir("a"), "--session-file", _dir.filePath("none.json"), "favorite", id});
+        QCOMPARE(finish(local).exitCode, 0);
+        QCOMPARE(cli("a", {"sync"}).out, "hämtade 0, skickade 1\n");
+        QCOMPARE(cli("b", {"sync"}).exitCode, 0);
+        QVERIFY(noteIn("b", id)->favorite);
+    }
+
+    void syncFailsWithTheError()
+    {
+        _server->failNext("/rest/v1/notes", 503, 1, "GET");
+        const Run failed = cli("a", {"sync"});
+        QCOMPARE(failed.exitCode, 1);
+        QVERIFY(!failed.err.trimmed().isEmpty());
+        QCOMPARE(failed.out, QString());
+    }
+
+    void watchAppliesChangesUntilTerminated()
+    {
+        QProcess watch;
+        start(watch, "b", {"sync", "--watch"});
+        QTRY_VERIFY_WITH_TIMEOUT(watch.canReadLine(), 10000);
+        QVERIFY(watch.readLine().startsWith("hämtade"));
+
+        const QString id = cli("a", {"new", "--title", "Medan B lyssnar"}).out.trimmed();
+        QTRY_VERIFY_WITH_TIMEOUT(noteIn("b", id) && noteIn("b", id)->title == "Medan B lyssnar", 10000);
+
+        ::kill(pid_t(watch.processId()), SIGTERM);
+        QVERIFY(watch.waitForFinished(10000));
+        QCOMPARE(watch.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(watch.exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSyncCli)
+#include "tst_sync_cli.moc"
