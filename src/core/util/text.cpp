@@ -25,34 +25,73 @@ QStringView trimmed(QStringView s)
 
 QString cut(QStringView s, qsizetype max) { return s.left(max).toString(); }
 
+namespace {
+
+// The Latin-1 letters (A–Z, À–Þ but ×) lower-case by adding 32; every other character below
+// U+0100 is its own lower case.
+char16_t lowerLatin1(char16_t c)
+{
+    const bool upper = (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+    return upper ? char16_t(c + 32) : c;
+}
+
+// The one character whose full lower-case mapping is longer than the character: İ gives i and a
+// combining dot above. Every other character maps as its simple lower case.
+constexpr char32_t capitalIWithDot = 0x130;
+
+} // namespace
+
 QString toLower(QStringView s)
 {
     QString out(s.size(), Qt::Uninitialized);
     char16_t* to = reinterpret_cast<char16_t*>(out.data());
     qsizetype written = 0;
+    const char16_t* from = s.utf16();
+    const qsizetype size = s.size();
     qsizetype i = 0;
-    while (i < s.size()) {
-        const char16_t c = s[i].unicode();
-        if (c < 0x80) {
-            to[written++] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-            ++i;
+    // Keeps a unit of room for every unit of input not yet read, so the Latin-1 path writes freely.
+    const auto put = [&](char32_t c) {
+        const qsizetype units = QChar::requiresSurrogates(c) ? 2 : 1;
+        if (written + units + (size - i - 1) > out.size()) {
+            out.resize(written + units + (size - i));
+            to = reinterpret_cast<char16_t*>(out.data());
+        }
+        if (units == 2) {
+            to[written++] = QChar::highSurrogate(c);
+            to[written++] = QChar::lowSurrogate(c);
+        } else {
+            to[written++] = char16_t(c);
+        }
+    };
+    for (; i < size; ++i) {
+        const char16_t c = from[i];
+        if (c < 0x100) {
+            to[written++] = lowerLatin1(c);
             continue;
         }
-        // Outside ASCII the full mapping may change the length (İ gives two units).
-        const qsizetype start = i;
-        while (i < s.size() && s[i].unicode() >= 0x80)
-            ++i;
-        const QString lowered = s.mid(start, i - start).toString().toLower();
-        if (written + lowered.size() + (s.size() - i) > out.size()) {
-            out.resize(written);
-            out.append(lowered);
-            out.append(toLower(s.mid(i)));
-            return out;
+        char32_t code = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(from[i + 1]))
+            code = QChar::surrogateToUcs4(c, from[++i]);
+        if (code == capitalIWithDot) {
+            put(u'i');
+            put(0x307);
+        } else {
+            put(QChar::toLower(code));
         }
-        std::copy(lowered.utf16(), lowered.utf16() + lowered.size(), to + written);
-        written += lowered.size();
     }
     out.resize(written);
+    return out;
+}
+
+std::optional<QByteArray> toLowerLatin1(QStringView s)
+{
+    QByteArray out(s.size(), Qt::Uninitialized);
+    char* to = out.data();
+    for (const QChar c : s) {
+        if (c.unicode() >= 0x100)
+            return std::nullopt;
+        *to++ = char(lowerLatin1(c.unicode()));
+    }
     return out;
 }
 
