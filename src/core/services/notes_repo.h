@@ -17,7 +17,13 @@ public:
     // rootDir is the data folder; empty means the folder "Ombrel" in the platform's data location.
     explicit NotesRepo(QString rootDir = {}, QObject* parent = nullptr);
 
+    // Creates the folders and reads every note file, then announces the list.
     void init();
+    // The two halves of init, for a start-up that reads the notes on worker threads: the folders
+    // are made first (throwing when they cannot be), then the list that NotesLoader::load read
+    // from notesDir() is taken and announced.
+    void prepareFolders();
+    void takeLoaded(NoteList notes);
     // Reads every note file again and announces the new list.
     void reload() { _reload(); }
 
