@@ -263,13 +263,18 @@ QList<Span> inlineTagSpans(QStringView text)
 QList<Span> blankRunSpans(QStringView text)
 {
     QList<Span> cuts;
-    for (qsizetype i = ::text::find(text, u"\n\n\n"); i >= 0; i = ::text::find(text, u"\n\n\n", i)) {
-        qsizetype end = i + 3;
-        while (end < text.size() && text[end] == u'\n')
-            ++end;
-        cuts.append({i + 2, end});
-        i = end;
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n') {
+            ++run;
+            continue;
+        }
+        if (run >= 3)
+            cuts.append({i - run + 2, i});
+        run = 0;
     }
+    if (run >= 3)
+        cuts.append({text.size() - run + 2, text.size()});
     return cuts;
 }
 

@@ -85,12 +85,27 @@ QString toLower(QStringView s)
 
 std::optional<QByteArray> toLowerLatin1(QStringView s)
 {
+    // Blocks of a fixed size, checked and converted without a branch, so the compiler can do
+    // each block in a few vector instructions.
+    constexpr qsizetype block = 32;
     QByteArray out(s.size(), Qt::Uninitialized);
     char* to = out.data();
-    for (const QChar c : s) {
-        if (c.unicode() >= 0x100)
+    const char16_t* from = s.utf16();
+    const qsizetype size = s.size();
+    qsizetype i = 0;
+    for (; i + block <= size; i += block) {
+        char16_t high = 0;
+        for (qsizetype k = 0; k < block; ++k)
+            high |= from[i + k] & 0xFF00;
+        if (high != 0)
             return std::nullopt;
-        *to++ = char(lowerLatin1(c.unicode()));
+        for (qsizetype k = 0; k < block; ++k)
+            to[i + k] = char(lowerLatin1(from[i + k]));
+    }
+    for (; i < size; ++i) {
+        if (from[i] >= 0x100)
+            return std::nullopt;
+        to[i] = char(lowerLatin1(from[i]));
     }
     return out;
 }
@@ -139,6 +154,15 @@ Lines::iterator& Lines::iterator::operator++()
 
 void appendUnique(QStringList& list, const QStringList& items)
 {
+    // Most lists are a handful of tags: a set pays off only for long ones.
+    constexpr qsizetype setFrom = 32;
+    if (list.size() + items.size() < setFrom) {
+        for (const QString& item : items) {
+            if (!item.isEmpty() && !list.contains(item))
+                list.append(item);
+        }
+        return;
+    }
     QSet<QString> seen(list.cbegin(), list.cend());
     for (const QString& item : items) {
         if (item.isEmpty() || seen.contains(item))
