@@ -69,6 +69,23 @@ private slots:
             QCOMPARE(text::toLower(text), text.toLower());
         }
     }
+
+    // The one-byte form the search keeps: the same letters, and none as soon as one character
+    // lies beyond Latin-1, wherever it stands in the blocks the conversion works in.
+    void toLowerLatin1AgreesAndRefusesWideText()
+    {
+        QRandomGenerator rng(11);
+        for (int length = 0; length < 100; ++length) {
+            QString text;
+            for (int i = 0; i < length; ++i)
+                text += QChar(char16_t(rng.bounded(1, 0x100)));
+            QCOMPARE(text::toLowerLatin1(text), std::optional(text::toLower(text).toLatin1()));
+            if (length > 0) {
+                text[rng.bounded(length)] = QChar(0x130);
+                QCOMPARE(text::toLowerLatin1(text), std::nullopt);
+            }
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TextTest)
