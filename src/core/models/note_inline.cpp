@@ -263,18 +263,14 @@ QList<Span> inlineTagSpans(QStringView text)
 QList<Span> blankRunSpans(QStringView text)
 {
     QList<Span> cuts;
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\n') {
-            ++run;
-            continue;
-        }
-        if (run >= 3)
-            cuts.append({i - run + 2, i});
-        run = 0;
+    for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i)) {
+        qsizetype end = i + 1;
+        while (end < text.size() && text[end] == u'\n')
+            ++end;
+        if (end - i >= 3)
+            cuts.append({i + 2, end});
+        i = end;
     }
-    if (run >= 3)
-        cuts.append({text.size() - run + 2, text.size()});
     return cuts;
 }
 
