@@ -208,6 +208,28 @@ private slots:
         QCOMPARE(answers.count("HTTP/1.1 200"), 2);
     }
 
+    void answersAHeadThatArrivesInPieces()
+    {
+        const QByteArray body = R"({"otp_cooldown_seconds": 60})";
+        const QByteArray request
+            = requestHead("POST", "/devserver/v1/settings",
+                          {"Content-Type: application/json", "Content-Length: " + QByteArray::number(body.size())})
+            + body;
+        QTcpSocket socket;
+        socket.connectToHost(_server.url().host(), quint16(_server.url().port()));
+        QVERIFY(socket.waitForConnected(5000));
+        for (qsizetype at = 0; at < request.size(); at += 7) {
+            socket.write(request.mid(at, 7));
+            QVERIFY(socket.waitForBytesWritten(1000));
+            QTest::qWait(5);
+        }
+        QByteArray answer = socket.readAll();
+        QDeadlineTimer deadline(10000);
+        while (!answer.contains("\r\n\r\n") && socket.waitForReadyRead(int(deadline.remainingTime())))
+            answer += socket.readAll();
+        QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.constData());
+    }
+
     void throwawayClusterSkipsFlushing()
     {
         const ChildCluster cluster(_server.processId());
