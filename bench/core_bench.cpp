@@ -1,10 +1,14 @@
-// Benchmarks of the note store over a generated 10,000-note data folder. The raw read of the same
-// files (every byte, no parsing) runs in the same process, so the load can be read as a ratio.
+// Benchmarks of the note store over generated data folders of 10,000, 50,000 and 100,000 notes.
+// Every benchmark measures its yardstick in the same run and reports the ratio, as the median of
+// its iterations: the load against a raw read of the same files, the lower-casing against Qt's,
+// the scanners on a hostile note against a plain note of the same size.
 #include "store_generator.h"
 
+#include "models/note.h"
 #include "services/note_filter.h"
 #include "services/notes_repo.h"
 #include "services/tag_index.h"
+#include "util/text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,23 +18,39 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
 #include <malloc.h>
+#include <map>
 
 namespace {
-
-constexpr int noteCount = 10'000;
 
 struct Store {
     QTemporaryDir dir;
     qint64 bytes = 0;
-    Store() { bytes = generateStore(dir.path(), noteCount); }
+    explicit Store(int count) { bytes = generateStore(dir.path(), count); }
+    QString notesDir() const { return QDir(dir.path()).filePath(QStringLiteral("notes")); }
 };
 
-Store& store()
+// One store per size, made when first asked for and kept for the run.
+Store& store(int count)
 {
-    static Store s;
-    return s;
+    static std::map<int, std::unique_ptr<Store>> stores;
+    std::unique_ptr<Store>& s = stores[count];
+    if (!s)
+        s = std::make_unique<Store>(count);
+    return *s;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double millisSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 qint64 residentBytes()
@@ -42,76 +62,84 @@ qint64 residentBytes()
     return resident * 4096;
 }
 
-void BM_RawRead(benchmark::State& state)
+// The yardstick of the load: every byte of every note file read on one thread, nothing parsed.
+qint64 rawRead(const QString& notesDir)
 {
-    const QString notes = QDir(store().dir.path()).filePath(QStringLiteral("notes"));
+    qint64 total = 0;
+    QDirIterator it(notesDir, QDir::Files);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        file.open(QIODevice::ReadOnly);
+        total += file.readAll().size();
+    }
+    return total;
+}
+
+NoteList loaded(int count)
+{
+    NotesRepo repo(store(count).dir.path());
+    repo.init();
+    return repo.all();
+}
+
+void reportRatio(benchmark::State& state, const char* yardstick, const std::vector<double>& yard, const char* measured,
+                 const std::vector<double>& times)
+{
+    state.counters[yardstick] = median(yard);
+    state.counters[measured] = median(times);
+    state.counters["ratio"] = median(times) / median(yard);
+}
+
+// Goal: NotesRepo::init within 2x the raw read, and linear in the number of notes.
+void BM_InitAgainstRawRead(benchmark::State& state)
+{
+    const Store& s = store(int(state.range(0)));
+    std::vector<double> raw;
+    std::vector<double> init;
     for (auto _ : state) {
-        qint64 total = 0;
-        QDirIterator it(notes, QDir::Files);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            file.open(QIODevice::ReadOnly);
-            total += file.readAll().size();
+        Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(rawRead(s.notesDir()));
+        raw.push_back(millisSince(start));
+        NotesRepo repo(s.dir.path());
+        start = Clock::now();
+        repo.init();
+        init.push_back(millisSince(start));
+    }
+    reportRatio(state, "raw_ms", raw, "init_ms", init);
+    state.counters["init_us_per_note"] = median(init) * 1000 / double(state.range(0));
+}
+BENCHMARK(BM_InitAgainstRawRead)->Arg(10'000)->Arg(50'000)->Arg(100'000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Goal: no stall on the first search; a keystroke's filter and search at 10k within 8 ms, at 50k
+// within 40 ms. The first search after a load and the later ones are reported apart.
+void BM_SearchKeystroke(benchmark::State& state)
+{
+    const NoteList all = loaded(int(state.range(0)));
+    NoteFilter filter;
+    filter.query = QStringLiteral("kod");
+    Clock::time_point start = Clock::now();
+    filter.apply(all);
+    state.counters["first_search_ms"] = millisSince(start);
+    const QStringList queries{QStringLiteral("k"), QStringLiteral("ko"), QStringLiteral("kod"), QStringLiteral("möte"),
+                              QStringLiteral("projekt plan")};
+    std::vector<double> times;
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        for (const QString& query : queries) {
+            filter.query = query;
+            start = Clock::now();
+            hits = filter.apply(all).size();
+            times.push_back(millisSince(start));
         }
-        benchmark::DoNotOptimize(total);
     }
-    state.counters["store_bytes"] = double(store().bytes);
+    state.counters["keystroke_ms"] = median(times);
+    state.counters["last_hits"] = double(hits);
 }
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
-
-void BM_Init(benchmark::State& state)
-{
-    for (auto _ : state) {
-        NotesRepo repo(store().dir.path());
-        repo.init();
-        benchmark::DoNotOptimize(repo.all().size());
-    }
-}
-BENCHMARK(BM_Init)->Unit(benchmark::kMillisecond);
-
-void BM_Search3Letters(benchmark::State& state)
-{
-    NotesRepo repo(store().dir.path());
-    repo.init();
-    const NoteList all = repo.all();
-    TagIndex::search(all, QStringLiteral("kod"));
-    qint64 hits = 0;
-    for (auto _ : state)
-        hits = TagIndex::search(all, QStringLiteral("kod")).size();
-    state.counters["hits"] = double(hits);
-}
-BENCHMARK(BM_Search3Letters)->Unit(benchmark::kMillisecond);
-
-// The first search after a load also lower-cases every note once.
-void BM_FirstSearchAfterInit(benchmark::State& state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        NotesRepo repo(store().dir.path());
-        repo.init();
-        const NoteList all = repo.all();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(TagIndex::search(all, QStringLiteral("kod")).size());
-    }
-}
-BENCHMARK(BM_FirstSearchAfterInit)->Unit(benchmark::kMillisecond);
-
-void BM_Search2Letters(benchmark::State& state)
-{
-    NotesRepo repo(store().dir.path());
-    repo.init();
-    const NoteList all = repo.all();
-    TagIndex::search(all, QStringLiteral("ko"));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(TagIndex::search(all, QStringLiteral("ko")).size());
-}
-BENCHMARK(BM_Search2Letters)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchKeystroke)->Arg(10'000)->Arg(50'000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_DashboardFilter(benchmark::State& state)
 {
-    NotesRepo repo(store().dir.path());
-    repo.init();
-    const NoteList all = repo.all();
+    const NoteList all = loaded(10'000);
     NoteFilter filter;
     for (auto _ : state)
         benchmark::DoNotOptimize(filter.apply(all).size());
@@ -120,10 +148,8 @@ BENCHMARK(BM_DashboardFilter)->Unit(benchmark::kMicrosecond);
 
 void BM_Summaries(benchmark::State& state)
 {
-    NotesRepo repo(store().dir.path());
-    repo.init();
     TagIndex index;
-    index.rebuild(repo.all());
+    index.rebuild(loaded(10'000));
     for (auto _ : state)
         benchmark::DoNotOptimize(index.summaries().size());
 }
@@ -131,9 +157,7 @@ BENCHMARK(BM_Summaries)->Unit(benchmark::kMicrosecond);
 
 void BM_RebuildIndex(benchmark::State& state)
 {
-    NotesRepo repo(store().dir.path());
-    repo.init();
-    const NoteList all = repo.all();
+    const NoteList all = loaded(10'000);
     TagIndex index;
     for (auto _ : state)
         index.rebuild(all);
@@ -142,7 +166,7 @@ BENCHMARK(BM_RebuildIndex)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveOne(benchmark::State& state)
 {
-    NotesRepo repo(store().dir.path());
+    NotesRepo repo(store(10'000).dir.path());
     repo.init();
     const NotePtr note = repo.all().last();
     for (auto _ : state) {
@@ -152,29 +176,104 @@ void BM_SaveOne(benchmark::State& state)
 }
 BENCHMARK(BM_SaveOne)->Unit(benchmark::kMicrosecond);
 
-// Resident memory that one loaded store adds, against the bytes of its files.
-void BM_MemoryAfterInit(benchmark::State& state)
+// Goal: lower-casing without an allocation per run of non-ASCII letters. Yardstick: QString::toLower.
+void BM_ToLowerAgainstQt(benchmark::State& state)
 {
+    const NoteList all = loaded(10'000);
+    std::vector<double> qt;
+    std::vector<double> ours;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        for (const NotePtr& note : all)
+            benchmark::DoNotOptimize(note->body.toLower());
+        qt.push_back(millisSince(start));
+        start = Clock::now();
+        for (const NotePtr& note : all)
+            benchmark::DoNotOptimize(text::toLower(note->body));
+        ours.push_back(millisSince(start));
+    }
+    reportRatio(state, "qt_ms", qt, "ours_ms", ours);
+}
+BENCHMARK(BM_ToLowerAgainstQt)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Goal: every scanner of note text linear in the note's length. A 1 MB note made of one hostile
+// pattern against a plain 1 MB note of prose, tags and fenced code.
+QString hostileNote(int kind, qsizetype length)
+{
+    static const QStringList pieces{QStringLiteral("![]"), QStringLiteral("![a]("),
+                                    QStringLiteral("!["),  QStringLiteral("```\n#t\n```\n#u x\n"),
+                                    QStringLiteral("#a#"), QStringLiteral("İaİ ")};
+    QString text;
+    text.reserve(length + 16);
+    while (text.size() < length)
+        text += pieces[kind];
+    return text;
+}
+
+QString plainNote(qsizetype length)
+{
+    const QString paragraph = QStringLiteral("Möte om projektet #work och en bild ![x](../attachments/a.png) här.\n\n"
+                                             "```\nlet x = 1;\n```\n\n#todo #later\n");
+    QString text;
+    while (text.size() < length)
+        text += paragraph;
+    return text;
+}
+
+void BM_ScannersOnHostileNote(benchmark::State& state)
+{
+    constexpr qsizetype length = 1 << 20;
+    const QString plain = QStringLiteral("---\nid: plain\n---\n") + plainNote(length);
+    const QString hostile = QStringLiteral("---\nid: hostile\n---\n") + hostileNote(int(state.range(0)), length);
+    std::vector<double> plainTimes;
+    std::vector<double> hostileTimes;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        Note::fromFileString(plain, QStringLiteral("plain.md")).prepareSearch();
+        plainTimes.push_back(millisSince(start));
+        start = Clock::now();
+        Note::fromFileString(hostile, QStringLiteral("hostile.md")).prepareSearch();
+        hostileTimes.push_back(millisSince(start));
+    }
+    reportRatio(state, "plain_ms", plainTimes, "hostile_ms", hostileTimes);
+}
+BENCHMARK(BM_ScannersOnHostileNote)->DenseRange(0, 5)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Goal: the notes add at most 1.5x the store's bytes, search forms included, after a search. Run
+// alone (--benchmark_filter=Memory/10000) so that nothing else has touched the heap.
+void BM_MemoryAfterSearch(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const qint64 storeBytes = store(count).bytes;
     malloc_trim(0);
     const qint64 base = residentBytes();
-    NotesRepo repo(store().dir.path());
-    for (auto _ : state)
+    NotesRepo repo(store(count).dir.path());
+    for (auto _ : state) {
         repo.init();
-    const qint64 after = residentBytes();
+        benchmark::DoNotOptimize(TagIndex::search(repo.all(), QStringLiteral("kod")).size());
+    }
+    QCoreApplication::processEvents();
+    malloc_trim(0);
+    const qint64 added = residentBytes() - base;
     state.counters["base_rss_mb"] = double(base) / 1e6;
-    state.counters["store_mb"] = double(store().bytes) / 1e6;
-    state.counters["added_rss_mb"] = double(after - base) / 1e6;
-    state.counters["added_per_store_byte"] = double(after - base) / double(store().bytes);
+    state.counters["store_mb"] = double(storeBytes) / 1e6;
+    state.counters["added_rss_mb"] = double(added) / 1e6;
+    state.counters["ratio"] = double(added) / double(storeBytes);
 }
-BENCHMARK(BM_MemoryAfterInit)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryAfterSearch)->Arg(10'000)->Arg(50'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+// "--write-store DIR COUNT" writes a generated data folder and ends (for bench/cli_search.sh).
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--write-store") {
+        const qint64 bytes = generateStore(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+        std::printf("%lld\n", static_cast<long long>(bytes));
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
-    store();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -5,6 +5,7 @@
 #include "util/files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 
 namespace {
@@ -43,6 +44,14 @@ QString body(QRandomGenerator& rng)
     return text;
 }
 
+// A plain write: the store is scratch, so it is not flushed file by file.
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
 } // namespace
 
 qint64 generateStore(const QString& rootDir, int count, quint32 seed)
@@ -70,7 +79,7 @@ qint64 generateStore(const QString& rootDir, int count, quint32 seed)
         note.modifiedAt = Timestamp::fromMicros(start + qint64(rng.bounded(count)) * 1'000'000LL + 123);
         note.body = body(rng);
         const QByteArray text = note.toFileString().toUtf8();
-        files::writeAtomically(QDir(notesDir).filePath(NotesRepo::_safeFileName(note.title, note.id)), text);
+        writeFile(QDir(notesDir).filePath(NotesRepo::_safeFileName(note.title, note.id)), text);
         bytes += text.size();
     }
     return bytes;

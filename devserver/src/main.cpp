@@ -3,9 +3,9 @@
 #include "devtools/devtools_api.h"
 #include "http/dev_http_server.h"
 #include "options.h"
+#include "pg/postgres_cluster.h"
 #include "pg/schema_installer.h"
 #include "pg/table_catalog.h"
-#include "pg/throwaway_cluster.h"
 #include "realtime/change_feed.h"
 #include "realtime/realtime_hub.h"
 #include "rest/rest_api.h"
@@ -44,6 +44,9 @@ public:
         }
     }
 
+    // Whether the folder outlives the server.
+    bool isKept() const { return !_temporary; }
+
     QString subfolder(const QString& name) const
     {
         const QString path = QDir(_path).filePath(name);
@@ -76,8 +79,7 @@ public:
 class DevServer {
 public:
     explicit DevServer(const DevServerOptions& options)
-        : _folder(options.dataDir),
-          _cluster(options.databaseUrl.isEmpty() ? std::make_unique<ThrowawayCluster>(_folder.subfolder("postgres")) : nullptr),
+        : _folder(options.dataDir), _cluster(options.databaseUrl.isEmpty() ? ownCluster(_folder) : nullptr),
           _conninfo(_cluster ? _cluster->conninfo() : options.databaseUrl), _admin(_conninfo), _api(_conninfo),
           _tables(_admin, QStringLiteral("public")),
           _publishedTables(_admin, QStringLiteral("public"), QStringLiteral("supabase_realtime")),
@@ -90,7 +92,7 @@ public:
             std::fprintf(stderr, "ombrel-devserver: lost the database: %s\n", qPrintable(reason));
             QCoreApplication::exit(1);
         });
-        _port = _server.listen(QHostAddress::LocalHost, options.port);
+        _port = _server.serve(QHostAddress::LocalHost, options.port);
         if (_port == 0)
             throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options.port));
         _auth = std::make_unique<AuthApi>(_admin, _jwt, _mailbox, _settings, url() + QStringLiteral("/auth/v1"));
@@ -105,8 +107,15 @@ public:
     const QString& publishableKey() const { return _keys.publishableKey; }
 
 private:
+    static std::unique_ptr<PostgresCluster> ownCluster(const DataFolder& folder)
+    {
+        return std::make_unique<PostgresCluster>(folder.subfolder("postgres"),
+                                                 folder.isKept() ? PostgresCluster::Lifetime::Kept
+                                                                 : PostgresCluster::Lifetime::Throwaway);
+    }
+
     DataFolder _folder;
-    std::unique_ptr<ThrowawayCluster> _cluster;
+    std::unique_ptr<PostgresCluster> _cluster;
     QString _conninfo;
     PreparedDatabase _admin;
     AuthenticatorConnection _api;

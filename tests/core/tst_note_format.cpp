@@ -1,11 +1,148 @@
 #include "models/note.h"
 #include "util/errors.h"
 
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace note_format;
 
 namespace {
+
+// The inline patterns as regular expressions, the form the note format states them in: the
+// scanners must give what a global scan with these gives.
+namespace oracle {
+
+constexpr auto unicode = QRegularExpression::UseUnicodePropertiesOption;
+const QString tagPattern = QStringLiteral(R"(#[A-Za-z][A-Za-z0-9_\-/]*)");
+
+struct Span {
+    qsizetype start;
+    qsizetype end;
+};
+
+QList<Span> fences(const QString& text)
+{
+    static const QRegularExpression fence(QStringLiteral(R"(```[\s\S]*?```)"));
+    QList<Span> spans;
+    for (auto it = fence.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        spans.append({m.capturedStart(), m.capturedEnd()});
+    }
+    return spans;
+}
+
+bool touches(const QList<Span>& spans, qsizetype from, qsizetype to)
+{
+    return std::any_of(spans.cbegin(), spans.cend(), [&](const Span& s) { return from < s.end && to > s.start; });
+}
+
+QStringList unique(const QStringList& items)
+{
+    QStringList result;
+    for (const QString& item : items) {
+        if (!result.contains(item))
+            result.append(item);
+    }
+    return result;
+}
+
+QStringList captures(const QRegularExpression& re, const QString& text)
+{
+    QStringList found;
+    for (auto it = re.globalMatch(text); it.hasNext();)
+        found.append(it.next().captured(1));
+    return unique(found);
+}
+
+const QRegularExpression& imageLink()
+{
+    static const QRegularExpression re(QStringLiteral(R"(!\[[^\]]*\]\(([^)]+)\))"));
+    return re;
+}
+
+const QRegularExpression& inlineTag()
+{
+    static const QRegularExpression re(QStringLiteral(R"((?:^|\s)(%1))").arg(tagPattern), unicode);
+    return re;
+}
+
+QStringList tags(const QString& raw)
+{
+    QString work = raw;
+    work.remove(QRegularExpression(QStringLiteral(R"(```[\s\S]*?```)")));
+    QStringList found;
+    for (auto it = inlineTag().globalMatch(work); it.hasNext();)
+        found.append(it.next().captured(1).mid(1));
+    return unique(found);
+}
+
+QStringList images(const QString& raw) { return captures(imageLink(), raw); }
+
+QString withoutTagOnlyLines(const QString& text)
+{
+    static const QRegularExpression tagOnly(QStringLiteral(R"(^\s*%1(?:\s+%1)*\s*$)").arg(tagPattern), unicode);
+    const QList<Span> spans = fences(text);
+    QString kept;
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype lf = text.indexOf(u'\n', start);
+        const qsizetype end = lf < 0 ? text.size() : lf + 1;
+        QString line = text.mid(start, end - start);
+        const QString content = line.endsWith(u"\r\n") ? line.chopped(2) : line.endsWith(u'\n') ? line.chopped(1) : line;
+        if (!tagOnly.match(content).hasMatch() || touches(spans, start, end))
+            kept += line;
+        start = end;
+    }
+    return kept;
+}
+
+QString withoutInlineTags(const QString& text)
+{
+    const QList<Span> spans = fences(text);
+    QString kept;
+    qsizetype from = 0;
+    for (auto it = inlineTag().globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        if (touches(spans, m.capturedStart(), m.capturedEnd()))
+            continue;
+        kept += text.mid(from, m.capturedStart() - from);
+        from = m.capturedEnd();
+    }
+    return kept + text.mid(from);
+}
+
+QString stripped(const QString& raw)
+{
+    QString body = raw;
+    body.remove(imageLink());
+    body = withoutInlineTags(withoutTagOnlyLines(body));
+    body.replace(QRegularExpression(QStringLiteral("\n{3,}")), QStringLiteral("\n\n"));
+    qsizetype lead = 0;
+    while (lead < body.size() && body[lead].isSpace())
+        ++lead;
+    return body.mid(lead);
+}
+
+} // namespace oracle
+
+QString repeated(const QString& piece, qsizetype length)
+{
+    QString text;
+    while (text.size() < length)
+        text += piece;
+    return text;
+}
+
+// Text made of the characters the inline patterns turn on.
+QString randomMarkup(quint32 seed, qsizetype length)
+{
+    static const QStringList pieces{"!", "[", "]", "(", ")", "#", "a", "B", "1", "-", " ", "\n", "\r\n", "```", "\t"};
+    QRandomGenerator rng(seed);
+    QString text;
+    while (text.size() < length)
+        text += pieces[rng.bounded(pieces.size())];
+    return text;
+}
 
 Note read(const QString& text, const QString& path = QStringLiteral("/data/notes/Plain.md"))
 {
@@ -215,6 +352,31 @@ private slots:
         QCOMPARE(note.body, body);
     }
 
+    // Inputs that once made the scanners quadratic; the benchmark shows their time, this their results.
+    void scannersFollowThePatterns_data()
+    {
+        QTest::addColumn<QString>("raw");
+        constexpr qsizetype length = 3000;
+        QTest::newRow("empty image links") << repeated(QStringLiteral("![]"), length);
+        QTest::newRow("unclosed image links") << repeated(QStringLiteral("![a]("), length);
+        QTest::newRow("unclosed alt texts") << repeated(QStringLiteral("!["), length);
+        QTest::newRow("one link swallowing the rest") << repeated(QStringLiteral("![a](b"), length) + u')';
+        QTest::newRow("links between brackets") << repeated(QStringLiteral("![x](y) ]( ![ "), length);
+        QTest::newRow("fenced code with tag lines") << repeated(QStringLiteral("```\n#t\n```\n#u x\n#v\n"), length);
+        QTest::newRow("unclosed fence after tag lines") << repeated(QStringLiteral("#t\n```\n#u\n"), length) + "```";
+        QTest::newRow("tags and hashes") << repeated(QStringLiteral("#a #b#c # #d\n"), length);
+        QTest::newRow("blank runs") << repeated(QStringLiteral("\n\n\n\r\n#x\n"), length);
+        for (quint32 seed = 1; seed <= 40; ++seed)
+            QTest::addRow("random markup %u", seed) << randomMarkup(seed, 600);
+    }
+    void scannersFollowThePatterns()
+    {
+        QFETCH(QString, raw);
+        QCOMPARE(_extractInlineImages(raw), oracle::images(raw));
+        QCOMPARE(_extractInlineTags(raw), oracle::tags(raw));
+        QCOMPARE(_stripInlineTagsAndImages(raw), oracle::stripped(raw));
+    }
+
     void frontMatterTagsComeFirst()
     {
         const Note note = read(QStringLiteral("---\ntags: [b, \"\", a]\nattachments: [x.png]\n---\n#a #c ![](y.png) ![](x.png)"));
@@ -315,6 +477,18 @@ private slots:
         const Note note = read(QStringLiteral("---\ncreated: igår\nmodified: 12\ntrashedAt: [1]\n---\n"));
         QVERIFY(note.createdAt >= before);
         QVERIFY(note.modifiedAt >= before);
+        QVERIFY(!note.trashedAt);
+    }
+
+    void datesBeyondTheRangeFallBack()
+    {
+        const Timestamp before = Timestamp::now();
+        const Note note = read(QStringLiteral("---\ncreated: 999999-01-01T00:00:00Z\nmodified: 300000-01-01T00:00:00Z\n"
+                                              "trashedAt: 99999-01-01T00:00:00Z\n---\n"));
+        QVERIFY(note.createdAt >= before);
+        QVERIFY(note.modifiedAt >= before);
+        QVERIFY(note.createdAt <= Timestamp::now());
+        QVERIFY(note.modifiedAt <= Timestamp::now());
         QVERIFY(!note.trashedAt);
     }
 };

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStorageInfo>
@@ -406,6 +407,42 @@ private slots:
             ids.append(n->id);
         QCOMPARE(ids, (QStringList{"new", "old"}));
         QCOMPARE(files::read(notes + QStringLiteral("/broken.md")), brokenBefore);
+    }
+
+    // Copied files, pulls and concurrent creates can leave two files with one id.
+    void twoFilesWithOneIdGiveOneNote_data()
+    {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<QString>("kept");
+        const QByteArray older = "---\nid: same\nmodified: 2020-01-01T00:00:00.000Z\n---\nolder";
+        const QByteArray newer = "---\nid: same\nmodified: 2024-01-01T00:00:00.000Z\n---\nnewer";
+        const QByteArray undated = "---\nid: same\n---\nundated";
+        QTest::newRow("the one modified last") << older << newer << "b.md";
+        QTest::newRow("whichever file it is in") << newer << older << "a.md";
+        QTest::newRow("equal times: the first file name") << newer << newer << "a.md";
+        QTest::newRow("no times: the first file name") << undated << undated << "a.md";
+    }
+    void twoFilesWithOneIdGiveOneNote()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QFETCH(QString, kept);
+        repo().init();
+        const QString notes = repo().notesDir();
+        writeFile(notes + QStringLiteral("/a.md"), first);
+        writeFile(notes + QStringLiteral("/b.md"), second);
+        writeFile(notes + QStringLiteral("/other.md"), "---\nid: other\n---\nx");
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("skipped.*\"same\"")));
+        repo().reload();
+        QCOMPARE(repo().all().size(), 2);
+        QCOMPARE(QFileInfo(repo().byId(QStringLiteral("same"))->filePath).fileName(), kept);
+
+        repo().save(repo().byId(QStringLiteral("same")));
+        QCOMPARE(repo().all().size(), 2);
+        const QString skipped = kept == u"a.md" ? QStringLiteral("/b.md") : QStringLiteral("/a.md");
+        QCOMPARE(files::read(notes + skipped), skipped == u"/a.md" ? first : second);
     }
 
     void applyRemoteStoresWithoutEcho()

@@ -15,6 +15,8 @@ private slots:
         QTest::newRow("whole second") << 1709647629'000000LL << "2024-03-05T14:07:09.000Z";
         QTest::newRow("epoch") << 0LL << "1970-01-01T00:00:00.000Z";
         QTest::newRow("before the epoch") << -1LL << "1969-12-31T23:59:59.999999Z";
+        QTest::newRow("first moment held") << Timestamp::earliestMicros << "0001-01-01T00:00:00.000Z";
+        QTest::newRow("last moment held") << Timestamp::latestMicros << "9999-12-31T23:59:59.999999Z";
     }
     void formats()
     {
@@ -62,6 +64,13 @@ private slots:
         QTest::newRow("words") << "yesterday";
         QTest::newRow("month 13") << "2024-13-01T00:00:00Z";
         QTest::newRow("trailing text") << "2024-03-05T14:07:09Z later";
+        // Beyond what the four-digit year of the written form holds; such years once overflowed.
+        QTest::newRow("six-digit year") << "999999-01-01T00:00:00Z";
+        QTest::newRow("year 10000") << "+10000-01-01";
+        QTest::newRow("year before 1") << "-0001-01-01T00:00:00Z";
+        QTest::newRow("offset past the last year") << "9999-12-31T23:30:00-01:00";
+        QTest::newRow("offset before the first year") << "0001-01-01T00:30:00+01:00";
+        QTest::newRow("local time past the last year") << "99999-06-01T12:00:00";
     }
     void rejects()
     {

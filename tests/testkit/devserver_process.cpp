@@ -6,10 +6,10 @@ QString DevServerProcess::executable() { return QStringLiteral(OMBREL_DEVSERVER_
 
 DevServerProcess::~DevServerProcess() { stop(); }
 
-QString DevServerProcess::start()
+QString DevServerProcess::start(const QStringList& options)
 {
     _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    _process.start(executable(), {QStringLiteral("--jwt-secret"), QString::fromLatin1(jwtSecret)});
+    _process.start(executable(), QStringList{QStringLiteral("--jwt-secret"), QString::fromLatin1(jwtSecret)} + options);
     if (!_process.waitForStarted())
         return QStringLiteral("cannot start ombrel-devserver: ") + _process.errorString();
     QDeadlineTimer deadline(120000);

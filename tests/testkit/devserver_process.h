@@ -18,13 +18,15 @@ public:
     DevServerProcess& operator=(const DevServerProcess&) = delete;
     ~DevServerProcess();
 
-    // Starts the server and waits for its url= and key= lines; the error text on failure.
-    QString start();
+    // Starts the server with the test secret and any further options, and waits for its url= and
+    // key= lines; the error text on failure.
+    QString start(const QStringList& options = {});
     // Sends SIGTERM and waits; true when the server ended by itself and cleanly.
     bool stop();
 
     QUrl url() const { return _url; }
     QString key() const { return _key; }
+    qint64 processId() const { return _process.processId(); }
 
 private:
     QProcess _process;

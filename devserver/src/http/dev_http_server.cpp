@@ -1,5 +1,7 @@
 #include "dev_http_server.h"
 
+#include "http/request_guard.h"
+
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonObject>
@@ -12,19 +14,8 @@
 namespace {
 
 const QString realtimePath = QStringLiteral("/realtime/v1/websocket");
-constexpr qsizetype maxJsonBody = 10 * 1024 * 1024;
 
-bool behindGateway(const QString& path)
-{
-    return path.startsWith(QLatin1String("/auth/v1/")) || path.startsWith(QLatin1String("/rest/v1/"))
-        || path.startsWith(QLatin1String("/storage/v1/")) || path == realtimePath;
-}
-
-bool carriesJson(const QString& path)
-{
-    return path.startsWith(QLatin1String("/auth/v1/")) || path.startsWith(QLatin1String("/rest/v1/"))
-        || path.startsWith(QLatin1String("/devserver/v1/"));
-}
+ApiResponse internalError() { return ApiResponse::json(500, QJsonObject{{"message", "Internal Server Error"}}); }
 
 QString methodName(QHttpServerRequest::Method method)
 {
@@ -34,7 +25,7 @@ QString methodName(QHttpServerRequest::Method method)
 } // namespace
 
 DevHttpServer::DevHttpServer(const CallerResolver& callers, FaultInjector& faults, RealtimeHub& hub)
-    : _callers(callers), _faults(faults), _hub(hub)
+    : _callers(callers), _admission(callers), _faults(faults), _hub(hub)
 {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
         while (hasPendingWebSocketConnections())
@@ -44,11 +35,32 @@ DevHttpServer::DevHttpServer(const CallerResolver& callers, FaultInjector& fault
 
 void DevHttpServer::addService(ApiService& service) { _services.push_back(&service); }
 
+quint16 DevHttpServer::serve(const QHostAddress& address, quint16 port)
+{
+    auto tcpServer = std::make_unique<GuardedTcpServer>(_admission, this);
+    if (!tcpServer->listen(address, port))
+        return 0;
+    bind(tcpServer.get());
+    return tcpServer.release()->serverPort();
+}
+
 bool DevHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
-    const ApiRequest apiRequest = apiRequestOf(request);
     if (request.value(QByteArrayLiteral("upgrade")).compare("websocket", Qt::CaseInsensitive) == 0)
-        return acceptUpgrade(apiRequest);
+        return acceptUpgrade(apiRequestOf(request));
+    try {
+        respond(request, socket);
+    } catch (...) {
+        qWarning().noquote() << "a request failed beyond its service";
+        QHttpServerResponder responder = makeResponder(request, socket);
+        write(responder, internalError());
+    }
+    return true;
+}
+
+void DevHttpServer::respond(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    const ApiRequest apiRequest = apiRequestOf(request);
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     const ApiResponse response = answer(apiRequest);
     const int delay = _faults.takeDelay(apiRequest);
@@ -59,7 +71,6 @@ bool DevHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
             if (client && client->isOpen())
                 write(*responder, response);
         });
-    return true;
 }
 
 void DevHttpServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
@@ -107,7 +118,10 @@ ApiResponse DevHttpServer::answer(const ApiRequest& request)
             return service->handle(request);
         } catch (const std::exception& error) {
             qWarning().noquote() << request.method << request.path << "failed:" << error.what();
-            return ApiResponse::json(500, QJsonObject{{"message", "Internal Server Error"}});
+            return internalError();
+        } catch (...) {
+            qWarning().noquote() << request.method << request.path << "failed";
+            return internalError();
         }
     }
     return ApiResponse::json(404, QJsonObject{{"message", "no Route matched with those values"}});
@@ -115,9 +129,7 @@ ApiResponse DevHttpServer::answer(const ApiRequest& request)
 
 std::optional<ApiResponse> DevHttpServer::gatewayRejection(const ApiRequest& request) const
 {
-    if (carriesJson(request.path) && request.body.size() > maxJsonBody)
-        return ApiResponse::json(413, QJsonObject{{"message", "Request Entity Too Large"}});
-    if (behindGateway(request.path))
+    if (RequestAdmission::behindGateway(request.path))
         return _callers.rejectApiKey(request);
     return std::nullopt;
 }

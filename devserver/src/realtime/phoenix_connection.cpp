@@ -36,6 +36,16 @@ void PhoenixConnection::close()
 
 void PhoenixConnection::receive(const QString& text)
 {
+    try {
+        dispatch(text);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "realtime: closing a connection that failed:" << error.what();
+        _socket->close(QWebSocketProtocol::CloseCodeBadOperation, QStringLiteral("internal error"));
+    }
+}
+
+void PhoenixConnection::dispatch(const QString& text)
+{
     const auto message = decode(text);
     if (!message) {
         _socket->close(QWebSocketProtocol::CloseCodeWrongDatatype, QStringLiteral("invalid message"));

@@ -50,7 +50,9 @@ private:
     };
 
     void deliver(const QString& topic, const Channel& channel, const TableChange& change);
+    // Every message passes here; a failure closes this connection, never the server.
     void receive(const QString& text);
+    void dispatch(const QString& text);
     std::optional<Message> decode(const QString& text) const;
     void send(const QString& topic, const QString& event, const QJsonObject& payload, const QJsonValue& ref,
               const QJsonValue& joinRef);

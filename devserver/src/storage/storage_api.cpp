@@ -14,7 +14,6 @@
 namespace {
 
 const QString prefix = QStringLiteral("/storage/v1/object/");
-constexpr qint64 globalFileSizeLimit = 50 * 1024 * 1024;
 
 // An answer in the storage service's error shape; every error but a server fault travels as
 // HTTP 400 with the real status in the body.
@@ -42,6 +41,12 @@ StorageError noSuchBucket()
 {
     return StorageError(404, QStringLiteral("NoSuchBucket"), QStringLiteral("Bucket not found"),
                         QStringLiteral("Bucket not found"));
+}
+
+StorageError tooLarge()
+{
+    return StorageError(413, QStringLiteral("EntityTooLarge"), QStringLiteral("Payload too large"),
+                        QStringLiteral("The object exceeded the maximum allowed size"));
 }
 
 StorageError noSuchKey()
@@ -85,6 +90,8 @@ std::optional<QString> nullIfEmpty(const QString& text) { return text.isEmpty() 
 StorageApi::StorageApi(PgConnection& db, PgConnection& admin, const CallerResolver& callers, QDir objectsDir)
     : _db(db), _admin(admin), _callers(callers), _objectsDir(std::move(objectsDir))
 {}
+
+ApiResponse StorageApi::objectTooLarge() { return tooLarge().response(); }
 
 bool StorageApi::serves(const QString& path) const { return path.startsWith(prefix); }
 
@@ -130,10 +137,9 @@ ApiResponse StorageApi::dispatch(const ApiRequest& request)
 ApiResponse StorageApi::upload(const ApiRequest& request, const Caller& caller, const Target& target, bool upsert)
 {
     const Bucket found = bucket(target.bucket, caller);
-    const qint64 limit = found.fileSizeLimit > 0 ? std::min(found.fileSizeLimit, globalFileSizeLimit) : globalFileSizeLimit;
+    const qint64 limit = found.fileSizeLimit > 0 ? std::min(found.fileSizeLimit, maxObjectSize) : maxObjectSize;
     if (request.body.size() > limit)
-        throw StorageError(413, QStringLiteral("EntityTooLarge"), QStringLiteral("Payload too large"),
-                           QStringLiteral("The object exceeded the maximum allowed size"));
+        throw tooLarge();
     const QByteArray contentType
         = request.header("content-type").isEmpty() ? QByteArray("application/octet-stream") : request.header("content-type");
     const QByteArray cacheControl

@@ -12,7 +12,13 @@
 // that the bucket's policies decide, and a file named after the row's id below `objectsDir`.
 class StorageApi : public ApiService {
 public:
+    // The project's global file size limit; a bucket may set a lower one.
+    static constexpr qint64 maxObjectSize = 50 * 1024 * 1024;
+
     StorageApi(PgConnection& db, PgConnection& admin, const CallerResolver& callers, QDir objectsDir);
+
+    // The answer to an object over the size limit.
+    static ApiResponse objectTooLarge();
 
     bool serves(const QString& path) const override;
     ApiResponse handle(const ApiRequest& request) override;

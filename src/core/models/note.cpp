@@ -91,11 +91,13 @@ QString Note::toFileString() const
     return out;
 }
 
-Note Note::fromFileString(const QString& text, const QString& path)
+Note Note::fromFileString(const QString& text, const QString& path) { return fromFileString(text, path, Timestamp::now()); }
+
+Note Note::fromFileString(const QString& text, const QString& path, Timestamp now)
 {
     const FrontMatter::Split split = FrontMatter::split(text);
     const FrontMatter front = split.yaml ? FrontMatter::parse(*split.yaml) : FrontMatter();
-    const QString rawBody = split.body.toString();
+    const QStringView rawBody = split.body;
 
     Note note;
     note.body = _stripInlineTagsAndImages(rawBody);
@@ -110,7 +112,6 @@ Note Note::fromFileString(const QString& text, const QString& path)
     note.favorite = front.isTrue(QStringLiteral("favorite"));
     note.trashed = front.isTrue(QStringLiteral("trashed"));
     note.trashedAt = _parseDate(front.text(QStringLiteral("trashedAt")));
-    const Timestamp now = Timestamp::now();
     note.createdAt = _parseDate(front.text(QStringLiteral("created"))).value_or(now);
     note.modifiedAt = _parseDate(front.text(QStringLiteral("modified"))).value_or(now);
     note.filePath = path;
@@ -128,6 +129,22 @@ QString Note::preview() const
         return text::cut(line, previewMax) + QChar(0x2026);
     }
     return {};
+}
+
+void Note::prepareSearch() const
+{
+    lowerTitle();
+    lowerTags();
+    lowerBody();
+}
+
+QStringList Note::LowerList::operator()(const QStringList& values) const
+{
+    QStringList result;
+    result.reserve(values.size());
+    for (const QString& value : values)
+        result.append(text::toLower(value));
+    return result;
 }
 
 void Note::onBodyEdited(const QString& text)

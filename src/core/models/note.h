@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/search_text.h"
 #include "util/text.h"
 #include "util/timestamp.h"
 
@@ -31,49 +32,53 @@ public:
     QString toFileString() const;
 
     // Builds a note from a file's text; throws OmbrelError when the front matter cannot be read.
+    // Dates that cannot be read become `now` (the time of reading when not given).
     static Note fromFileString(const QString& text, const QString& path);
+    static Note fromFileString(const QString& text, const QString& path, Timestamp now);
 
     // One line for note cards.
     QString preview() const;
 
     void onBodyEdited(const QString& text);
 
-    // Title, tags and body lower-cased for the search, each computed once per value.
+    // Title, tags and body lower-cased for the search, each made once per value.
     const QString& lowerTitle() const { return _lowerTitle.of(title); }
     const QStringList& lowerTags() const { return _lowerTags.of(tags); }
-    const QString& lowerBody() const { return _lowerBody.of(body); }
+    const SearchText& lowerBody() const { return _lowerBody.of(body); }
+    // Makes the three now, so that the first search finds them ready.
+    void prepareSearch() const;
 
 private:
-    // The lower-cased form of a value, kept until the value is replaced or changed.
-    template<typename Text>
-    class LowerCased {
+    // A form of a value made by Make, kept until the value is replaced or changed.
+    template<typename Value, typename Form, typename Make>
+    class SearchForm {
     public:
-        const Text& of(const Text& current) const
+        const Form& of(const Value& current) const
         {
             if (!_source.isSharedWith(current)) {
                 _source = current;
-                _lower = lowered(current);
+                _form = Make{}(current);
             }
-            return _lower;
+            return _form;
         }
 
     private:
-        static QString lowered(const QString& value) { return text::toLower(value); }
-        static QStringList lowered(const QStringList& values)
-        {
-            QStringList result;
-            result.reserve(values.size());
-            for (const QString& value : values)
-                result.append(text::toLower(value));
-            return result;
-        }
-        mutable Text _source;
-        mutable Text _lower;
+        mutable Value _source;
+        mutable Form _form;
+    };
+    struct LowerText {
+        QString operator()(const QString& value) const { return text::toLower(value); }
+    };
+    struct LowerList {
+        QStringList operator()(const QStringList& values) const;
+    };
+    struct LowerBody {
+        SearchText operator()(const QString& value) const { return SearchText::lowerCased(value); }
     };
 
-    LowerCased<QString> _lowerTitle;
-    LowerCased<QStringList> _lowerTags;
-    LowerCased<QString> _lowerBody;
+    SearchForm<QString, QString, LowerText> _lowerTitle;
+    SearchForm<QStringList, QStringList, LowerList> _lowerTags;
+    SearchForm<QString, SearchText, LowerBody> _lowerBody;
 };
 
 using NotePtr = std::shared_ptr<Note>;
@@ -89,8 +94,8 @@ QString _yamlEscape(const QString& text);
 std::optional<Timestamp> _parseDate(const std::optional<QString>& value);
 std::optional<QString> _firstLineAsTitle(QStringView body);
 QString _idFromPath(QStringView path);
-QStringList _extractInlineTags(const QString& rawBody);
-QStringList _extractInlineImages(const QString& rawBody);
-QString _stripInlineTagsAndImages(const QString& rawBody);
+QStringList _extractInlineTags(QStringView rawBody);
+QStringList _extractInlineImages(QStringView rawBody);
+QString _stripInlineTagsAndImages(QStringView rawBody);
 
 } // namespace note_format

@@ -2,9 +2,13 @@
 // that protect tags from being taken or removed. Every body of the data folder passes through
 // here at start-up, so the patterns are matched by small scanners; each one names the pattern it
 // matches, with the same leftmost, non-overlapping semantics as a global regular-expression scan.
+// Every scanner walks the text once from left to right: its time grows with the note's length
+// whatever the note holds.
 #include "note.h"
 
 #include "util/text.h"
+
+#include <limits>
 
 namespace {
 
@@ -49,10 +53,23 @@ QList<Span> fencedSpans(QStringView s)
     return spans;
 }
 
-bool touchesSpan(const QList<Span>& spans, qsizetype from, qsizetype to)
-{
-    return std::any_of(spans.cbegin(), spans.cend(), [&](const Span& s) { return from < s.end && to > s.start; });
-}
+// Answers whether a range touches one of the fenced spans, for ranges asked in the order of
+// their starts: spans that end before a range are passed once and never looked at again.
+class SpanCursor {
+public:
+    explicit SpanCursor(const QList<Span>& spans) : _spans(spans) {}
+
+    bool touches(qsizetype from, qsizetype to)
+    {
+        while (_next < _spans.size() && _spans[_next].end <= from)
+            ++_next;
+        return _next < _spans.size() && _spans[_next].start < to;
+    }
+
+private:
+    const QList<Span>& _spans;
+    qsizetype _next = 0;
+};
 
 struct TagMatch {
     qsizetype start; // where the match begins: the whitespace before the tag, or the tag itself
@@ -81,17 +98,43 @@ struct ImageMatch {
     QStringView link;
 };
 
+// Where a character next occurs at or after a position, for positions asked in rising order: the
+// last answer is kept, so the text is searched only once however often it is asked.
+class NextOf {
+public:
+    NextOf(QStringView s, QChar c) : _s(s), _c(c) {}
+
+    qsizetype from(qsizetype pos)
+    {
+        const bool known = pos >= _searchedFrom && (_at < 0 || _at >= pos);
+        if (!known) {
+            _searchedFrom = pos;
+            _at = _s.indexOf(_c, pos);
+        }
+        return _at;
+    }
+
+private:
+    QStringView _s;
+    QChar _c;
+    qsizetype _searchedFrom = std::numeric_limits<qsizetype>::max();
+    qsizetype _at = -1;
+};
+
 // "!\[[^\]]*\]\(([^)]+)\)".
 QList<ImageMatch> imageLinks(QStringView s)
 {
     QList<ImageMatch> matches;
+    NextOf nextBracket(s, u']');
+    NextOf nextParen(s, u')');
     qsizetype i = ::text::find(s, u"![");
     while (i >= 0) {
-        const qsizetype closeBracket = s.indexOf(u']', i + 2);
+        const qsizetype closeBracket = nextBracket.from(i + 2);
         if (closeBracket < 0)
             break;
-        const qsizetype closeParen = s.indexOf(u')', closeBracket + 2);
-        const bool found = closeBracket + 1 < s.size() && s[closeBracket + 1] == u'(' && closeParen > closeBracket + 2;
+        const bool opens = closeBracket + 1 < s.size() && s[closeBracket + 1] == u'(';
+        const qsizetype closeParen = opens ? nextParen.from(closeBracket + 2) : -1;
+        const bool found = closeParen > closeBracket + 2;
         if (found) {
             matches.append({i, closeParen + 1, s.mid(closeBracket + 2, closeParen - closeBracket - 2)});
             i = ::text::find(s, u"![", closeParen + 1);
@@ -122,95 +165,134 @@ bool isTagOnlyLine(QStringView line)
     }
 }
 
-QString without(const QString& text, const QList<Span>& cuts)
+// The text with the spans cut out.
+QString without(QStringView text, const QList<Span>& cuts)
 {
-    if (cuts.isEmpty())
-        return text;
     QString result;
     result.reserve(text.size());
     qsizetype kept = 0;
     for (const Span& cut : cuts) {
-        result.append(QStringView(text).mid(kept, cut.start - kept));
+        result.append(text.mid(kept, cut.start - kept));
         kept = cut.end;
     }
-    result.append(QStringView(text).mid(kept));
+    result.append(text.mid(kept));
     return result;
 }
 
-// Drops the lines made only of tags, with their line breaks; lines touching fenced code stay.
-QString withoutImageLinks(const QString& text)
+// A text that a series of steps cuts spans out of; it is copied only by a step that cuts.
+class Edited {
+public:
+    explicit Edited(QStringView original) : _current(original) {}
+
+    QStringView current() const { return _current; }
+
+    void cut(const QList<Span>& cuts)
+    {
+        if (cuts.isEmpty())
+            return;
+        _owned = without(_current, cuts);
+        _current = _owned;
+    }
+
+    // The text without the whitespace at its start.
+    QString trimmedStart() const
+    {
+        const qsizetype lead = _current.size() - ::text::trimmedStart(_current).size();
+        if (lead == 0 && !_owned.isNull())
+            return _owned;
+        return _current.mid(lead).toString();
+    }
+
+private:
+    QString _owned;
+    QStringView _current;
+};
+
+// Whether a number sign followed by an ASCII letter occurs: without one there is no tag.
+bool mayHoldTags(QStringView s)
+{
+    for (qsizetype i = s.indexOf(u'#'); i >= 0; i = s.indexOf(u'#', i + 1)) {
+        if (i + 1 < s.size() && isAsciiLetter(s[i + 1]))
+            return true;
+    }
+    return false;
+}
+
+QList<Span> imageLinkSpans(QStringView text)
 {
     QList<Span> cuts;
     for (const ImageMatch& m : imageLinks(text))
         cuts.append({m.start, m.end});
-    return without(text, cuts);
+    return cuts;
 }
 
-QString withoutTagOnlyLines(const QString& text)
+// The lines made only of tags, with their line breaks; lines touching fenced code stay.
+QList<Span> tagOnlyLineSpans(QStringView text)
 {
     const QList<Span> spans = fencedSpans(text);
+    SpanCursor fenced(spans);
     QList<Span> cuts;
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = text.indexOf(u'\n', start);
         end = end < 0 ? text.size() : end + 1;
-        QStringView line = QStringView(text).mid(start, end - start);
+        QStringView line = text.mid(start, end - start);
         if (line.endsWith(u'\n'))
             line.chop(line.endsWith(u"\r\n") ? 2 : 1);
-        if (isTagOnlyLine(line) && !touchesSpan(spans, start, end))
+        if (isTagOnlyLine(line) && !fenced.touches(start, end))
             cuts.append({start, end});
         start = end;
     }
-    return without(text, cuts);
+    return cuts;
 }
 
-// Removes every inline tag outside fenced code, with the one whitespace character before it.
-QString withoutInlineTags(const QString& text)
+// Every inline tag outside fenced code, with the one whitespace character before it.
+QList<Span> inlineTagSpans(QStringView text)
 {
     const QList<Span> spans = fencedSpans(text);
+    SpanCursor fenced(spans);
     QList<Span> cuts;
     for (const TagMatch& m : inlineTags(text)) {
-        if (!touchesSpan(spans, m.start, m.end))
+        if (!fenced.touches(m.start, m.end))
             cuts.append({m.start, m.end});
     }
-    return without(text, cuts);
+    return cuts;
 }
 
-// Every run of three or more LF becomes exactly two.
-QString collapseBlankRuns(const QString& text)
+// Every run of three or more LF, but for its first two.
+QList<Span> blankRunSpans(QStringView text)
 {
     QList<Span> cuts;
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        run = text[i] == u'\n' ? run + 1 : 0;
-        if (run == 3)
-            cuts.append({i, i + 1});
-        else if (run > 3)
-            cuts.back().end = i + 1;
+    for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i)) {
+        qsizetype end = i + 1;
+        while (end < text.size() && text[end] == u'\n')
+            ++end;
+        if (end - i >= 3)
+            cuts.append({i + 2, end});
+        i = end;
     }
-    return without(text, cuts);
+    return cuts;
 }
-
-QString withoutFencedCode(const QString& text) { return without(text, fencedSpans(text)); }
 
 } // namespace
 
 namespace note_format {
 
-QStringList _extractInlineTags(const QString& rawBody)
+QStringList _extractInlineTags(QStringView rawBody)
 {
     QStringList tags;
-    if (!rawBody.contains(u'#'))
+    if (!mayHoldTags(rawBody))
         return tags;
-    const QString work = withoutFencedCode(rawBody);
+    Edited work(rawBody);
+    work.cut(fencedSpans(rawBody));
     QStringList found;
-    for (const TagMatch& m : inlineTags(work))
-        found.append(work.mid(m.tag + 1, m.end - m.tag - 1));
+    for (const TagMatch& m : inlineTags(work.current()))
+        found.append(work.current().mid(m.tag + 1, m.end - m.tag - 1).toString());
     ::text::appendUnique(tags, found);
     return tags;
 }
 
-QStringList _extractInlineImages(const QString& rawBody)
+QStringList _extractInlineImages(QStringView rawBody)
 {
     QStringList links;
     QStringList found;
@@ -220,14 +302,16 @@ QStringList _extractInlineImages(const QString& rawBody)
     return links;
 }
 
-QString _stripInlineTagsAndImages(const QString& rawBody)
+QString _stripInlineTagsAndImages(QStringView rawBody)
 {
-    QString body = withoutImageLinks(rawBody);
-    if (body.contains(u'#'))
-        body = withoutInlineTags(withoutTagOnlyLines(body));
-    body = collapseBlankRuns(body);
-    const qsizetype lead = body.size() - ::text::trimmedStart(body).size();
-    return lead == 0 ? body : body.mid(lead);
+    Edited body(rawBody);
+    body.cut(imageLinkSpans(body.current()));
+    if (mayHoldTags(body.current())) {
+        body.cut(tagOnlyLineSpans(body.current()));
+        body.cut(inlineTagSpans(body.current()));
+    }
+    body.cut(blankRunSpans(body.current()));
+    return body.trimmedStart();
 }
 
 } // namespace note_format

@@ -1,17 +1,16 @@
 #include "notes_repo.h"
 
+#include "services/notes_loader.h"
 #include "util/errors.h"
 #include "util/files.h"
 #include "util/text.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QtConcurrent/QtConcurrentMap>
 
 namespace {
 
@@ -61,16 +60,6 @@ QString extensionOfFileName(const QString& path)
     return dot > 0 ? name.mid(dot) : QString();
 }
 
-// A file that cannot be read as a note is passed over without a word.
-std::optional<Note> readNoteOrNothing(const QString& path)
-{
-    try {
-        return NotesRepo::readNoteFile(path);
-    } catch (const OmbrelError&) {
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 NotesRepo::NotesRepo(QString rootDir, QObject* parent) : QObject(parent), _rootDir(std::move(rootDir)) {}
@@ -79,14 +68,25 @@ void NotesRepo::init()
 {
     if (_initialized)
         return;
+    prepareFolders();
+    takeLoaded(NotesLoader::load(_notesDir));
+}
+
+void NotesRepo::prepareFolders()
+{
     _resolveBaseDir();
     _notesDir = QDir(_rootDir).filePath(QStringLiteral("notes"));
     _attachmentsDir = QDir(_rootDir).filePath(QStringLiteral("attachments"));
     _refuseLinkedFolders();
     files::makeFolder(_notesDir);
     files::makeFolder(_attachmentsDir);
-    _reload();
+}
+
+void NotesRepo::takeLoaded(NoteList notes)
+{
+    _notes = std::move(notes);
     _initialized = true;
+    _announce();
 }
 
 void NotesRepo::_resolveBaseDir()
@@ -111,36 +111,11 @@ void NotesRepo::_refuseLinkedFolders() const
 
 void NotesRepo::_reload()
 {
-    _notes.clear();
-    QDir dir(_notesDir);
-    if (!dir.exists()) {
-        _announce();
-        return;
-    }
-    QStringList paths;
-    QDirIterator entries(_notesDir, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    while (entries.hasNext()) {
-        const QString path = entries.next();
-        if (path.toLower().endsWith(u".md") && entries.fileInfo().isFile())
-            paths.append(path);
-    }
-    // Reading and parsing are independent per file, so they use every core.
-    for (std::optional<Note>& note : QtConcurrent::blockingMapped<QList<std::optional<Note>>>(paths, readNoteOrNothing)) {
-        if (note)
-            _notes.append(std::make_shared<Note>(std::move(*note)));
-    }
-    std::stable_sort(_notes.begin(), _notes.end(),
-                     [](const NotePtr& a, const NotePtr& b) { return a->modifiedAt > b->modifiedAt; });
+    _notes = NotesLoader::load(_notesDir);
     _announce();
 }
 
-Note NotesRepo::readNoteFile(const QString& path)
-{
-    const std::optional<QString> text = files::decodeUtf8(files::read(path));
-    if (!text)
-        throw OmbrelError(QStringLiteral("%1 is not UTF-8 text").arg(path));
-    return Note::fromFileString(*text, path);
-}
+Note NotesRepo::readNoteFile(const QString& path) { return NotesLoader::readFile(path, Timestamp::now()); }
 
 NotePtr NotesRepo::byId(const QString& id) const
 {

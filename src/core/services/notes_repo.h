@@ -18,9 +18,14 @@ public:
     // rootDir is the data folder; empty means the folder "Ombrel" in the platform's data location.
     explicit NotesRepo(QString rootDir = {}, QObject* parent = nullptr);
 
-    // Resolves and creates the folders and reads every note; throws OmbrelError when the notes or
-    // attachments folder is a symbolic link.
+    // Creates the folders and reads every note file, then announces the list; throws OmbrelError when
+    // the notes or attachments folder is a symbolic link.
     void init();
+    // The two halves of init, for a start-up that reads the notes on worker threads: the folders
+    // are made first (throwing when they cannot be, or are links), then the list that
+    // NotesLoader::load read from notesDir() is taken and announced.
+    void prepareFolders();
+    void takeLoaded(NoteList notes);
     // Reads every note file again and announces the new list; refuses linked folders as init does.
     void reload();
 

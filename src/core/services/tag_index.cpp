@@ -36,21 +36,21 @@ int withTags(int score, const QStringList& lowerTags, const QString& q)
     return score;
 }
 
-int withBody(int score, const QString& lowerBody, const QString& q)
+int withBody(int score, const SearchText& lowerBody, const SearchQuery& q)
 {
-    if (!text::has(lowerBody, q))
+    if (!lowerBody.contains(q))
         return score;
     return score == 0 ? 100 : score + 50;
 }
 
 // All comparisons are on lower-cased texts, the query matched as one whole substring.
-int scoreOf(const Note& note, const QString& q)
+int scoreOf(const Note& note, const SearchQuery& q)
 {
-    return withBody(withTags(titleScore(note.lowerTitle(), q), note.lowerTags(), q), note.lowerBody(), q);
+    return withBody(withTags(titleScore(note.lowerTitle(), q.text()), note.lowerTags(), q.text()), note.lowerBody(), q);
 }
 
 // Every note's score; a large list is scored on all cores, each note by one thread.
-QList<int> scoresOf(const NoteList& notes, const QString& q)
+QList<int> scoresOf(const NoteList& notes, const SearchQuery& q)
 {
     constexpr qsizetype chunkSize = 512;
     QList<int> scores(notes.size());
@@ -111,7 +111,7 @@ QList<TagSummary> TagIndex::summaries() const
 
 NoteList TagIndex::search(const NoteList& notes, const QString& query)
 {
-    const QString q = text::toLower(text::trimmed(query));
+    const SearchQuery q(text::toLower(text::trimmed(query)));
     if (q.isEmpty())
         return notes;
     const QList<int> scores = scoresOf(notes, q);

@@ -25,34 +25,88 @@ QStringView trimmed(QStringView s)
 
 QString cut(QStringView s, qsizetype max) { return s.left(max).toString(); }
 
+namespace {
+
+// The Latin-1 letters (A–Z, À–Þ but ×) lower-case by adding 32; every other character below
+// U+0100 is its own lower case.
+char16_t lowerLatin1(char16_t c)
+{
+    const bool upper = (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+    return upper ? char16_t(c + 32) : c;
+}
+
+// The one character whose full lower-case mapping is longer than the character: İ gives i and a
+// combining dot above. Every other character maps as its simple lower case.
+constexpr char32_t capitalIWithDot = 0x130;
+
+} // namespace
+
 QString toLower(QStringView s)
 {
     QString out(s.size(), Qt::Uninitialized);
     char16_t* to = reinterpret_cast<char16_t*>(out.data());
     qsizetype written = 0;
+    const char16_t* from = s.utf16();
+    const qsizetype size = s.size();
     qsizetype i = 0;
-    while (i < s.size()) {
-        const char16_t c = s[i].unicode();
-        if (c < 0x80) {
-            to[written++] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-            ++i;
+    // Keeps a unit of room for every unit of input not yet read, so the Latin-1 path writes freely.
+    const auto put = [&](char32_t c) {
+        const qsizetype units = QChar::requiresSurrogates(c) ? 2 : 1;
+        if (written + units + (size - i - 1) > out.size()) {
+            out.resize(written + units + (size - i));
+            to = reinterpret_cast<char16_t*>(out.data());
+        }
+        if (units == 2) {
+            to[written++] = QChar::highSurrogate(c);
+            to[written++] = QChar::lowSurrogate(c);
+        } else {
+            to[written++] = char16_t(c);
+        }
+    };
+    for (; i < size; ++i) {
+        const char16_t c = from[i];
+        if (c < 0x100) {
+            to[written++] = lowerLatin1(c);
             continue;
         }
-        // Outside ASCII the full mapping may change the length (İ gives two units).
-        const qsizetype start = i;
-        while (i < s.size() && s[i].unicode() >= 0x80)
-            ++i;
-        const QString lowered = s.mid(start, i - start).toString().toLower();
-        if (written + lowered.size() + (s.size() - i) > out.size()) {
-            out.resize(written);
-            out.append(lowered);
-            out.append(toLower(s.mid(i)));
-            return out;
+        char32_t code = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(from[i + 1]))
+            code = QChar::surrogateToUcs4(c, from[++i]);
+        if (code == capitalIWithDot) {
+            put(u'i');
+            put(0x307);
+        } else {
+            put(QChar::toLower(code));
         }
-        std::copy(lowered.utf16(), lowered.utf16() + lowered.size(), to + written);
-        written += lowered.size();
     }
     out.resize(written);
+    return out;
+}
+
+std::optional<QByteArray> toLowerLatin1(QStringView s)
+{
+    // Blocks of a fixed size, checked and converted without a branch, so the compiler can do
+    // each block in a few vector instructions.
+    constexpr qsizetype block = 32;
+    QByteArray out(s.size(), Qt::Uninitialized);
+    char* to = out.data();
+    const char16_t* from = s.utf16();
+    const qsizetype size = s.size();
+    qsizetype i = 0;
+    for (; i + block <= size; i += block) {
+        char16_t high = 0;
+        for (qsizetype k = 0; k < block; ++k)
+            high |= from[i + k] & 0xFF00;
+        if (high != 0)
+            return std::nullopt;
+        for (qsizetype k = 0; k < block; ++k)
+            to[i + k] = char(lowerLatin1(from[i + k]));
+    }
+    for (; i < size; ++i) {
+        if (from[i] >= 0x100)
+            return std::nullopt;
+        to[i] = char(lowerLatin1(from[i]));
+    }
     return out;
 }
 
@@ -100,6 +154,15 @@ Lines::iterator& Lines::iterator::operator++()
 
 void appendUnique(QStringList& list, const QStringList& items)
 {
+    // Most lists are a handful of tags: a set pays off only for long ones.
+    constexpr qsizetype setFrom = 32;
+    if (list.size() + items.size() < setFrom) {
+        for (const QString& item : items) {
+            if (!item.isEmpty() && !list.contains(item))
+                list.append(item);
+        }
+        return;
+    }
     QSet<QString> seen(list.cbegin(), list.cend());
     for (const QString& item : items) {
         if (item.isEmpty() || seen.contains(item))

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <optional>
 
 // Small text helpers shared by the note format, the file names and the search.
 namespace text {
@@ -21,9 +24,12 @@ QString cut(QStringView s, qsizetype max);
 qsizetype find(QStringView s, QStringView needle, qsizetype from = 0);
 inline bool has(QStringView s, QStringView needle) { return find(s, needle) >= 0; }
 
-// Lower-cases with the full Unicode case mapping, independent of the locale; runs of ASCII, most
-// of any note, take a fast path.
+// Lower-cases with the full Unicode case mapping, independent of the locale, in one pass and one
+// allocation; the Latin-1 letters (all of Swedish) take a fast path.
 QString toLower(QStringView s);
+// The same lower-casing written in Latin-1, one byte a character; none when a character of s lies
+// beyond Latin-1.
+std::optional<QByteArray> toLowerLatin1(QStringView s);
 
 // The lines of a text split at LF or CR LF, walked lazily: `for (QStringView line : lines(s))`.
 class Lines {

@@ -91,13 +91,15 @@ std::optional<Timestamp> Timestamp::parse(QStringView text)
     const int second = m.capturedView(6).toInt();
     if (!date.isValid() || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
+    if (date.year() < firstYear || date.year() > lastYear)
+        return std::nullopt;
     const qint64 fraction = m.hasCaptured(7) ? fractionMicros(m.capturedView(7)) : 0;
     const qint64 secondsOfDay = hour * 3600 + minute * 60 + second;
 
     if (!m.hasCaptured(8)) {
         // No zone designator: the wall-clock time of this machine.
         const QDateTime local(date, QTime(hour, minute, second), Qt::LocalTime);
-        return Timestamp(local.toSecsSinceEpoch() * microsPerSecond + fraction);
+        return inRange(local.toSecsSinceEpoch() * microsPerSecond + fraction);
     }
     qint64 offsetSeconds = 0;
     if (m.hasCaptured(9)) {
@@ -105,7 +107,14 @@ std::optional<Timestamp> Timestamp::parse(QStringView text)
         offsetSeconds = sign * (m.capturedView(10).toInt() * 3600 + m.capturedView(11).toInt() * 60);
     }
     const qint64 days = date.toJulianDay() - unixEpochJulianDay;
-    return Timestamp(days * microsPerDay + (secondsOfDay - offsetSeconds) * microsPerSecond + fraction);
+    return inRange(days * microsPerDay + (secondsOfDay - offsetSeconds) * microsPerSecond + fraction);
+}
+
+std::optional<Timestamp> Timestamp::inRange(qint64 micros)
+{
+    if (micros < earliestMicros || micros > latestMicros)
+        return std::nullopt;
+    return Timestamp(micros);
 }
 
 QString Timestamp::toString() const

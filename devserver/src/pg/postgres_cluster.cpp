@@ -1,4 +1,4 @@
-#include "throwaway_cluster.h"
+#include "postgres_cluster.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -53,8 +53,9 @@ quint16 freeLoopbackPort()
 
 } // namespace
 
-ThrowawayCluster::ThrowawayCluster(const QString& dir)
-    : _dataDir(QDir(dir).filePath(QStringLiteral("data"))), _socketDir(QDir(dir).filePath(QStringLiteral("socket")))
+PostgresCluster::PostgresCluster(const QString& dir, Lifetime lifetime)
+    : _lifetime(lifetime), _dataDir(QDir(dir).filePath(QStringLiteral("data"))),
+      _socketDir(QDir(dir).filePath(QStringLiteral("socket")))
 {
     if (runningAsRoot()) {
         // postgres must be able to reach its folders below ours.
@@ -68,14 +69,14 @@ ThrowawayCluster::ThrowawayCluster(const QString& dir)
     start();
 }
 
-ThrowawayCluster::~ThrowawayCluster() { stop(); }
+PostgresCluster::~PostgresCluster() { stop(); }
 
-QString ThrowawayCluster::conninfo() const
+QString PostgresCluster::conninfo() const
 {
     return QStringLiteral("host=127.0.0.1 port=%1 user=postgres dbname=postgres").arg(_port);
 }
 
-void ThrowawayCluster::initdb()
+void PostgresCluster::initdb()
 {
     makeOwnedFolder(_dataDir);
     QStringList command{binDir + "initdb", "-D", _dataDir, "-U", "postgres", "-A", "trust", "-E", "UTF8", "--no-locale", "-N"};
@@ -88,7 +89,7 @@ void ThrowawayCluster::initdb()
         throw std::runtime_error("initdb failed: " + process.readAll().toStdString());
 }
 
-void ThrowawayCluster::start()
+void PostgresCluster::start()
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
         _port = freeLoopbackPort();
@@ -103,16 +104,7 @@ void ThrowawayCluster::start()
                 _exit(127);
             prctl(PR_SET_PDEATHSIG, SIGINT);
         });
-        _server->start(binDir + "postgres", {"-D", _dataDir,
-                                             "-p", QString::number(_port),
-                                             "-k", _socketDir,
-                                             "-c", "listen_addresses=127.0.0.1",
-                                             "-c", "fsync=off",
-                                             "-c", "synchronous_commit=off",
-                                             "-c", "full_page_writes=off",
-                                             "-c", "wal_level=logical",
-                                             "-c", "log_min_messages=fatal",
-                                             "-c", "log_min_error_statement=panic"});
+        _server->start(binDir + "postgres", serverArguments());
         if (!_server->waitForStarted())
             throw std::runtime_error("cannot start postgres");
         try {
@@ -125,7 +117,21 @@ void ThrowawayCluster::start()
     throw std::runtime_error("postgres did not start");
 }
 
-void ThrowawayCluster::waitUntilReady()
+QStringList PostgresCluster::serverArguments() const
+{
+    QStringList arguments{"-D", _dataDir,
+                          "-p", QString::number(_port),
+                          "-k", _socketDir,
+                          "-c", "listen_addresses=127.0.0.1",
+                          "-c", "wal_level=logical",
+                          "-c", "log_min_messages=fatal",
+                          "-c", "log_min_error_statement=panic"};
+    if (_lifetime == Lifetime::Throwaway)
+        arguments += QStringList{"-c", "fsync=off", "-c", "synchronous_commit=off", "-c", "full_page_writes=off"};
+    return arguments;
+}
+
+void PostgresCluster::waitUntilReady()
 {
     const QByteArray info = conninfo().toUtf8();
     QDeadlineTimer deadline(30000);
@@ -139,7 +145,7 @@ void ThrowawayCluster::waitUntilReady()
     throw std::runtime_error("postgres did not accept connections in time");
 }
 
-void ThrowawayCluster::stop()
+void PostgresCluster::stop()
 {
     if (!_server || _server->state() == QProcess::NotRunning)
         return;

@@ -1,0 +1,78 @@
+#include "request_head.h"
+
+#include <QList>
+#include <QUrl>
+#include <limits>
+
+namespace {
+
+qsizetype firstNonBlank(const QByteArray& bytes)
+{
+    qsizetype i = 0;
+    while (i < bytes.size() && QByteArrayView(" \t\v\r\n").contains(bytes[i]))
+        ++i;
+    return i;
+}
+
+// Where the empty line that ends the head ends, or -1.
+qsizetype headEnd(const QByteArray& bytes, qsizetype from)
+{
+    for (qsizetype i = bytes.indexOf('\n', from); i >= 0; i = bytes.indexOf('\n', i + 1)) {
+        if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            return i + 2;
+        if (i + 2 < bytes.size() && bytes[i + 1] == '\r' && bytes[i + 2] == '\n')
+            return i + 3;
+    }
+    return -1;
+}
+
+QByteArray withoutCr(QByteArray line)
+{
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+void readRequestLine(const QByteArray& line, ApiRequest& request)
+{
+    const QList<QByteArray> parts = line.simplified().split(' ');
+    const QUrl url = QUrl::fromEncoded(parts.value(1));
+    request.method = QString::fromLatin1(parts.first()).toUpper();
+    request.path = url.path(QUrl::FullyDecoded);
+    request.query = ApiRequest::parseQuery(url.query(QUrl::FullyEncoded).toUtf8());
+}
+
+} // namespace
+
+std::optional<RequestHead> RequestHead::parse(const QByteArray& bytes)
+{
+    const qsizetype start = firstNonBlank(bytes);
+    const qsizetype end = headEnd(bytes, start);
+    if (end < 0)
+        return std::nullopt;
+    const QList<QByteArray> lines = bytes.sliced(start, end - start).trimmed().split('\n');
+    RequestHead head;
+    readRequestLine(withoutCr(lines.first()), head.request);
+    std::optional<QByteArray> contentLength;
+    std::optional<QByteArray> transferEncoding;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = withoutCr(lines[i]);
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        head.request.headers.insert(name, value);
+        if (name == "content-length" && !contentLength)
+            contentLength = value;
+        else if (name == "transfer-encoding" && !transferEncoding)
+            transferEncoding = value;
+    }
+    bool numeric = false;
+    const qulonglong length = contentLength ? contentLength->toULongLong(&numeric) : 0;
+    if (numeric)
+        head.contentLength
+            = length > qulonglong(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(length);
+    head.chunked = transferEncoding && transferEncoding->toLower().contains("chunked");
+    return head;
+}

@@ -1,0 +1,17 @@
+// The scanners of note bodies: tags, image links and the text left when both are taken out.
+#include "fuzz_input.h"
+#include "models/note.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString body = fuzzText(data, size);
+    const QStringList tags = note_format::_extractInlineTags(body);
+    const QStringList images = note_format::_extractInlineImages(body);
+    const QString stripped = note_format::_stripInlineTagsAndImages(body);
+    for (const QString& tag : tags)
+        require(!tag.isEmpty() && body.contains(tag));
+    for (const QString& image : images)
+        require(body.contains(image));
+    require(stripped.size() <= body.size());
+    return 0;
+}
