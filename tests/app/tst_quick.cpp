@@ -25,6 +25,7 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         _services = std::make_unique<Services>(startServices(_dataDir.path()));
+        _services->notesLoading->waitAndHandOver();
         _appearance = std::make_unique<SystemAppearance>();
         _theme = std::make_unique<AppTheme>(*_appearance, ThemeChoice::light);
         provideToQml(*engine, *_services->state, *_theme);

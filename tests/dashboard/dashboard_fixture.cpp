@@ -12,7 +12,9 @@
 DashboardFixture::DashboardFixture()
     : _services(std::make_unique<Services>(startServices(_dir.path()))), _appearance(std::make_unique<SystemAppearance>()),
       _theme(std::make_unique<AppTheme>(*_appearance, ThemeChoice::light))
-{}
+{
+    _services->notesLoading->waitAndHandOver();
+}
 
 DashboardFixture::~DashboardFixture() = default;
 

@@ -18,6 +18,7 @@ using namespace Qt::Literals::StringLiterals;
 EditorFixture::EditorFixture()
 {
     _services = std::make_unique<Services>(startServices(QDir(_dir.path()).filePath(u"Ombrel"_s)));
+    _services->notesLoading->waitAndHandOver();
     _appearance = std::make_unique<SystemAppearance>();
     _theme = std::make_unique<AppTheme>(*_appearance, ThemeChoice::light);
     connect(_services->repo.get(), &NotesRepo::changes, this, [this] {

@@ -51,6 +51,7 @@ SettingsFixture::SettingsFixture()
     isolateFrom(_home.path());
     writeNotes(rootDir());
     _services = std::make_unique<Services>(startServices(rootDir()));
+    _services->notesLoading->waitAndHandOver();
     _appearance = std::make_unique<SystemAppearance>();
     _theme = std::make_unique<AppTheme>(*_appearance, ThemeChoice::light);
 }

@@ -3,12 +3,16 @@ import QtQuick.Controls
 import Ombrel
 
 // The first screen: the intro picture fading in on black and a loading line that counts from 0 %
-// to 100 % in five seconds. When the count is done, or at a tap anywhere, the screen replaces
-// itself with the dashboard; it leaves the history, so nothing leads back to it.
+// to 100 % in five seconds, while the notes are read. When the count is done, or at a tap anywhere,
+// the screen replaces itself with the dashboard, as soon as the notes are there; it leaves the
+// history, so nothing leads back to it.
 Item {
     id: intro
 
     objectName: "introScreen"
+
+    // Set by the timer or a tap: the dashboard follows once the notes are loaded.
+    property bool _moveOnAsked: false
 
     // The picture; a missing or unreadable file shows the dark box with the product name.
     property url _picture: "qrc:/assets/intro.png"
@@ -21,9 +25,22 @@ Item {
     readonly property string _progressLabel: "Laddar Ombrel · " + Math.round(_progress * 100) + "%"
 
     function _goNext() {
-        if (StackView.status !== StackView.Active)
+        _moveOnAsked = true
+        _moveOnWhenLoaded()
+    }
+
+    function _moveOnWhenLoaded() {
+        if (!_moveOnAsked || !AppState.notesLoaded || StackView.status !== StackView.Active)
             return
         StackView.view.replace(dashboardScreen, {}, StackView.ReplaceTransition)
+    }
+
+    Connections {
+        target: AppState
+
+        function onChanged() {
+            intro._moveOnWhenLoaded()
+        }
     }
 
     NumberAnimation on _ctl {

@@ -10,7 +10,7 @@
 AppState::AppState(NotesRepo& repo, ProfileStore& profileStore, TagIndex& tagIndex, QObject* parent)
     : QObject(parent), _repo(repo), _profileStore(profileStore), _tagIndex(tagIndex),
       _notes(new NoteListModel(repo.notesDir(), this)), _tags(new TagSummaryModel(this)),
-      _noteActions(new NoteActions(repo, this))
+      _noteActions(new NoteActions(repo, this)), _notesLoaded(repo.isLoaded())
 {
     connect(&_repo, &NotesRepo::changes, this, &AppState::_onRepoChanges);
     connect(this, &AppState::changed, _notes, [this] { _notes->setNotes(filteredNotes()); });
@@ -115,6 +115,7 @@ QVariantList AppState::tagSummaries() const
 
 void AppState::_onRepoChanges(const NoteList& notes)
 {
+    _notesLoaded = true;
     _tagIndex.rebuild(notes);
     _tags->setSummaries(_tagIndex.summaries());
     emit changed();

@@ -48,6 +48,7 @@ class AppState : public QObject {
     Q_PROPERTY(int favoriteCount READ favoriteCount NOTIFY changed)
     Q_PROPERTY(TagSummaryModel* tags READ tags CONSTANT)
     Q_PROPERTY(NoteActions* noteActions READ noteActions CONSTANT)
+    Q_PROPERTY(bool notesLoaded READ notesLoaded NOTIFY changed)
 public:
     // The backend services (AuthService, SyncService) join the constructor beside these, and their
     // notifications are relayed like the repository's.
@@ -98,6 +99,9 @@ public:
     TagSummaryModel* tags() const { return _tags; }
     // The note operations for QML (create, favourite, trash, restore, delete).
     NoteActions* noteActions() const { return _noteActions; }
+    // Whether this state holds the repository's notes: they were read before it was made, or their
+    // first announcement has reached it. Until then it shows no notes at all.
+    bool notesLoaded() const { return _notesLoaded; }
 
 signals:
     void changed();
@@ -112,4 +116,5 @@ private:
     NoteListModel* _notes;
     TagSummaryModel* _tags;
     NoteActions* _noteActions;
+    bool _notesLoaded;
 };

@@ -1,6 +1,7 @@
 #include "shell/app_state.h"
 #include "shell/app_theme.h"
 #include "shell/startup.h"
+#include "shell/startup_report.h"
 #include "shell/system_appearance.h"
 #include "util/errors.h"
 
@@ -8,11 +9,14 @@
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 
 #include <cstdio>
+#include <memory>
 
-// Start-up, in order: the toolkit, the backend client (once it exists), the notes, the profile, the
-// tag index, the backend services, the application state, then the root view with the intro.
+// Start-up, in order: the toolkit, the backend client (once it exists), the notes folders, the
+// profile, the tag index, the backend services, the application state, then the root view with the
+// intro. The note files are read on worker threads meanwhile; the intro waits for them.
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
@@ -27,6 +31,10 @@ int main(int argc, char* argv[])
         AppTheme theme(appearance, services.state->profile().themeChoice);
         QQmlApplicationEngine engine;
         showRootView(engine, *services.state, theme);
+        std::unique_ptr<StartupReport> report;
+        if (StartupReport::wanted())
+            report = std::make_unique<StartupReport>(*qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst()),
+                                                     *services.state);
         return QGuiApplication::exec();
     } catch (const OmbrelError& error) {
         std::fprintf(stderr, "Ombrel could not start: %s\n", qPrintable(error.message()));

@@ -35,17 +35,18 @@ void loadBundledFonts()
     QGuiApplication::setFont(font);
 }
 
-Services startServices(const QString& dataDir)
+Services startServices(const QString& dataDir, const NotesLoading::Source& source)
 {
     Services services;
     services.repo = std::make_unique<NotesRepo>(dataDir);
-    services.repo->init();
+    services.repo->prepareFolders();
+    QFuture<NoteList> reading = source(services.repo->notesDir());
     services.profileStore = std::make_unique<ProfileStore>(Profile::empty(), dataDir);
     services.profileStore->load();
     services.tagIndex = std::make_unique<TagIndex>();
-    services.tagIndex->rebuild(services.repo->all());
     // The backend's AuthService and SyncService are created here, in that order, once they exist.
     services.state = std::make_unique<AppState>(*services.repo, *services.profileStore, *services.tagIndex);
+    services.notesLoading = std::make_unique<NotesLoading>(*services.repo, std::move(reading));
     return services;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/notes_loading.h"
+
 #include <QString>
 
 #include <memory>
@@ -18,6 +20,8 @@ struct Services {
     std::unique_ptr<ProfileStore> profileStore;
     std::unique_ptr<TagIndex> tagIndex;
     std::unique_ptr<AppState> state;
+    // Last, so that it goes first: it never hands notes to a repository that is gone.
+    std::unique_ptr<NotesLoading> notesLoading;
 
     Services();
     Services(Services&&) noexcept;
@@ -28,10 +32,13 @@ struct Services {
 // Throws OmbrelError when a bundled font cannot be read.
 void loadBundledFonts();
 
-// Creates the notes repository and reads every note, loads the profile, builds the tag index and
-// the application state, each step finished before the next. dataDir empty means the platform's
-// data folder. Throws OmbrelError when the data folder cannot be created or listed.
-Services startServices(const QString& dataDir);
+// Creates the notes repository and its folders, starts reading the notes from `source`, loads the
+// profile and creates the tag index and the application state, each step finished before the next.
+// The notes reach the repository as one list once the event loop runs after they are read; the
+// repository's announcement gives them to the tag index and the application state. dataDir empty
+// means the platform's data folder. Throws OmbrelError when the data folder cannot be created or
+// its folders are links.
+Services startServices(const QString& dataDir, const NotesLoading::Source& source = NotesLoading::inBackground);
 
 // Hands the state and the theme to the engine as the Ombrel module's singletons `AppState` and
 // `Theme`, and lets it import the module.

@@ -294,6 +294,7 @@ int main(int argc, char* argv[])
         writeSamples(dataDir.path(), *theme);
         loadBundledFonts();
         Services services = startServices(dataDir.path());
+        services.notesLoading->waitAndHandOver();
         SystemAppearance appearance;
         AppTheme appTheme(appearance, *theme);
         QQmlApplicationEngine engine;

@@ -26,6 +26,8 @@ public:
     // NotesLoader::load read from notesDir() is taken and announced.
     void prepareFolders();
     void takeLoaded(NoteList notes);
+    // Whether the list has been read (by init) or taken; until then it is empty.
+    bool isLoaded() const { return _initialized; }
     // Reads every note file again and announces the new list; refuses linked folders as init does.
     void reload();
 
