@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPromise>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -90,6 +91,40 @@ private slots:
         services.state->setTheme(ThemeChoice::light);
         QCOMPARE(theme.choice(), ThemeChoice::light);
         QVERIFY(!theme.dark());
+    }
+
+    // The notes arrive while the intro shows: neither its timer nor a tap opens the dashboard before
+    // they are there, and an earlier request opens it as soon as they are, with the whole list.
+    void introWaitsForTheNotes()
+    {
+        QPromise<NoteList> reading;
+        reading.start();
+        Services services = startServices({}, [&reading](const QString&) { return reading.future(); });
+        SystemAppearance appearance;
+        AppTheme theme(appearance, ThemeChoice::system);
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = showRoot(engine, services, theme);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QObject* intro = window->findChild<QObject*>(QStringLiteral("introScreen"));
+        QVERIFY(intro);
+
+        QVERIFY(QMetaObject::invokeMethod(intro, "_goNext"));
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::qWait(200);
+        QCOMPARE(currentScreen(*window), QStringLiteral("introScreen"));
+        QVERIFY(!services.state->notesLoaded());
+
+        auto note = std::make_shared<Note>();
+        note->id = QStringLiteral("n1");
+        note->title = QStringLiteral("Första");
+        note->tags = {QStringLiteral("kod")};
+        reading.addResult(NoteList{note});
+        reading.finish();
+        QTRY_COMPARE(currentScreen(*window), QStringLiteral("dashboardScreen"));
+        QVERIFY(services.state->notesLoaded());
+        QCOMPARE(services.repo->all(), NoteList{note});
+        QCOMPARE(services.state->notes()->rowCount(), 1);
+        QCOMPARE(services.tagIndex->summaries().size(), 1);
     }
 
     void linkedNotesFolderStopsStartUpWithItsName()
