@@ -252,6 +252,10 @@ QCoro::Task<> SyncService::_initialPull()
     _setStatus(SyncStatus::syncing);
     const QString userId = _userId();
     const QJsonArray rows = co_await _sb.tables().select(notesTable, rowColumns, rowsOf(userId));
+    // At start-up the notes may still be read on worker threads: rows are compared with the whole
+    // list, never with the empty one before it, or every row would look new and overwrite its file.
+    while (self && !_repo.isLoaded())
+        co_await qCoro(&_repo, &NotesRepo::changes);
     if (!self)
         co_return;
     QSet<QString> remoteIds;

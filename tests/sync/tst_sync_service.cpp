@@ -1,5 +1,6 @@
 #include "sync_fixture.h"
 
+#include "services/notes_loader.h"
 #include "util/files.h"
 
 #include <QDir>
@@ -153,6 +154,35 @@ private slots:
         QCOMPARE(_a->repo->byId("foreign-1")->modifiedAt, *Timestamp::parse(u"2024-05-01T10:00:00.250Z"));
         QCOMPARE(_a->repo->byId(note->id)->body, "Lokal och nyare");
         QCOMPARE(_a->sync->status(), SyncStatus::idle);
+    }
+
+    void aPullWaitsForTheNotesStillBeingRead()
+    {
+        signInBoth();
+        const NotePtr note = writeNote(*_a->repo, "Lokal och nyare");
+        QTRY_VERIFY(_b->repo->byId(note->id) && _b->repo->byId(note->id)->body == "Lokal och nyare");
+        const QString path = _b->repo->byId(note->id)->filePath;
+        blockingWait(_b->sync->settle());
+        blockingWait(_b->sync->leave());
+        _b->sync.reset();
+        _b->repo.reset();
+        _a->writeRow(foreignRow(note->id, "Äldre", "2020-01-01T10:00:00.5+00:00"));
+
+        // B starts again, still signed in, with its notes not yet read.
+        _b->repo = std::make_unique<NotesRepo>(_b->dataDir());
+        _b->repo->prepareFolders();
+        _b->sync = std::make_unique<SyncService>(*_b->auth, *_b->repo, *_b->client);
+        QTest::qWait(1000);
+        const SyncStatus whileReading = _b->sync->status();
+        const QString bodyWhileReading = NotesRepo::readNoteFile(path).body;
+        _b->repo->takeLoaded(NotesLoader::load(_b->repo->notesDir()));
+        QCOMPARE(whileReading, SyncStatus::syncing);
+        QCOMPARE(bodyWhileReading, "Lokal och nyare");
+
+        blockingWait(_b->sync->settle());
+        QCOMPARE(_b->sync->status(), SyncStatus::idle);
+        QCOMPARE(_b->repo->byId(note->id)->body, "Lokal och nyare");
+        QCOMPARE(NotesRepo::readNoteFile(path).body, "Lokal och nyare");
     }
 
     void connectingUploadsLocalOnlyNotesAndLeavesEqualOnesAlone()
