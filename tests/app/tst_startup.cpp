@@ -24,9 +24,7 @@ class TestStartup : public QObject {
 
     QQuickWindow* showRoot(QQmlApplicationEngine& engine, Services& services, AppTheme& theme)
     {
-        showRootView(engine, *services.state, theme);
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
-        return window;
+        return &showRootView(engine, services, theme);
     }
 
     static QString currentScreen(QQuickWindow& window)

@@ -16,7 +16,7 @@
 
 // Start-up, in order: the toolkit, the backend client (once it exists), the notes folders, the
 // profile, the tag index, the backend services, the application state, then the root view with the
-// intro. The note files are read on worker threads meanwhile; the intro waits for them.
+// intro. The note files are read on worker threads after its first frame; the intro waits for them.
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
@@ -30,11 +30,10 @@ int main(int argc, char* argv[])
         SystemAppearance appearance;
         AppTheme theme(appearance, services.state->profile().themeChoice);
         QQmlApplicationEngine engine;
-        showRootView(engine, *services.state, theme);
+        QQuickWindow& window = showRootView(engine, services, theme);
         std::unique_ptr<StartupReport> report;
         if (StartupReport::wanted())
-            report = std::make_unique<StartupReport>(*qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst()),
-                                                     *services.state);
+            report = std::make_unique<StartupReport>(window, *services.state);
         return QGuiApplication::exec();
     } catch (const OmbrelError& error) {
         std::fprintf(stderr, "Ombrel could not start: %s\n", qPrintable(error.message()));

@@ -10,9 +10,11 @@
 #include <functional>
 
 class NotesRepo;
+class QQuickWindow;
 
-// Hands the notes that worker threads read to the repository on the UI thread, the whole list at
-// once; the repository then announces it to its listeners. Until then the repository holds none.
+// Reads the note files on worker threads and hands the notes to the repository on the UI thread,
+// the whole list at once; the repository then announces it to its listeners. Until then the
+// repository holds none.
 class NotesLoading : public QObject {
     Q_OBJECT
 public:
@@ -23,15 +25,22 @@ public:
     static QFuture<NoteList> inBackground(const QString& notesDir);
 
     // The repository's folders must be prepared; the repository must outlive this object.
-    NotesLoading(NotesRepo& repo, QFuture<NoteList> reading, QObject* parent = nullptr);
+    NotesLoading(NotesRepo& repo, Source source, QObject* parent = nullptr);
 
-    // Waits for the reading to end and hands the list over now, for callers that need the notes
-    // before the event loop runs.
+    // Starts reading once the window has shown its first frame, so that the reading does not take
+    // the cores the first frame needs.
+    void startAfterFirstFrame(QQuickWindow& window);
+    // Starts reading unless it has started.
+    void start();
+    // Starts reading if needed, waits for it to end and hands the list over now, for callers that
+    // need the notes before the event loop runs.
     void waitAndHandOver();
 
 private:
     void _handOver();
 
     NotesRepo& _repo;
+    Source _source;
+    bool _started = false;
     QFutureWatcher<NoteList> _watcher;
 };

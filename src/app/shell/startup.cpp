@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
+#include <QQuickWindow>
 
 Q_IMPORT_QML_PLUGIN(OmbrelPlugin)
 
@@ -40,13 +41,12 @@ Services startServices(const QString& dataDir, const NotesLoading::Source& sourc
     Services services;
     services.repo = std::make_unique<NotesRepo>(dataDir);
     services.repo->prepareFolders();
-    QFuture<NoteList> reading = source(services.repo->notesDir());
     services.profileStore = std::make_unique<ProfileStore>(Profile::empty(), dataDir);
     services.profileStore->load();
     services.tagIndex = std::make_unique<TagIndex>();
     // The backend's AuthService and SyncService are created here, in that order, once they exist.
     services.state = std::make_unique<AppState>(*services.repo, *services.profileStore, *services.tagIndex);
-    services.notesLoading = std::make_unique<NotesLoading>(*services.repo, std::move(reading));
+    services.notesLoading = std::make_unique<NotesLoading>(*services.repo, source);
     return services;
 }
 
@@ -57,10 +57,13 @@ void provideToQml(QQmlEngine& engine, AppState& state, AppTheme& theme)
     engine_instances::provide(engine, theme);
 }
 
-void showRootView(QQmlApplicationEngine& engine, AppState& state, AppTheme& theme)
+QQuickWindow& showRootView(QQmlApplicationEngine& engine, Services& services, AppTheme& theme)
 {
-    provideToQml(engine, state, theme);
+    provideToQml(engine, *services.state, theme);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Ombrel/shell/Main.qml")));
-    if (engine.rootObjects().isEmpty())
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    if (!window)
         throw OmbrelError(QStringLiteral("The main window could not be loaded"));
+    services.notesLoading->startAfterFirstFrame(*window);
+    return *window;
 }

@@ -12,6 +12,7 @@ class NotesRepo;
 class ProfileStore;
 class QQmlApplicationEngine;
 class QQmlEngine;
+class QQuickWindow;
 class TagIndex;
 
 // The long-lived services, in the order start-up creates them. They live for the whole run.
@@ -32,17 +33,18 @@ struct Services {
 // Throws OmbrelError when a bundled font cannot be read.
 void loadBundledFonts();
 
-// Creates the notes repository and its folders, starts reading the notes from `source`, loads the
-// profile and creates the tag index and the application state, each step finished before the next.
-// The notes reach the repository as one list once the event loop runs after they are read; the
-// repository's announcement gives them to the tag index and the application state. dataDir empty
-// means the platform's data folder. Throws OmbrelError when the data folder cannot be created or
-// its folders are links.
+// Creates the notes repository and its folders, loads the profile and creates the tag index and the
+// application state, each step finished before the next. The notes are read from `source` once the
+// root view shows its first frame (or waitAndHandOver asks for them) and reach the repository as one
+// list; its announcement gives them to the tag index and the application state. dataDir empty means
+// the platform's data folder. Throws OmbrelError when the data folder cannot be created or its
+// folders are links.
 Services startServices(const QString& dataDir, const NotesLoading::Source& source = NotesLoading::inBackground);
 
 // Hands the state and the theme to the engine as the Ombrel module's singletons `AppState` and
 // `Theme`, and lets it import the module.
 void provideToQml(QQmlEngine& engine, AppState& state, AppTheme& theme);
 
-// Shows the root view (Main.qml of the Ombrel module); throws OmbrelError when it does not load.
-void showRootView(QQmlApplicationEngine& engine, AppState& state, AppTheme& theme);
+// Shows the root view (Main.qml of the Ombrel module) and reads the notes after its first frame;
+// throws OmbrelError when it does not load.
+QQuickWindow& showRootView(QQmlApplicationEngine& engine, Services& services, AppTheme& theme);

@@ -298,8 +298,7 @@ int main(int argc, char* argv[])
         SystemAppearance appearance;
         AppTheme appTheme(appearance, *theme);
         QQmlApplicationEngine engine;
-        showRootView(engine, *services.state, appTheme);
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+        QQuickWindow* window = &showRootView(engine, services, appTheme);
         window->resize(size[0].toInt(), size[1].toInt());
         const QString stem = QDir(args[1]).filePath(QStringLiteral("%1-%2-").arg(args[2], args[3]));
 
