@@ -83,15 +83,22 @@ Item {
         Image {
             id: picture
 
-            // The picture is drawn at twice its logical size, for sharp pixels on 2x screens.
-            readonly property real naturalWidth: sourceSize.width / 2
-            readonly property real naturalHeight: sourceSize.height / 2
+            // The picture's 2560 × 1600 pixels are drawn at half that logical size, for sharp
+            // pixels on 2x screens.
+            readonly property real naturalWidth: 1280
+            readonly property real naturalHeight: 800
             readonly property real fit: Math.min(1, parent.width / naturalWidth, parent.height / naturalHeight)
 
             anchors.centerIn: parent
             width: naturalWidth * fit
             height: naturalHeight * fit
             source: intro._picture
+            // Decoded at no more pixels than the screen has: a 2560 × 1600 copy takes 16 MB, and as
+            // much again as a texture.
+            sourceSize.width: Math.ceil(Screen.width * Screen.devicePixelRatio)
+            sourceSize.height: Math.ceil(Screen.height * Screen.devicePixelRatio)
+            // Shown once: the pixmap cache need not keep it after the intro.
+            cache: false
             fillMode: Image.PreserveAspectFit
             smooth: true
             mipmap: true

@@ -30,7 +30,11 @@ ApplicationWindow {
 
         objectName: "navigation"
         anchors.fill: parent
-        initialItem: IntroScreen {}
+        // Made from a component, so that the stack destroys the intro, and its picture, once the
+        // dashboard has replaced it.
+        initialItem: Component {
+            IntroScreen {}
+        }
 
         // The intro gives way to the dashboard: the dashboard fades in over it.
         replaceEnter: Transition {
