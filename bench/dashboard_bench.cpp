@@ -2,8 +2,8 @@
 // note list after one save (the goal is one frame, 16 ms), and a search keystroke.
 #include "store_generator.h"
 
-#include "app_state.h"
-#include "note_list_model.h"
+#include "shell/app_state.h"
+#include "dashboard/note_list_model.h"
 #include "services/notes_repo.h"
 #include "services/profile_store.h"
 #include "services/tag_index.h"

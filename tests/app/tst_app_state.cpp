@@ -1,5 +1,5 @@
-#include "app_state.h"
-#include "note_list_model.h"
+#include "shell/app_state.h"
+#include "dashboard/note_list_model.h"
 #include "services/notes_repo.h"
 #include "services/profile_store.h"
 #include "services/tag_index.h"

@@ -1,7 +1,7 @@
-#include "app_state.h"
-#include "app_theme.h"
-#include "startup.h"
-#include "system_appearance.h"
+#include "shell/app_state.h"
+#include "shell/app_theme.h"
+#include "shell/startup.h"
+#include "shell/system_appearance.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -27,8 +27,7 @@ public slots:
         _services = std::make_unique<Services>(startServices(_dataDir.path()));
         _appearance = std::make_unique<SystemAppearance>();
         _theme = std::make_unique<AppTheme>(*_appearance, ThemeChoice::light);
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        exposeToQml(*engine->rootContext(), *_services->state, *_theme);
+        provideToQml(*engine, *_services->state, *_theme);
     }
 };
 

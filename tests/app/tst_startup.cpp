@@ -1,8 +1,8 @@
-#include "app_state.h"
-#include "app_theme.h"
+#include "shell/app_state.h"
+#include "shell/app_theme.h"
 #include "services/notes_repo.h"
-#include "startup.h"
-#include "system_appearance.h"
+#include "shell/startup.h"
+#include "shell/system_appearance.h"
 #include "util/errors.h"
 
 #include <QDir>

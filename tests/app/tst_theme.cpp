@@ -1,6 +1,6 @@
-#include "app_theme.h"
-#include "system_appearance.h"
-#include "theme.h"
+#include "shell/app_theme.h"
+#include "shell/system_appearance.h"
+#include "shell/theme.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -38,7 +38,7 @@ private slots:
     {
         QFETCH(QString, tag);
         QFETCH(QRgb, expected);
-        QCOMPARE(_accentForTag(tag, QColor::fromRgba(0xFF123456)).rgba(), expected);
+        QCOMPARE(OmbrelAccent::forTag(tag, QColor::fromRgba(0xFF123456)).rgba(), expected);
     }
 
     void replacedRolesAndPageBackgrounds()

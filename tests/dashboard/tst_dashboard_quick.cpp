@@ -1,6 +1,6 @@
-#include "app_state.h"
+#include "shell/app_state.h"
 #include "dashboard_fixture.h"
-#include "startup.h"
+#include "shell/startup.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -19,8 +19,7 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         _fixture = std::make_unique<DashboardFixture>();
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        exposeToQml(*engine->rootContext(), *_fixture->services().state, _fixture->theme());
+        provideToQml(*engine, *_fixture->services().state, _fixture->theme());
         engine->rootContext()->setContextProperty(QStringLiteral("fixture"), _fixture.get());
     }
 };

@@ -1,6 +1,6 @@
 #include "editor_fixture.h"
 
-#include "startup.h"
+#include "shell/startup.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -20,8 +20,7 @@ public slots:
     }
     void qmlEngineAvailable(QQmlEngine* engine)
     {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        exposeToQml(*engine->rootContext(), *_fixture->services().state, _fixture->theme());
+        provideToQml(*engine, *_fixture->services().state, _fixture->theme());
         engine->rootContext()->setContextProperty(QStringLiteral("fixture"), _fixture.get());
     }
     void cleanupTestCase() { _fixture.reset(); }

@@ -1,11 +1,11 @@
 #include "settings_fixture.h"
 
-#include "app_state.h"
-#include "app_theme.h"
+#include "shell/app_state.h"
+#include "shell/app_theme.h"
 #include "services/notes_repo.h"
 #include "services/profile_store.h"
-#include "startup.h"
-#include "system_appearance.h"
+#include "shell/startup.h"
+#include "shell/system_appearance.h"
 
 #include <QDir>
 #include <QFile>

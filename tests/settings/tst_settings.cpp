@@ -1,6 +1,6 @@
 #include "settings_fixture.h"
 
-#include "startup.h"
+#include "shell/startup.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -15,8 +15,7 @@ public slots:
     void applicationAvailable() { _fixture = std::make_unique<SettingsFixture>(); }
     void qmlEngineAvailable(QQmlEngine* engine)
     {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        exposeToQml(*engine->rootContext(), *_fixture->services().state, _fixture->theme());
+        provideToQml(*engine, *_fixture->services().state, _fixture->theme());
         engine->rootContext()->setContextProperty(QStringLiteral("fixture"), _fixture.get());
     }
     void cleanupTestCase() { _fixture.reset(); }

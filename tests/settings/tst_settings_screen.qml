@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Ombrel
-import Ombrel.App
 
 Item {
     id: root
@@ -12,9 +11,9 @@ Item {
 
     // As in the root view: the profile's theme choice picks the look.
     Binding {
-        target: theme
+        target: Theme
         property: "choice"
-        value: appState.themeChoice
+        value: AppState.themeChoice
     }
 
     StackView {
@@ -96,8 +95,8 @@ Item {
 
             mouseClick(findChild(screen, "themeDark"))
 
-            compare(appState.themeChoice, "dark")
-            verify(theme.dark)
+            compare(AppState.themeChoice, "dark")
+            verify(Theme.dark)
             verify(findChild(screen, "themeDark").checked)
             verify(!findChild(screen, "themeSystem").checked)
             stack.pop(null, StackView.Immediate)
@@ -145,7 +144,7 @@ Item {
         function test_pullReadsTheNotesGitBroughtIn() {
             const screen = openScreen()
             const output = findChild(screen, "gitOutputText")
-            const before = appState.noteCount
+            const before = AppState.noteCount
             input(screen, "remoteField").text = fixture.makeRemoteWithNote("Från en annan enhet")
             input(screen, "authorField").text = "Ada"
             input(screen, "emailField").text = "ada@example.org"
@@ -154,7 +153,7 @@ Item {
 
             mouseClick(findChild(screen, "gitPullButton"))
 
-            tryCompare(appState, "noteCount", before + 1, 10000)
+            tryCompare(AppState, "noteCount", before + 1, 10000)
             compare(findChild(findChild(screen, "noteCountRow"), "value").text, (before + 1) + " st")
         }
     }

@@ -1,12 +1,12 @@
 // ombrel-screenshots: renders every screen that exists in one look and one window size, against a
 // throwaway data folder filled with sample notes, and writes one PNG per screen.
 //   ombrel-screenshots OUT_DIR light|dark WIDTHxHEIGHT
-#include "app_state.h"
-#include "app_theme.h"
+#include "shell/app_state.h"
+#include "shell/app_theme.h"
 #include "services/notes_repo.h"
 #include "services/profile_store.h"
-#include "startup.h"
-#include "system_appearance.h"
+#include "shell/startup.h"
+#include "shell/system_appearance.h"
 #include "util/errors.h"
 
 #include <QBuffer>
@@ -140,8 +140,7 @@ void waitUntil(Condition condition, const char* what)
 // Opens a screen of the Ombrel module on top through the root view's navigation.
 void pushScreen(QObject& navigation, const QString& file)
 {
-    QQmlExpression push(qmlContext(&navigation), &navigation,
-                        QStringLiteral("push(\"qrc:/qt/qml/Ombrel/screens/%1\")").arg(file));
+    QQmlExpression push(qmlContext(&navigation), &navigation, QStringLiteral("push(\"qrc:/qt/qml/Ombrel/%1\")").arg(file));
     push.evaluate();
     if (push.hasError())
         throw OmbrelError(push.error().toString());
@@ -213,7 +212,7 @@ QString writeLandscape(const QString& dir, const QString& name, QColor sky, QCol
 QObject* pushEditor(QObject& navigation, const QString& noteId)
 {
     QQmlExpression push(qmlContext(&navigation), &navigation,
-                        QStringLiteral("push(\"qrc:/qt/qml/Ombrel/screens/EditorScreen.qml\", { noteId: \"%1\" })").arg(noteId));
+                        QStringLiteral("push(\"qrc:/qt/qml/Ombrel/editor/EditorScreen.qml\", { noteId: \"%1\" })").arg(noteId));
     push.evaluate();
     if (push.hasError())
         throw OmbrelError(push.error().toString());
@@ -320,7 +319,7 @@ int main(int argc, char* argv[])
         grabDashboardViews(*window, *services.state, stem);
 
         // The settings screen as it opens, then scrolled to the git card after an init and a commit.
-        pushScreen(*navigation, QStringLiteral("SettingsScreen.qml"));
+        pushScreen(*navigation, QStringLiteral("settings/SettingsScreen.qml"));
         waitUntil(
             [navigation] {
                 const auto* current = navigation->property("currentItem").value<QObject*>();

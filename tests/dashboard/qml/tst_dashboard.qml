@@ -33,7 +33,7 @@ Item {
         function init() {
             root.width = 1280
             fixture.clear()
-            appState.chooseTheme("light")
+            AppState.chooseTheme("light")
             dashboard = stack.push(dashboardComponent, {}, StackView.Immediate)
         }
 
@@ -81,17 +81,17 @@ Item {
         function test_titleAndSubtitle_data() {
             return [
                 { tag: "all notes", act: () => {}, title: "Alla anteckningar", subtitle: "3 anteckningar lagrade lokalt" },
-                { tag: "trash counts all", act: () => appState.openTrash(),
+                { tag: "trash counts all", act: () => AppState.openTrash(),
                   title: "Alla anteckningar", subtitle: "3 anteckningar lagrade lokalt" },
-                { tag: "favourites", act: () => appState.toggleFavoritesFilter(),
+                { tag: "favourites", act: () => AppState.toggleFavoritesFilter(),
                   title: "Favoriter", subtitle: "Snabbåtkomst till dina mest använda anteckningar" },
-                { tag: "tag", act: () => appState.setActiveTag("arbete"), title: "#arbete",
+                { tag: "tag", act: () => AppState.setActiveTag("arbete"), title: "#arbete",
                   subtitle: "Filtrerar efter tag — klicka på samma tag i sidopanelen för att rensa" },
-                { tag: "search", act: () => appState.setQuery(" kod "), title: "Sökresultat",
+                { tag: "search", act: () => AppState.setQuery(" kod "), title: "Sökresultat",
                   subtitle: "Söker i titel, taggar och brödtext" },
-                { tag: "blank search", act: () => appState.setQuery("   "), title: "Alla anteckningar",
+                { tag: "blank search", act: () => AppState.setQuery("   "), title: "Alla anteckningar",
                   subtitle: "3 anteckningar lagrade lokalt" },
-                { tag: "favourites before search", act: () => { appState.setQuery("kod"); appState.toggleFavoritesFilter() },
+                { tag: "favourites before search", act: () => { AppState.setQuery("kod"); AppState.toggleFavoritesFilter() },
                   title: "Favoriter", subtitle: "Snabbåtkomst till dina mest använda anteckningar" },
             ]
         }
@@ -101,7 +101,7 @@ Item {
             data.act()
             compare(title(), data.title)
             compare(subtitle(), data.subtitle)
-            compare(findChild(dashboard, "countBadge").text, String(appState.notes.count))
+            compare(findChild(dashboard, "countBadge").text, String(AppState.notes.count))
         }
 
         function test_subtitleWithoutNotes() {
@@ -155,7 +155,7 @@ Item {
             mouseClick(findChild(dashboard, "menuButton"))
             tryCompare(drawer, "opened", true)
             mouseClick(findChild(drawer.contentItem, "navTrash"))
-            verify(appState.showTrash)
+            verify(AppState.showTrash)
             wait(300)
             verify(drawer.opened)
             drawer.close()
@@ -165,9 +165,9 @@ Item {
         function test_emptyStates_data() {
             return [
                 { tag: "no notes", notes: false, act: () => {}, heading: "Inga anteckningar än" },
-                { tag: "no hits", notes: true, act: () => appState.setQuery("zzz"), heading: "Inga träffar matchar dina filter" },
-                { tag: "empty trash", notes: false, act: () => appState.openTrash(), heading: "Inga anteckningar än" },
-                { tag: "no favourites", notes: false, act: () => appState.toggleFavoritesFilter(), heading: "Inga träffar matchar dina filter" },
+                { tag: "no hits", notes: true, act: () => AppState.setQuery("zzz"), heading: "Inga träffar matchar dina filter" },
+                { tag: "empty trash", notes: false, act: () => AppState.openTrash(), heading: "Inga anteckningar än" },
+                { tag: "no favourites", notes: false, act: () => AppState.toggleFavoritesFilter(), heading: "Inga träffar matchar dina filter" },
             ]
         }
 
@@ -185,14 +185,14 @@ Item {
         function test_blankSearchShowsTheClearButtonAndFiltersNothing() {
             seed()
             typeSearch("   ")
-            compare(appState.query, "   ")
+            compare(AppState.query, "   ")
             compare(title(), "Alla anteckningar")
             compare(gridTitles().length, 2)
             const clear = findChild(dashboard, "clearSearch")
             verify(clear.visible)
             mouseClick(clear)
             compare(findChild(dashboard, "searchField").text, "")
-            compare(appState.query, "")
+            compare(AppState.query, "")
             verify(!clear.visible)
         }
 
@@ -209,17 +209,17 @@ Item {
         function test_newNoteOpensTheEditorForTheNewNote() {
             seed()
             mouseClick(findChild(dashboard, "newNoteButton"))
-            compare(appState.noteCount, 4)
+            compare(AppState.noteCount, 4)
             compare(stack.depth, 2)
             const opened = stack.currentItem.noteId
             verify(opened !== "")
-            tryCompare(appState.notes, "count", 3)
+            tryCompare(AppState.notes, "count", 3)
             compare(gridTitles()[0], "Untitled")
         }
 
         function test_trashCardTapOpensTheSheetNeverTheEditor() {
             const ids = seed()
-            appState.openTrash()
+            AppState.openTrash()
             mouseClick(card(0))
             const sheet = findChild(dashboard, "trashSheet")
             tryCompare(sheet, "opened", true)
@@ -233,7 +233,7 @@ Item {
         function test_searchTagTrashRestoreEmpty() {
             const ids = seed()
             fixture.addNote({ title: "Skräp", body: "Ska bort", trashed: true })
-            tryCompare(appState, "trashCount", 2)
+            tryCompare(AppState, "trashCount", 2)
             compare(gridTitles(), ["Veckoplan", "Recept"])
 
             typeSearch("kod")
@@ -258,7 +258,7 @@ Item {
             tryCompare(sheet, "opened", true)
             mouseClick(findChild(sheet.contentItem, "sheetRestore"))
             tryCompare(sheet, "opened", false)
-            tryCompare(appState, "trashCount", 1)
+            tryCompare(AppState, "trashCount", 1)
             compare(gridTitles(), ["Skräp"])
 
             const dialog = findChild(dashboard, "emptyTrashDialog")
@@ -267,19 +267,19 @@ Item {
             compare(findChild(dialog, "emptyTrashText").text, "1 anteckningar raderas permanent. Detta kan inte ångras.")
             mouseClick(findChild(dialog, "cancelEmpty"))
             tryCompare(dialog, "visible", false)
-            compare(appState.trashCount, 1)
+            compare(AppState.trashCount, 1)
 
             mouseClick(findChild(dashboard, "emptyTrashButton"))
             tryCompare(dialog, "opened", true)
             keyClick(Qt.Key_Escape)
             tryCompare(dialog, "visible", false)
-            compare(appState.trashCount, 1)
+            compare(AppState.trashCount, 1)
 
             mouseClick(findChild(dashboard, "emptyTrashButton"))
             tryCompare(dialog, "opened", true)
             mouseClick(findChild(dialog, "confirmEmpty"))
             tryCompare(dialog, "visible", false)
-            tryCompare(appState, "trashCount", 0)
+            tryCompare(AppState, "trashCount", 0)
             compare(findChild(dashboard, "messageText").text, "1 anteckningar raderade")
             tryCompare(findChild(dashboard, "messageBar"), "visible", true)
             verify(!findChild(dashboard, "emptyTrashButton").visible)

@@ -89,7 +89,7 @@ Item {
 
         function test_accentIsTheFirstTagsColour() {
             verify(Qt.colorEqual(makeCard({ tags: ["abc", "work"] }).accent, "#62da86"))
-            verify(Qt.colorEqual(makeCard({ tags: [] }).accent, theme.colors.primary))
+            verify(Qt.colorEqual(makeCard({ tags: [] }).accent, Theme.colors.primary))
         }
 
         function test_contextMenuEntries_data() {

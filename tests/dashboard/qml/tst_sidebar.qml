@@ -28,7 +28,7 @@ Item {
 
         function init() {
             fixture.clear()
-            appState.chooseTheme("system")
+            AppState.chooseTheme("system")
             sidebar = createTemporaryObject(sidebarComponent, root)
         }
 
@@ -40,11 +40,11 @@ Item {
             fixture.addNote({ title: "a", tags: ["arbete"], favorite: true })
             fixture.addNote({ title: "b", tags: ["arbete", "hem"] })
             fixture.addNote({ title: "c", favorite: true, trashed: true })
-            tryCompare(appState, "trashCount", 1)
+            tryCompare(AppState, "trashCount", 1)
         }
 
         function test_withoutNotesEverythingIsEmpty() {
-            tryCompare(appState, "noteCount", 0)
+            tryCompare(AppState, "noteCount", 0)
             compare(countOf("navAll"), "0")
             compare(countOf("navFavorites"), "0")
             compare(countOf("navTrash"), "0")
@@ -64,7 +64,7 @@ Item {
 
         function test_navigationRowsSelectOneView() {
             seed()
-            appState.setQuery("a")
+            AppState.setQuery("a")
             const all = findChild(sidebar, "navAll")
             const favorites = findChild(sidebar, "navFavorites")
             const trash = findChild(sidebar, "navTrash")
@@ -75,27 +75,27 @@ Item {
             verify(all.selected && !favorites.selected)
             mouseClick(trash)
             verify(trash.selected && !all.selected)
-            compare(appState.query, "a")
+            compare(AppState.query, "a")
             mouseClick(all)
             verify(all.selected && !trash.selected)
-            compare(appState.query, "")
+            compare(AppState.query, "")
         }
 
         function test_tagRowsSwitchAndClearTheTag() {
             seed()
-            appState.openTrash()
+            AppState.openTrash()
             const list = findChild(sidebar, "tagList")
             tryCompare(list, "count", 2)
             const work = findChild(sidebar, "tagRow-arbete")
             mouseClick(work)
-            compare(appState.activeTag, "arbete")
-            verify(!appState.showTrash)
+            compare(AppState.activeTag, "arbete")
+            verify(!AppState.showTrash)
             verify(work.selected)
             verify(!findChild(sidebar, "navAll").selected)
             mouseClick(findChild(sidebar, "tagRow-hem"))
-            compare(appState.activeTag, "hem")
+            compare(AppState.activeTag, "hem")
             mouseClick(findChild(sidebar, "tagRow-hem"))
-            compare(appState.activeTag, "")
+            compare(AppState.activeTag, "")
             verify(findChild(sidebar, "navAll").selected)
         }
 
@@ -108,14 +108,14 @@ Item {
         }
 
         function test_themeButtonFollowsTheStoredChoice(data) {
-            verify(appState.chooseTheme(data.choice))
+            verify(AppState.chooseTheme(data.choice))
             const button = findChild(sidebar, "themeButton")
             const tip = findChild(sidebar, "themeToolTip")
             compare(tip.text, data.tip)
             mouseMove(button)
             tryCompare(tip, "visible", true)
             mouseClick(button)
-            compare(appState.themeChoice, data.next)
+            compare(AppState.themeChoice, data.next)
         }
 
         function test_settingsEntryAsksForTheSettings() {

@@ -1,0 +1,422 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Ombrel
+
+// The dashboard's navigation panel (OmbrelSidebar): the brand, the three views with their counts,
+// the tags, the way to the settings and the light/dark switch. It holds no state: it reads the
+// application state and changes the view only through its operations. The settings entry asks the
+// dashboard to open the settings screen (settingsRequested).
+Rectangle {
+    id: sidebar
+
+    objectName: "sidebar"
+
+    readonly property bool allSelected: !AppState.favoritesOnly && AppState.activeTag === "" && !AppState.showTrash
+    // The theme button follows the stored choice only, never the look the system shows.
+    readonly property bool offersLight: AppState.themeChoice === "dark"
+
+    signal settingsRequested()
+
+    function _toggleTheme() {
+        AppState.chooseTheme(offersLight ? "light" : "dark")
+    }
+
+    function _chooseTag(tag) {
+        AppState.setActiveTag(AppState.activeTag === tag ? "" : tag)
+    }
+
+    implicitWidth: 268
+    width: 268
+    color: Theme.colors.surface
+
+    Rectangle {
+        anchors.right: parent.right
+        width: 1
+        height: parent.height
+        color: Theme.colors.outline
+    }
+
+    Column {
+        id: top
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.rightMargin: 1
+        anchors.top: parent.top
+        padding: 14
+        topPadding: 22
+        spacing: 2
+
+        // The brand: the logo over a soft glow, and the product name.
+        Row {
+            leftPadding: 8
+            bottomPadding: 22
+            spacing: 12
+
+            Item {
+                width: 30
+                height: 30
+
+                RectangularGlow {
+                    anchors.fill: parent
+                    glowRadius: 10
+                    spread: 0.15
+                    cornerRadius: 18
+                    color: Theme.glow
+                }
+
+                Image {
+                    id: logo
+
+                    anchors.fill: parent
+                    source: "qrc:/assets/logo.png"
+                    sourceSize: Qt.size(60, 60)
+                    smooth: true
+                    mipmap: true
+                    layer.enabled: true
+                    layer.effect: OpacityMask {
+                        maskSource: Rectangle {
+                            width: logo.width
+                            height: logo.height
+                            radius: 8
+                        }
+                    }
+                }
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Ombrel"
+                color: Theme.colors.onSurface
+                font.family: Theme.fontFamily
+                font.pixelSize: 18
+                font.weight: Font.Bold
+                font.letterSpacing: -0.2
+            }
+        }
+
+        NavTile {
+            objectName: "navAll"
+            width: top.width - top.leftPadding - top.rightPadding
+            iconName: "dashboard"
+            label: "Alla anteckningar"
+            selected: sidebar.allSelected
+            count: AppState.liveCount
+            onTap: AppState.clearFilters()
+        }
+
+        NavTile {
+            objectName: "navFavorites"
+            width: top.width - top.leftPadding - top.rightPadding
+            iconName: "star_border"
+            label: "Favoriter"
+            selected: AppState.favoritesOnly
+            count: AppState.favoriteCount
+            onTap: AppState.toggleFavoritesFilter()
+        }
+
+        NavTile {
+            objectName: "navTrash"
+            width: top.width - top.leftPadding - top.rightPadding
+            iconName: "delete_outline"
+            label: "Papperskorg"
+            selected: AppState.showTrash
+            count: AppState.trashCount
+            onTap: AppState.openTrash()
+        }
+
+        Item {
+            width: top.width - top.leftPadding - top.rightPadding
+            height: 46
+
+            Text {
+                anchors.left: parent.left
+                anchors.leftMargin: 12
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 8
+                text: "TAGGAR"
+                color: Qt.alpha(Theme.colors.onSurface, 0.5)
+                font.family: Theme.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.Bold
+                font.letterSpacing: 1.4
+            }
+
+            Text {
+                objectName: "tagCount"
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 8
+                text: String(AppState.tags.count)
+                color: Qt.alpha(Theme.colors.onSurface, 0.35)
+                font.family: Theme.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.Medium
+            }
+        }
+    }
+
+    ListView {
+        id: tagList
+
+        objectName: "tagList"
+        anchors.top: top.bottom
+        anchors.bottom: divider.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.rightMargin: 1
+        anchors.bottomMargin: 8
+        leftMargin: 14
+        rightMargin: 14
+        clip: true
+        spacing: 2
+        boundsBehavior: Flickable.StopAtBounds
+        model: AppState.tags
+        visible: count > 0
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: TagRow {
+            required property string tag
+            required property int count
+
+            width: tagList.width - tagList.leftMargin - tagList.rightMargin
+            tagText: tag
+            tagCount: count
+            selected: AppState.activeTag === tag
+            onTap: sidebar._chooseTag(tag)
+        }
+    }
+
+    Text {
+        objectName: "emptyTags"
+        anchors.top: top.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.margins: 26
+        anchors.topMargin: 2
+        visible: tagList.count === 0
+        text: "Lägg till #taggar i en anteckning så dyker de upp här automatiskt."
+        wrapMode: Text.Wrap
+        color: Qt.alpha(Theme.colors.onSurface, 0.5)
+        font.family: Theme.fontFamily
+        font.pixelSize: 13
+        lineHeight: 1.3
+    }
+
+    Rectangle {
+        id: divider
+
+        anchors.bottom: bottomBar.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.rightMargin: 1
+        height: 1
+        color: Theme.colors.outline
+    }
+
+    // The settings entry and the theme button.
+    Item {
+        id: bottomBar
+
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.rightMargin: 1
+        height: 64
+
+        ItemDelegate {
+            id: settingsEntry
+
+            hoverEnabled: true
+
+            objectName: "settingsEntry"
+            anchors.left: parent.left
+            anchors.right: themeButton.left
+            anchors.leftMargin: 12
+            anchors.rightMargin: 6
+            anchors.verticalCenter: parent.verticalCenter
+            height: 42
+            leftPadding: 12
+            onClicked: sidebar.settingsRequested()
+            background: Rectangle {
+                radius: 10
+                color: settingsEntry.down ? Qt.alpha(Theme.colors.onSurface, 0.1)
+                     : settingsEntry.hovered ? Qt.alpha(Theme.colors.onSurface, 0.05) : "transparent"
+            }
+            contentItem: Row {
+                spacing: 12
+
+                MaterialIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "settings"
+                    color: Qt.alpha(Theme.colors.onSurface, 0.7)
+                }
+
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Inställningar"
+                    color: Theme.colors.onSurface
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.weight: Font.Medium
+                }
+            }
+        }
+
+        RoundButton {
+            id: themeButton
+
+            hoverEnabled: true
+
+            objectName: "themeButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            width: 40
+            height: 40
+            flat: true
+            onClicked: sidebar._toggleTheme()
+
+            HintToolTip {
+                objectName: "themeToolTip"
+                visible: themeButton.hovered
+                text: sidebar.offersLight ? "Byt till ljust läge" : "Byt till mörkt läge"
+            }
+
+            background: Rectangle {
+                radius: 20
+                color: themeButton.down ? Qt.alpha(Theme.colors.onSurface, 0.12)
+                     : themeButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.06) : "transparent"
+            }
+            contentItem: Item {
+                MaterialIcon {
+                    anchors.centerIn: parent
+                    name: sidebar.offersLight ? "light_mode" : "dark_mode"
+                    color: Qt.alpha(Theme.colors.onSurface, 0.8)
+                }
+            }
+        }
+    }
+
+    component NavTile: ItemDelegate {
+        id: tile
+
+        hoverEnabled: true
+
+        property string iconName
+        property string label
+        property bool selected
+        property int count
+        signal tap()
+
+        height: 40
+        leftPadding: 12
+        rightPadding: 12
+        onClicked: tile.tap()
+        background: Rectangle {
+            radius: 10
+            color: tile.selected ? Qt.alpha(Theme.colors.primary, 0.14)
+                 : tile.down ? Qt.alpha(Theme.colors.onSurface, 0.1)
+                 : tile.hovered ? Qt.alpha(Theme.colors.onSurface, 0.05) : "transparent"
+        }
+        contentItem: Item {
+            MaterialIcon {
+                id: tileIcon
+
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                name: tile.iconName
+                color: tile.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.7)
+            }
+
+            Text {
+                anchors.left: tileIcon.right
+                anchors.leftMargin: 12
+                anchors.right: countText.left
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                text: tile.label
+                elide: Text.ElideRight
+                color: tile.selected ? Theme.colors.primary : Theme.colors.onSurface
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                font.weight: tile.selected ? Font.DemiBold : Font.Medium
+            }
+
+            Text {
+                id: countText
+
+                objectName: "count"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: String(tile.count)
+                color: tile.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.45)
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                font.weight: Font.Medium
+            }
+        }
+    }
+
+    component TagRow: ItemDelegate {
+        id: row
+
+        hoverEnabled: true
+
+        property string tagText
+        property int tagCount
+        property bool selected
+        signal tap()
+
+        objectName: "tagRow-" + tagText
+        height: 34
+        leftPadding: 14
+        rightPadding: 12
+        onClicked: row.tap()
+        background: Rectangle {
+            radius: 9
+            color: row.selected ? Qt.alpha(Theme.colors.primary, 0.14)
+                 : row.down ? Qt.alpha(Theme.colors.onSurface, 0.1)
+                 : row.hovered ? Qt.alpha(Theme.colors.onSurface, 0.05) : "transparent"
+        }
+        contentItem: Item {
+            Rectangle {
+                id: dot
+
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                width: 6
+                height: 6
+                radius: 3
+                color: row.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.35)
+            }
+
+            Text {
+                anchors.left: dot.right
+                anchors.leftMargin: 12
+                anchors.right: tagCountText.left
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                text: "#" + row.tagText
+                elide: Text.ElideRight
+                color: row.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.85)
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                font.weight: row.selected ? Font.DemiBold : Font.Normal
+            }
+
+            Text {
+                id: tagCountText
+
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: String(row.tagCount)
+                color: row.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.45)
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+            }
+        }
+    }
+}

@@ -1,0 +1,102 @@
+#include "dashboard/list_edits.h"
+
+#include <QSet>
+
+namespace {
+
+class Planner {
+public:
+    Planner(const QStringList& from, const QStringList& to, int limit) : _work(from), _to(to), _limit(limit) {}
+
+    bool plan() { return _removeMissing() && _arrange(); }
+
+    QList<ListEdit> edits;
+
+private:
+    bool _add(const ListEdit& edit)
+    {
+        edits.append(edit);
+        return edits.size() <= _limit;
+    }
+
+    bool _removeMissing()
+    {
+        const QSet<QString> wanted(_to.cbegin(), _to.cend());
+        for (int last = int(_work.size()) - 1; last >= 0; --last) {
+            if (wanted.contains(_work[last]))
+                continue;
+            int first = last;
+            while (first > 0 && !wanted.contains(_work[first - 1]))
+                --first;
+            _work.remove(first, last - first + 1);
+            if (!_add({ListEdit::Remove, first, last}))
+                return false;
+            last = first;
+        }
+        return true;
+    }
+
+    bool _arrange()
+    {
+        const QSet<QString> present(_work.cbegin(), _work.cend());
+        for (int row = 0; row < _to.size(); ++row) {
+            if (row < _work.size() && _work[row] == _to[row])
+                continue;
+            if (!present.contains(_to[row])) {
+                int last = row;
+                while (last + 1 < _to.size() && !present.contains(_to[last + 1]))
+                    ++last;
+                for (int i = row; i <= last; ++i)
+                    _work.insert(i, _to[i]);
+                if (!_add({ListEdit::Insert, row, last}))
+                    return false;
+                row = last;
+                continue;
+            }
+            const int found = int(_work.indexOf(_to[row], row + 1));
+            _work.move(found, row);
+            if (!_add({ListEdit::Move, row, row, found}))
+                return false;
+        }
+        return true;
+    }
+
+    QStringList _work;
+    const QStringList& _to;
+    int _limit;
+};
+
+// The usual change after a save: one key moved up, everything else in place. Found by comparing
+// keys in order, without hashing the lists.
+std::optional<ListEdit> singleMoveUp(const QStringList& from, const QStringList& to)
+{
+    if (from.size() != to.size())
+        return std::nullopt;
+    qsizetype first = 0;
+    while (first < from.size() && from[first] == to[first])
+        ++first;
+    qsizetype last = from.size() - 1;
+    while (last > first && from[last] == to[last])
+        --last;
+    if (first >= last || to[first] != from[last])
+        return std::nullopt;
+    for (qsizetype row = first + 1; row <= last; ++row) {
+        if (to[row] != from[row - 1])
+            return std::nullopt;
+    }
+    return ListEdit{ListEdit::Move, int(first), int(first), int(last)};
+}
+
+} // namespace
+
+std::optional<QList<ListEdit>> planListEdits(const QStringList& from, const QStringList& to, int limit)
+{
+    if (from == to)
+        return QList<ListEdit>();
+    if (const std::optional<ListEdit> move = singleMoveUp(from, to); move && limit >= 1)
+        return QList<ListEdit>{*move};
+    Planner planner(from, to, limit);
+    if (!planner.plan())
+        return std::nullopt;
+    return planner.edits;
+}

@@ -1,0 +1,56 @@
+#include "dashboard/note_actions.h"
+
+#include "services/notes_repo.h"
+#include "util/errors.h"
+
+template<typename Operation>
+bool NoteActions::_onNote(const QString& id, Operation operation)
+{
+    const NotePtr note = _repo.byId(id);
+    if (!note)
+        return false;
+    try {
+        operation(note);
+        return true;
+    } catch (const OmbrelError&) {
+        return false;
+    }
+}
+
+QString NoteActions::create()
+{
+    try {
+        return _repo.create()->id;
+    } catch (const OmbrelError&) {
+        return {};
+    }
+}
+
+bool NoteActions::toggleFavorite(const QString& id)
+{
+    return _onNote(id, [this](const NotePtr& note) { _repo.toggleFavorite(note); });
+}
+
+bool NoteActions::moveToTrash(const QString& id)
+{
+    return _onNote(id, [this](const NotePtr& note) { _repo.moveToTrash(note); });
+}
+
+bool NoteActions::restoreFromTrash(const QString& id)
+{
+    return _onNote(id, [this](const NotePtr& note) { _repo.restoreFromTrash(note); });
+}
+
+bool NoteActions::permanentDelete(const QString& id)
+{
+    return _onNote(id, [this](const NotePtr& note) { _repo.permanentDelete(note); });
+}
+
+int NoteActions::emptyTrash()
+{
+    try {
+        return _repo.emptyTrash();
+    } catch (const OmbrelError&) {
+        return -1;
+    }
+}

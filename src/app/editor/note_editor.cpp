@@ -1,0 +1,252 @@
+#include "editor/note_editor.h"
+
+#include "shell/app_state.h"
+#include "editor/editor_rules.h"
+#include "services/notes_repo.h"
+#include "util/errors.h"
+#include "util/text.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <algorithm>
+
+namespace {
+
+QStringList localPaths(const QList<QUrl>& files)
+{
+    QStringList paths;
+    for (const QUrl& url : files)
+        paths << url.toLocalFile();
+    return paths;
+}
+
+} // namespace
+
+NoteEditor::NoteEditor(QObject* parent) : QObject(parent)
+{
+    _saveTimer.setSingleShot(true);
+    _saveTimer.setInterval(saveDelayMs);
+    connect(&_saveTimer, &QTimer::timeout, this, &NoteEditor::flushNow);
+}
+
+NoteEditor::~NoteEditor() { close(); }
+
+void NoteEditor::componentComplete()
+{
+    _complete = true;
+    _open();
+}
+
+void NoteEditor::setState(AppState* state)
+{
+    if (_state == state)
+        return;
+    if (_state)
+        disconnect(_state, nullptr, this, nullptr);
+    _state = state;
+    if (_state)
+        connect(_state, &AppState::changed, this, &NoteEditor::noteAnnounced);
+    emit stateChanged();
+    _open();
+}
+
+void NoteEditor::setNoteId(const QString& id)
+{
+    if (_noteId == id)
+        return;
+    _noteId = id;
+    emit noteIdChanged();
+    _open();
+}
+
+// The note is looked up once: later replacements of it in the repository are not followed.
+void NoteEditor::_open()
+{
+    if (!_complete || _note || !_state)
+        return;
+    const NoteList notes = _state->repo().all();
+    if (notes.isEmpty())
+        return;
+    const auto found = std::find_if(notes.begin(), notes.end(), [this](const NotePtr& note) { return note->id == _noteId; });
+    _note = found != notes.end() ? *found : notes.first();
+    _titleText = _note->title;
+    _bodyText = _note->body;
+    emit titleTextChanged();
+    emit bodyTextChanged();
+    emit opened();
+    _rebuild();
+    emit noteAnnounced();
+}
+
+void NoteEditor::setTitleText(const QString& text)
+{
+    if (_titleText == text)
+        return;
+    _titleText = text;
+    emit titleTextChanged();
+}
+
+void NoteEditor::setBodyText(const QString& text)
+{
+    if (_bodyText == text)
+        return;
+    _bodyText = text;
+    emit bodyTextChanged();
+}
+
+QStringList NoteEditor::tags() const { return _note ? _note->tags : QStringList(); }
+QStringList NoteEditor::attachments() const { return _note ? _note->attachments : QStringList(); }
+bool NoteEditor::favorite() const { return _note && _note->favorite; }
+
+QString NoteEditor::savedLabel() const
+{
+    return _note ? editor_rules::relativeTime(_note->modifiedAt, Timestamp::now()) : QString();
+}
+
+void NoteEditor::scheduleSave()
+{
+    if (_note && !_closed)
+        _saveTimer.start();
+}
+
+template<typename Operation>
+bool NoteEditor::_write(Operation operation)
+{
+    if (!_note || !_state)
+        return false;
+    try {
+        operation(_state->repo());
+        return true;
+    } catch (const OmbrelError&) {
+        return false;
+    }
+}
+
+bool NoteEditor::flushNow()
+{
+    if (!_note || _closed)
+        return true;
+    const QStringView title = text::trimmed(_titleText);
+    const bool titleChanged = !title.isEmpty() && title != text::trimmed(_note->title);
+    const bool bodyChanged = _bodyText != _note->body;
+    if (!titleChanged && !bodyChanged)
+        return true;
+    _note->onBodyEdited(_bodyText);
+    return _write([&](NotesRepo& repo) {
+        if (titleChanged)
+            repo.rename(_note, _titleText);
+        else
+            repo.save(_note);
+    });
+}
+
+void NoteEditor::_rebuild()
+{
+    ++_revision;
+    emit contentChanged();
+}
+
+bool NoteEditor::close()
+{
+    _saveTimer.stop();
+    const bool written = flushNow();
+    _closed = true;
+    return written;
+}
+
+bool NoteEditor::addTag(const QString& typed)
+{
+    const QString tag = editor_rules::normaliseTag(typed);
+    if (!_note || tag.isEmpty() || _note->tags.contains(tag))
+        return true;
+    _note->tags = _note->tags + QStringList{tag};
+    const bool saved = _write([&](NotesRepo& repo) { repo.save(_note); });
+    _rebuild();
+    return saved;
+}
+
+bool NoteEditor::removeTag(const QString& tag)
+{
+    if (!_note)
+        return true;
+    QStringList kept = _note->tags;
+    kept.removeAll(tag);
+    _note->tags = kept;
+    const bool saved = _write([&](NotesRepo& repo) { repo.save(_note); });
+    _rebuild();
+    return saved;
+}
+
+bool NoteEditor::_attachOne(const QString& path)
+{
+    return _write([&](NotesRepo& repo) { repo.addImageToNoteFromPath(_note, path); });
+}
+
+bool NoteEditor::_attachAll(const QStringList& paths)
+{
+    if (!_note)
+        return true;
+    bool attached = true;
+    for (const QString& path : paths) {
+        attached = _attachOne(path);
+        if (!attached)
+            break;
+    }
+    _rebuild();
+    return attached;
+}
+
+bool NoteEditor::attachFiles(const QList<QUrl>& files) { return _attachAll(localPaths(files)); }
+
+bool NoteEditor::attachDroppedFiles(const QList<QUrl>& files)
+{
+    QStringList images;
+    for (const QString& path : localPaths(files)) {
+        if (editor_rules::isImagePath(path))
+            images << path;
+    }
+    return _attachAll(images);
+}
+
+bool NoteEditor::removeImage(const QString& link)
+{
+    if (!_note)
+        return true;
+    const bool removed = _write([&](NotesRepo& repo) { repo.removeImageFromNote(_note, link); });
+    _rebuild();
+    return removed;
+}
+
+QString NoteEditor::_attachmentPath(const QString& link) const
+{
+    if (!_state)
+        return {};
+    return QDir::cleanPath(QDir(_state->repo().notesDir()).filePath(link));
+}
+
+QUrl NoteEditor::attachmentUrl(const QString& link) const { return QUrl::fromLocalFile(_attachmentPath(link)); }
+
+bool NoteEditor::attachmentExists(const QString& link) const
+{
+    const QString path = _attachmentPath(link);
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool NoteEditor::toggleFavorite()
+{
+    return _write([&](NotesRepo& repo) { repo.toggleFavorite(_note); });
+}
+
+bool NoteEditor::moveToTrash()
+{
+    return _write([&](NotesRepo& repo) { repo.moveToTrash(_note); });
+}
+
+void NoteEditor::copyBody() const
+{
+    if (_note)
+        QGuiApplication::clipboard()->setText(_note->body);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QQmlEngine>
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+class AppState;
+Q_MOC_INCLUDE("shell/app_state.h")
+class GitResult;
+
+// What the settings screen does with the profile and with git. Each screen creates its own, so a
+// git operation that finishes after the screen has closed reaches nothing.
+class SettingsActions : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AppState* state READ state WRITE setState NOTIFY stateChanged)
+    Q_PROPERTY(QString rootDir READ rootDir NOTIFY stateChanged)
+public:
+    using QObject::QObject;
+
+    AppState* state() const { return _state; }
+    void setState(AppState* state);
+    QString rootDir() const;
+
+    // The text fields' first contents: the profile's values, and "main" for a profile without a branch.
+    Q_INVOKABLE QVariantMap fieldsFromProfile() const;
+
+    // Stores the trimmed texts (a blank branch as "main") over the current profile; false when the
+    // profile could not be written.
+    Q_INVOKABLE bool saveAll(const QString& displayName, const QString& remoteUrl, const QString& branch,
+                             const QString& authorName, const QString& authorEmail);
+
+    // Each ends in gitFinished with the message to show.
+    Q_INVOKABLE void gitInit();
+    Q_INVOKABLE void gitCommit();
+    Q_INVOKABLE void gitPull();
+    Q_INVOKABLE void gitPush();
+
+signals:
+    void stateChanged();
+    void gitFinished(const QString& message);
+
+private:
+    // Shows the result when this object still exists; after a successful pull the notes are read again.
+    QCoro::Task<> _report(QCoro::Task<GitResult> operation, bool reloadAfterSuccess);
+
+    QPointer<AppState> _state;
+};

@@ -1,0 +1,148 @@
+import QtQuick
+import QtQuick.Controls
+import Ombrel
+
+// The first screen: the intro picture fading in on black and a loading line that counts from 0 %
+// to 100 % in five seconds. When the count is done, or at a tap anywhere, the screen replaces
+// itself with the dashboard; it leaves the history, so nothing leads back to it.
+Item {
+    id: intro
+
+    objectName: "introScreen"
+
+    // The picture; a missing or unreadable file shows the dark box with the product name.
+    property url _picture: "qrc:/assets/intro.png"
+    // Fade-in driver: 0 to 1 in 900 ms, started when the screen is first shown.
+    property real _ctl: 0
+    // Linear time through the loading line, 0 to 1 in five seconds; the value shown follows the
+    // ease-in-out curve, so the line passes 50 % at half time.
+    property real _clock: 0
+    readonly property real _progress: Theme.easeInOut(_clock)
+    readonly property string _progressLabel: "Laddar Ombrel · " + Math.round(_progress * 100) + "%"
+
+    function _goNext() {
+        if (StackView.status !== StackView.Active)
+            return
+        StackView.view.replace(dashboardScreen, {}, StackView.ReplaceTransition)
+    }
+
+    NumberAnimation on _ctl {
+        from: 0
+        to: 1
+        duration: 900
+        easing.type: Easing.Bezier
+        easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+    }
+
+    NumberAnimation on _clock {
+        from: 0
+        to: 1
+        duration: 5000
+    }
+
+    Timer {
+        id: moveOnTimer
+
+        interval: 5000
+        running: true
+        onTriggered: intro._goNext()
+    }
+
+    Component {
+        id: dashboardScreen
+
+        DashboardScreen {}
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+    }
+
+    Item {
+        anchors.fill: parent
+        opacity: intro._ctl
+
+        Image {
+            id: picture
+
+            // The picture is drawn at twice its logical size, for sharp pixels on 2x screens.
+            readonly property real naturalWidth: sourceSize.width / 2
+            readonly property real naturalHeight: sourceSize.height / 2
+            readonly property real fit: Math.min(1, parent.width / naturalWidth, parent.height / naturalHeight)
+
+            anchors.centerIn: parent
+            width: naturalWidth * fit
+            height: naturalHeight * fit
+            source: intro._picture
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+            mipmap: true
+        }
+
+        Rectangle {
+            objectName: "fallbackBox"
+            anchors.fill: parent
+            visible: picture.status !== Image.Ready
+            color: Theme.nightBackground
+
+            Text {
+                anchors.centerIn: parent
+                text: "Ombrel"
+                color: "white"
+                font.family: Theme.fontFamily
+                font.pixelSize: 32
+                font.weight: Font.Bold
+            }
+        }
+    }
+
+    Column {
+        objectName: "loadingLine"
+        anchors {
+            left: parent.left
+            right: parent.right
+            bottom: parent.bottom
+            margins: 48
+        }
+        spacing: 10
+
+        TabularText {
+            objectName: "progressText"
+            text: intro._progressLabel
+            color: Qt.rgba(1, 1, 1, 0.7)
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            font.letterSpacing: 0.8
+        }
+
+        Rectangle {
+            id: track
+
+            width: parent.width
+            height: 4
+            radius: 2
+            color: Qt.rgba(1, 1, 1, 0.18)
+            border.width: 0.5
+            border.color: Qt.rgba(1, 1, 1, 0.18)
+
+            Rectangle {
+                objectName: "progressFill"
+                width: track.width * intro._progress
+                height: parent.height
+                radius: 2
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: Theme.brandVioletLight }
+                    GradientStop { position: 1; color: Theme.titleLavender }
+                }
+            }
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: intro._goNext()
+    }
+}

@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Shapes
+import "icons.js" as Icons
+import Ombrel
+
+// One of the application's icons by name, drawn from its 24×24 outline at the given size.
+Item {
+    id: icon
+
+    property string name
+    property real size: 20
+    property color color: Theme.colors.onSurface
+
+    implicitWidth: size
+    implicitHeight: size
+
+    Shape {
+        anchors.fill: parent
+        layer.enabled: true
+        layer.samples: 4
+        layer.smooth: true
+
+        ShapePath {
+            scale: Qt.size(icon.size / 24, icon.size / 24)
+            fillColor: icon.color
+            fillRule: ShapePath.OddEvenFill
+            strokeColor: "transparent"
+            PathSvg { path: Icons.paths[icon.name] || "" }
+        }
+    }
+}

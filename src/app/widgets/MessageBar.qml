@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Controls
+import Ombrel
+
+// A short message floating at the bottom of its parent, with an optional action. A message with an
+// action stays until the action is pressed or another message replaces it; one without hides by
+// itself after four seconds.
+Rectangle {
+    id: bar
+
+    property string message
+    property string actionText
+    property var _action: null
+
+    function show(text, actionText, action) {
+        message = text
+        bar.actionText = actionText || ""
+        _action = action || null
+        opacity = 1
+        if (bar.actionText === "")
+            hideTimer.restart()
+        else
+            hideTimer.stop()
+    }
+
+    function hide() {
+        opacity = 0
+        hideTimer.stop()
+    }
+
+    objectName: "messageBar"
+    anchors.horizontalCenter: parent.horizontalCenter
+    anchors.bottom: parent.bottom
+    anchors.bottomMargin: 24
+    width: Math.min(520, parent.width - 32)
+    height: Math.max(48, text.implicitHeight + 28)
+    radius: Theme.snackBar.radius
+    color: Theme.snackBar.background
+    border.width: 1
+    border.color: Theme.colors.outline
+    opacity: 0
+    visible: opacity > 0
+
+    Behavior on opacity { NumberAnimation { duration: 180 } }
+
+    Text {
+        id: text
+
+        objectName: "messageText"
+        anchors.left: parent.left
+        anchors.right: actionButton.visible ? actionButton.left : parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.leftMargin: 16
+        anchors.rightMargin: 12
+        text: bar.message
+        wrapMode: Text.Wrap
+        color: Theme.snackBar.text.color
+        font: Theme.snackBar.text.font
+    }
+
+    Button {
+        id: actionButton
+
+        hoverEnabled: true
+
+        objectName: "messageAction"
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        visible: bar.actionText !== ""
+        flat: true
+        text: bar.actionText
+        onClicked: {
+            const action = bar._action
+            bar.hide()
+            if (action)
+                action()
+        }
+        background: Rectangle {
+            radius: Theme.textButton.radius
+            color: actionButton.hovered ? Qt.alpha(Theme.colors.primary, 0.1) : "transparent"
+        }
+        contentItem: Text {
+            text: actionButton.text
+            color: Theme.colors.primary
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+            font.weight: Font.Bold
+            font.letterSpacing: 0.4
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+
+    Timer {
+        id: hideTimer
+
+        interval: 4000
+        onTriggered: bar.hide()
+    }
+}
