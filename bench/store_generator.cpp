@@ -70,7 +70,7 @@ qint64 generateStore(const QString& rootDir, int count, quint32 seed)
         note.modifiedAt = Timestamp::fromMicros(start + qint64(rng.bounded(count)) * 1'000'000LL + 123);
         note.body = body(rng);
         const QByteArray text = note.toFileString().toUtf8();
-        files::writeAtomically(QDir(notesDir).filePath(NotesRepo::_safeFileName(note.title, note.id)), text);
+        files::writeAtomically(QDir(notesDir).filePath(NotesRepo::safeFileName(note.title, note.id)), text);
         bytes += text.size();
     }
     return bytes;

@@ -280,7 +280,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, id);
         QFETCH(QString, name);
-        QCOMPARE(NotesRepo::_safeFileName(title, id), name);
+        QCOMPARE(NotesRepo::safeFileName(title, id), name);
     }
 
     void trashRestoreAndFavourite()

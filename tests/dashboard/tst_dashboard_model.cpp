@@ -8,9 +8,12 @@
 #include "services/profile_store.h"
 #include "services/tag_index.h"
 #include "dashboard/tag_summary_model.h"
+#include "row_replay.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +41,74 @@ QStringList apply(QStringList list, const QList<ListEdit>& edits, const QStringL
 }
 
 QStringList letters(const char* text) { return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts); }
+
+// Notes by id, made once and changed in place as the repository does. A key with a trailing "'"
+// is the same note with a new title.
+class NotePool {
+public:
+    NoteList listOf(const QStringList& keys)
+    {
+        NoteList notes;
+        for (const QString& key : keys)
+            notes.append(_note(key));
+        return notes;
+    }
+
+private:
+    NotePtr _note(const QString& key)
+    {
+        const bool edited = key.endsWith(u'\'');
+        const QString id = edited ? key.chopped(1) : key;
+        NotePtr& note = _notes[id];
+        if (!note) {
+            note = std::make_shared<Note>();
+            note->id = id;
+            note->title = id;
+        }
+        if (edited) {
+            note->title += u'\'';
+            note->modifiedAt = Timestamp::fromMicros(note->modifiedAt.micros() + 1);
+        }
+        return note;
+    }
+
+    QHash<QString, NotePtr> _notes;
+};
+
+QStringList firstOfEachId(const NoteList& notes)
+{
+    QStringList ids;
+    for (const NotePtr& note : notes) {
+        if (!ids.contains(note->id))
+            ids.append(note->id);
+    }
+    return ids;
+}
+
+QStringList modelIds(const NoteListModel& model)
+{
+    QStringList ids;
+    for (int row = 0; row < model.rowCount(); ++row)
+        ids.append(model.data(model.index(row), NoteListModel::NoteIdRole).toString());
+    return ids;
+}
+
+// Feeds the lists of keys, one after the other, to a note list model under QAbstractItemModelTester
+// and checks after each that replaying its row signals onto a plain list gives its rows, one note
+// per id.
+void checkRowSignals(const QList<QStringList>& steps)
+{
+    NotePool pool;
+    NoteListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    RowReplay replay(model, NoteListModel::NoteIdRole, NoteListModel::TitleRole);
+    for (const QStringList& keys : steps) {
+        const NoteList notes = pool.listOf(keys);
+        model.setNotes(notes);
+        QCOMPARE(replay.mirror(), replay.rows());
+        QCOMPARE(modelIds(model), firstOfEachId(notes));
+    }
+}
 
 } // namespace
 
@@ -193,6 +264,49 @@ private slots:
         QCOMPARE(changed[0][1].toModelIndex().row(), 0);
         QCOMPARE(model.data(model.index(0), NoteListModel::PreviewRole).toString(), QStringLiteral("new text"));
         QCOMPARE(model.data(model.index(0), NoteListModel::AgeRole).toString(), QStringLiteral("just nu"));
+    }
+
+    void rowSignalsReplayOntoAPlainList_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("a saved note to the front") << QStringList{"a b c d e", "d' a b c e"};
+        QTest::newRow("runs removed") << QStringList{"a b c d e", "a e", "e"};
+        QTest::newRow("new notes in front") << QStringList{"a b", "x y a b"};
+        QTest::newRow("trash for live notes") << QStringList{"a b", "c d"};
+        QTest::newRow("from and to nothing") << QStringList{"", "a b", ""};
+        QTest::newRow("reversed") << QStringList{"a b c d", "d c b a"};
+        QTest::newRow("edited in place") << QStringList{"a b c", "a b' c'"};
+        QTest::newRow("moved, inserted and removed at once") << QStringList{"a b c d e f", "f' x c a y e"};
+        QTest::newRow("two notes with one id") << QStringList{"a b c", "a b a c", "b a b"};
+        QTest::newRow("repeated ids from nothing") << QStringList{"", "a a a", "a b"};
+    }
+
+    void rowSignalsReplayOntoAPlainList()
+    {
+        QFETCH(QStringList, steps);
+        QList<QStringList> lists;
+        for (const QString& step : steps)
+            lists.append(step.split(u' ', Qt::SkipEmptyParts));
+        checkRowSignals(lists);
+    }
+
+    // Seeded random lists over a small pool of ids, some with a note edited, some with an id twice.
+    void rowSignalsReplayOntoAPlainListForRandomLists()
+    {
+        QRandomGenerator random(20240611);
+        QList<QStringList> lists;
+        for (int step = 0; step < 500; ++step) {
+            QStringList keys;
+            const int length = random.bounded(13);
+            for (int i = 0; i < length; ++i) {
+                const QString id = QString(QChar(u'a' + random.bounded(12)));
+                if (keys.contains(id) && random.bounded(10) != 0)
+                    continue;
+                keys.append(random.bounded(8) == 0 ? id + u'\'' : id);
+            }
+            lists.append(keys);
+        }
+        checkRowSignals(lists);
     }
 
     void aDifferentListReplacesTheRowsWhole()

@@ -4,6 +4,7 @@
 #include "dashboard/note_card_rules.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QUrl>
 
 namespace {
@@ -17,6 +18,23 @@ QStringList idsOf(const NoteList& notes)
     for (const NotePtr& note : notes)
         ids.append(note->id);
     return ids;
+}
+
+// Rows are keyed by note id, so a list that holds an id twice (two files claiming one id) shows the
+// first of them only.
+NoteList firstOfEachId(const NoteList& notes)
+{
+    QSet<QString> seen;
+    seen.reserve(notes.size());
+    NoteList unique;
+    unique.reserve(notes.size());
+    for (const NotePtr& note : notes) {
+        if (!seen.contains(note->id)) {
+            seen.insert(note->id);
+            unique.append(note);
+        }
+    }
+    return unique;
 }
 
 QUrl imageUrl(const Note& note, const QString& notesDir)
@@ -66,8 +84,9 @@ QVariant NoteListModel::data(const QModelIndex& index, int role) const
     }
 }
 
-void NoteListModel::setNotes(const NoteList& notes)
+void NoteListModel::setNotes(const NoteList& given)
 {
+    const NoteList notes = firstOfEachId(given);
     const int before = count();
     if (const std::optional<QList<ListEdit>> edits = planListEdits(_ids(), idsOf(notes), editLimit)) {
         applyEdits(*edits, _rows, notes, [](const NotePtr& note) { return Row{note, Stamp::of(note)}; });

@@ -37,6 +37,7 @@ public:
     // Image links of the notes are resolved against notesDir.
     explicit NoteListModel(QString notesDir = {}, QObject* parent = nullptr);
 
+    // Shows the notes in their order; of notes that share an id only the first gets a row.
     void setNotes(const NoteList& notes);
     NotePtr noteAt(int row) const { return _rows.value(row).note; }
     int count() const { return int(_rows.size()); }
