@@ -24,7 +24,10 @@ public:
               _dir.path(),
               {BackendConfig::make(server.url().toString(), server.key()), std::make_unique<RunOnlySessionStore>()}))),
           _theme(std::make_unique<AppTheme>(_appearance, ThemeChoice::light))
-    {}
+    {
+        // Every test asks for codes of its own, as often as it needs.
+        _server.changeSettings({{"otp_cooldown_seconds", 0}});
+    }
 
     Services& services() { return *_services; }
     AppTheme& theme() { return *_theme; }

@@ -36,7 +36,6 @@ Drawer {
     width: parent ? parent.width : 0
     height: column.implicitHeight
     modal: true
-    interactive: false
     focus: true
     padding: 0
     background: Rectangle {

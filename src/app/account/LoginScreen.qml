@@ -217,6 +217,7 @@ FocusScope {
                 objectName: "sendCodeButton"
                 visible: !flow.codeSent
                 label: "Skicka kod"
+                busy: flow.busy
                 onClicked: screen._sendCode()
             }
 
@@ -253,6 +254,7 @@ FocusScope {
                 objectName: "verifyButton"
                 visible: flow.codeSent
                 label: "Logga in"
+                busy: flow.busy
                 onClicked: screen._verifyCode()
             }
             Button {
@@ -346,11 +348,12 @@ FocusScope {
         id: button
 
         property string label
+        property bool busy
 
         Layout.fillWidth: true
         Layout.topMargin: 14
         implicitHeight: 48
-        enabled: !flow.busy
+        enabled: !busy
         hoverEnabled: true
         background: Rectangle {
             radius: Theme.filledButton.radius
@@ -367,7 +370,7 @@ FocusScope {
         contentItem: Item {
             Text {
                 anchors.centerIn: parent
-                visible: !flow.busy
+                visible: !button.busy
                 text: button.label
                 color: Theme.filledButton.foreground
                 font.family: Theme.fontFamily
@@ -377,7 +380,7 @@ FocusScope {
             ProgressRing {
                 objectName: "busyRing"
                 anchors.centerIn: parent
-                visible: flow.busy
+                visible: button.busy
                 size: 18
                 color: "white"
             }

@@ -48,51 +48,48 @@ AbstractButton {
     hoverEnabled: true
     onClicked: _onTap()
 
-    background: Item {}
-    contentItem: Item {
-        Rectangle {
-            id: pill
+    Rectangle {
+        id: pill
 
-            objectName: "syncPill"
-            anchors.verticalCenter: parent.verticalCenter
-            width: content.implicitWidth + 24
-            height: 32
-            radius: 16
-            color: Qt.alpha(indicator.stateColor, indicator.hovered ? 0.18 : 0.12)
-            border.width: 1
-            border.color: Qt.alpha(indicator.stateColor, 0.4)
+        objectName: "syncPill"
+        anchors.verticalCenter: parent.verticalCenter
+        width: content.implicitWidth + 24
+        height: 32
+        radius: 16
+        color: Qt.alpha(indicator.stateColor, indicator.hovered ? 0.18 : 0.12)
+        border.width: 1
+        border.color: Qt.alpha(indicator.stateColor, 0.4)
 
-            Behavior on color { ColorAnimation { duration: 180 } }
-            Behavior on border.color { ColorAnimation { duration: 180 } }
+        Behavior on color { ColorAnimation { duration: 180 } }
+        Behavior on border.color { ColorAnimation { duration: 180 } }
 
-            Row {
-                id: content
+        Row {
+            id: content
 
-                anchors.centerIn: parent
-                spacing: 6
+            anchors.centerIn: parent
+            spacing: 6
 
-                MaterialIcon {
-                    objectName: "syncSymbol"
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: !indicator._working
-                    name: indicator.status === SyncState.Idle ? "cloud_done" : "cloud_off"
-                    size: 16
-                    color: indicator.stateColor
-                }
-                ProgressRing {
-                    objectName: "syncRing"
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: indicator._working
-                    size: 14
-                    color: indicator.stateColor
-                }
-                Text {
-                    objectName: "syncLabel"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: indicator.label
-                    color: indicator.stateColor
-                    font: Theme.text.labelLarge.font
-                }
+            MaterialIcon {
+                objectName: "syncSymbol"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: !indicator._working
+                name: indicator.status === SyncState.Idle ? "cloud_done" : "cloud_off"
+                size: 16
+                color: indicator.stateColor
+            }
+            ProgressRing {
+                objectName: "syncRing"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: indicator._working
+                size: 14
+                color: indicator.stateColor
+            }
+            Text {
+                objectName: "syncLabel"
+                anchors.verticalCenter: parent.verticalCenter
+                text: indicator.label
+                color: indicator.stateColor
+                font: Theme.text.labelLarge.font
             }
         }
     }

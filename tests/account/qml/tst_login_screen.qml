@@ -40,6 +40,8 @@ Item {
         }
 
         function cleanup() {
+            // A screen that closed itself may still be sliding away.
+            tryCompare(stack, "busy", false)
             if (AppState.auth.isLoggedIn)
                 fixture.signOut()
             stack.pop(null, StackView.Immediate)
@@ -52,6 +54,7 @@ Item {
         function typeInto(name, text) {
             const field = child(name)
             mouseClick(field)
+            keyClick(Qt.Key_End)
             for (const character of text)
                 keyClick(character === " " ? Qt.Key_Space : character)
         }
