@@ -11,8 +11,8 @@
 
 #include <cstdio>
 
-// Start-up, in order: the toolkit, the backend client (once it exists), the notes, the profile, the
-// tag index, the backend services, the application state, then the root view with the intro.
+// Start-up, in order: the toolkit, the backend client, the notes, the profile, the tag index, the
+// backend services, the application state, then the root view with the intro.
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
@@ -22,7 +22,7 @@ int main(int argc, char* argv[])
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     try {
         loadBundledFonts();
-        Services services = startServices({});
+        Services services = startServices({}, BackendSetup::forApplication());
         SystemAppearance appearance;
         AppTheme theme(appearance, services.state->profile().themeChoice);
         QQmlApplicationEngine engine;

@@ -1,22 +1,44 @@
 #pragma once
 
+#include "backend_config.h"
+#include "session_store.h"
+
 #include <QString>
 
 #include <memory>
 
 class AppState;
 class AppTheme;
+class AuthService;
+class BackendClient;
 class NotesRepo;
 class ProfileStore;
 class QQmlApplicationEngine;
 class QQmlEngine;
+class SyncService;
 class TagIndex;
+
+// Where start-up finds the backend and keeps the signed-in session between runs.
+struct BackendSetup {
+    BackendConfig config;
+    std::unique_ptr<SessionStore> sessionStore;
+
+    // The application's: the build's address and key (or the environment's overrides), the session
+    // in the credential store. Throws OmbrelError when the address is not an http(s) URL.
+    static BackendSetup forApplication();
+    // The same backend, but no session is restored or kept: for runs that must leave the user's
+    // session alone (tests, screenshots).
+    static BackendSetup runOnly();
+};
 
 // The long-lived services, in the order start-up creates them. They live for the whole run.
 struct Services {
+    std::unique_ptr<BackendClient> backend;
     std::unique_ptr<NotesRepo> repo;
     std::unique_ptr<ProfileStore> profileStore;
     std::unique_ptr<TagIndex> tagIndex;
+    std::unique_ptr<AuthService> auth;
+    std::unique_ptr<SyncService> sync;
     std::unique_ptr<AppState> state;
 
     Services();
@@ -28,10 +50,12 @@ struct Services {
 // Throws OmbrelError when a bundled font cannot be read.
 void loadBundledFonts();
 
-// Creates the notes repository and reads every note, loads the profile, builds the tag index and
-// the application state, each step finished before the next. dataDir empty means the platform's
-// data folder. Throws OmbrelError when the data folder cannot be created or listed.
-Services startServices(const QString& dataDir);
+// Creates the backend client and restores its session, creates the notes repository and reads every
+// note, loads the profile, builds the tag index, creates the auth and sync services and the
+// application state, each step finished before the next. dataDir empty means the platform's data
+// folder. Throws OmbrelError when the data folder cannot be created or listed. A backend that
+// cannot be reached, or an empty key, is no failure: the application runs signed out.
+Services startServices(const QString& dataDir, BackendSetup backend = BackendSetup::runOnly());
 
 // Hands the state and the theme to the engine as the Ombrel module's singletons `AppState` and
 // `Theme`, and lets it import the module.
