@@ -3,10 +3,9 @@
 #include "store_generator.h"
 
 #include "shell/app_state.h"
+#include "shell/startup.h"
 #include "dashboard/note_list_model.h"
 #include "services/notes_repo.h"
-#include "services/profile_store.h"
-#include "services/tag_index.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -19,16 +18,15 @@ constexpr int noteCount = 10'000;
 
 struct Dashboard {
     QTemporaryDir dir;
-    NotesRepo repo;
-    ProfileStore profiles;
-    TagIndex tags;
-    std::unique_ptr<AppState> state;
+    Services services;
+    NotesRepo& repo;
+    AppState& state;
 
-    Dashboard() : repo((generateStore(dir.path(), noteCount), dir.path())), profiles(Profile::empty(), dir.path())
+    Dashboard()
+        : services((generateStore(dir.path(), noteCount), startServices(dir.path()))), repo(*services.repo),
+          state(*services.state)
     {
-        repo.init();
-        tags.rebuild(repo.all());
-        state = std::make_unique<AppState>(repo, profiles, tags);
+        services.notesLoading->waitAndHandOver();
         QCoreApplication::processEvents();
     }
 };
@@ -50,7 +48,7 @@ void BM_SaveAndRefresh(benchmark::State& state)
         d.repo.save(note);
         QCoreApplication::processEvents();
     }
-    state.counters["rows"] = double(d.state->notes()->count());
+    state.counters["rows"] = double(d.state.notes()->count());
 }
 BENCHMARK(BM_SaveAndRefresh)->Unit(benchmark::kMillisecond);
 
@@ -89,10 +87,10 @@ void BM_SearchKeystroke(benchmark::State& state)
 {
     Dashboard& d = dashboard();
     for (auto _ : state) {
-        d.state->setQuery(QStringLiteral("kod"));
-        d.state->setQuery(QStringLiteral("ko"));
+        d.state.setQuery(QStringLiteral("kod"));
+        d.state.setQuery(QStringLiteral("ko"));
     }
-    d.state->setQuery(QString());
+    d.state.setQuery(QString());
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);

@@ -79,7 +79,7 @@ qint64 generateStore(const QString& rootDir, int count, quint32 seed)
         note.modifiedAt = Timestamp::fromMicros(start + qint64(rng.bounded(count)) * 1'000'000LL + 123);
         note.body = body(rng);
         const QByteArray text = note.toFileString().toUtf8();
-        writeFile(QDir(notesDir).filePath(NotesRepo::_safeFileName(note.title, note.id)), text);
+        writeFile(QDir(notesDir).filePath(NotesRepo::safeFileName(note.title, note.id)), text);
         bytes += text.size();
     }
     return bytes;

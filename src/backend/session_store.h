@@ -38,6 +38,15 @@ private:
     QString _account;
 };
 
+// Keeps nothing: no session is found at start and every session lasts for the run only. For runs
+// that must not touch the user's stored session, such as tests and screenshots.
+class RunOnlySessionStore : public SessionStore {
+public:
+    QCoro::Task<std::optional<QByteArray>> load() override { co_return std::nullopt; }
+    QCoro::Task<bool> save(QByteArray) override { co_return false; }
+    QCoro::Task<> clear() override { co_return; }
+};
+
 // A file the user chose for a machine without a credential store. It is written atomically with
 // mode 0600; a file that others may read is refused (OmbrelError) rather than used.
 class FileSessionStore : public SessionStore {

@@ -1,8 +1,10 @@
 #include "shell/app_state.h"
+#include "shell/startup.h"
 #include "dashboard/note_list_model.h"
 #include "services/notes_repo.h"
 #include "services/profile_store.h"
 #include "services/tag_index.h"
+#include "sync_service.h"
 #include "util/errors.h"
 
 #include <QDir>
@@ -26,10 +28,11 @@ class TestAppState : public QObject {
     Q_OBJECT
 
     QTemporaryDir _dir;
-    std::unique_ptr<NotesRepo> _repo;
-    std::unique_ptr<ProfileStore> _profiles;
-    std::unique_ptr<TagIndex> _tags;
-    std::unique_ptr<AppState> _state;
+    std::unique_ptr<Services> _services;
+    NotesRepo* _repo = nullptr;
+    ProfileStore* _profiles = nullptr;
+    TagIndex* _tags = nullptr;
+    AppState* _state = nullptr;
 
     NotePtr add(const Seed& seed)
     {
@@ -59,28 +62,21 @@ private slots:
     {
         QVERIFY(_dir.isValid());
         const QString root = QDir(_dir.path()).filePath(QStringLiteral("store-%1").arg(QDateTime::currentMSecsSinceEpoch()));
-        _repo = std::make_unique<NotesRepo>(root);
-        _repo->init();
+        _services = std::make_unique<Services>(startServices(root));
+        _services->notesLoading->waitAndHandOver();
+        _repo = _services->repo.get();
+        _profiles = _services->profileStore.get();
+        _tags = _services->tagIndex.get();
+        _state = _services->state.get();
         // Each save puts its note first: live notes beta, alpha; trash delta, gamma.
         add({"alpha", {"work"}, true});
         add({"beta", {"Work", "home"}});
         add({"gamma", {"work"}, true, true});
         add({"delta", {}, false, true});
-        _profiles = std::make_unique<ProfileStore>(Profile::empty(), root);
-        _profiles->load();
-        _tags = std::make_unique<TagIndex>();
-        _tags->rebuild(_repo->all());
-        _state = std::make_unique<AppState>(*_repo, *_profiles, *_tags);
         settle();
     }
 
-    void cleanup()
-    {
-        _state.reset();
-        _tags.reset();
-        _profiles.reset();
-        _repo.reset();
-    }
+    void cleanup() { _services.reset(); }
 
     void filtersCombine_data()
     {
@@ -143,7 +139,7 @@ private slots:
 
     void everyOperationNotifiesOnce()
     {
-        QSignalSpy changed(_state.get(), &AppState::changed);
+        QSignalSpy changed(_state, &AppState::changed);
         const QList<std::function<void()>> operations = {
             [&] { _state->setQuery(QStringLiteral("a")); },
             [&] { _state->setActiveTag(QStringLiteral("work")); },
@@ -174,7 +170,7 @@ private slots:
 
     void repositoryAnnouncementsRebuildTheTagsThenNotify()
     {
-        QSignalSpy changed(_state.get(), &AppState::changed);
+        QSignalSpy changed(_state, &AppState::changed);
         const NotePtr note = _repo->create();
         note->tags = {QStringLiteral("fresh")};
         _repo->save(note);
@@ -187,7 +183,7 @@ private slots:
 
     void profileOperationsSaveThenNotify()
     {
-        QSignalSpy changed(_state.get(), &AppState::changed);
+        QSignalSpy changed(_state, &AppState::changed);
         _state->setTheme(ThemeChoice::dark);
         QCOMPARE(_state->profile().themeChoice, ThemeChoice::dark);
         ProfileStore reread(Profile::empty(), _repo->rootDir());
@@ -203,7 +199,7 @@ private slots:
     {
         // A folder standing where the profile file belongs makes every save fail.
         QVERIFY(QDir(_repo->rootDir()).mkpath(QStringLiteral("profile.json")));
-        QSignalSpy changed(_state.get(), &AppState::changed);
+        QSignalSpy changed(_state, &AppState::changed);
         QVERIFY_THROWS_EXCEPTION(OmbrelError, _state->setTheme(ThemeChoice::dark));
         Profile named = _profiles->profile();
         named.displayName = QStringLiteral("Ada");
@@ -232,6 +228,15 @@ private slots:
         QCOMPARE(model.data(model.index(0), NoteListModel::TitleRole).toString(), QStringLiteral("delta"));
         QVERIFY(inserted.size() > 0 && removed.size() > 0);
         QCOMPARE(reset.size(), 0);
+    }
+
+    // Screens follow sign-in and sync through the state alone.
+    void relaysTheAuthAndSyncNotifications()
+    {
+        QSignalSpy changed(_state, &AppState::changed);
+        emit _services->auth->changed();
+        emit _services->sync->changed();
+        QCOMPARE(changed.count(), 2);
     }
 };
 

@@ -97,7 +97,7 @@ private slots:
     {
         QPromise<NoteList> reading;
         reading.start();
-        Services services = startServices({}, [&reading](const QString&) { return reading.future(); });
+        Services services = startServices({}, BackendSetup::runOnly(), [&reading](const QString&) { return reading.future(); });
         SystemAppearance appearance;
         AppTheme theme(appearance, ThemeChoice::system);
         QQmlApplicationEngine engine;

@@ -38,7 +38,7 @@ private slots:
     {
         QFETCH(QString, tag);
         QFETCH(QRgb, expected);
-        QCOMPARE(_accentForTag(tag, QColor::fromRgba(0xFF123456)).rgba(), expected);
+        QCOMPARE(OmbrelAccent::forTag(tag, QColor::fromRgba(0xFF123456)).rgba(), expected);
     }
 
     void replacedRolesAndPageBackgrounds()

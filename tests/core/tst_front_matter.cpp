@@ -47,7 +47,8 @@ private slots:
         Note note;
         note.id = QStringLiteral("12345678-abcdef");
         note.trashedAt = Timestamp::now();
-        for (const QString& title : {QStringLiteral("Hej"), QStringLiteral("a, b: c"), QStringLiteral("#1 [x] {y}")}) {
+        for (const QString& title : {QStringLiteral("Hej"), QStringLiteral("a, b: c"), QStringLiteral("#1 [x] {y}"),
+                                     QStringLiteral("- mjölk"), QStringLiteral("1.50"), QStringLiteral(" kant ")}) {
             note.title = title;
             note.tags = {title, QStringLiteral("tagg")};
             const FrontMatter::Split split = FrontMatter::split(note.toFileString());

@@ -1,3 +1,4 @@
+#include "models/front_matter.h"
 #include "models/note.h"
 #include "util/errors.h"
 
@@ -452,14 +453,110 @@ private slots:
                                              << "\"a\\\"b\\\\c:\"";
         QTest::newRow("backslash alone is not quoted") << "a\\b"
                                                        << "a\\b";
-        QTest::newRow("line feed stays raw") << "a\nb"
-                                             << "\"a\nb\"";
+        QTest::newRow("tab inside is not quoted") << "a\tb"
+                                                  << "a\tb";
+        QTest::newRow("generated id is not quoted") << "12345678-abcdef"
+                                                    << "12345678-abcdef";
+        QTest::newRow("yes is text, not quoted") << "yes"
+                                                 << "yes";
+        QTest::newRow("line feed is escaped") << "a\nb"
+                                              << "\"a\\nb\"";
+        QTest::newRow("leading indicator") << "- mjölk"
+                                           << "\"- mjölk\"";
+        QTest::newRow("number") << "1.50"
+                                << "\"1.50\"";
+        QTest::newRow("null") << "~"
+                              << "\"~\"";
+        QTest::newRow("empty") << ""
+                               << "\"\"";
+        QTest::newRow("edge space") << "a "
+                                    << "\"a \"";
+        QTest::newRow("control characters") << QStringLiteral("a\tb\r\x01") + QChar(0x85) + QChar(0x2028)
+                                            << "\"a\\tb\\r\\x01\\x85\\u2028\"";
     }
     void escaping()
     {
         QFETCH(QString, text);
         QFETCH(QString, escaped);
         QCOMPARE(_yamlEscape(text), escaped);
+    }
+
+    // Texts that YAML reads differently when written bare, or that break the block when written raw.
+    void awkwardTextsReadBackExactly_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QList<std::pair<const char*, QString>> rows{
+            {"list item", "- mjölk"},
+            {"emphasis", "**Viktigt** i morgon"},
+            {"block quote", "> citat"},
+            {"code", "`kod`"},
+            {"anchor", "&x"},
+            {"alias", "*x"},
+            {"tag", "!x"},
+            {"literal block", "|"},
+            {"table row", "| a |"},
+            {"directive", "%50"},
+            {"reserved", "@hem"},
+            {"mapping key", "? fråga"},
+            {"single quote", "'Tis"},
+            {"hyphen alone", "-"},
+            {"decimal", "1.50"},
+            {"leading zero", "010"},
+            {"hexadecimal", "0x1F"},
+            {"exponent", "1e3"},
+            {"infinity", ".inf"},
+            {"true", "true"},
+            {"True", "True"},
+            {"null", "null"},
+            {"tilde", "~"},
+            {"empty", ""},
+            {"line breaks", "flera\nrader\n"},
+            {"CR LF", "a\r\nb"},
+            {"closing dashes inside", "a\n---\nfavorite: true"},
+            {"edge spaces", " kant "},
+            {"edge tabs", "\tflik\t"},
+            {"tab inside", "a\tb"},
+            {"control characters", QStringLiteral("a\x01\x1b\x7f") + QChar(0x85) + QChar(0x9f) + u'b'},
+            {"NUL", QStringLiteral("a") + QChar(0) + u'b'},
+            {"line separators", QStringLiteral("a") + QChar(0x2028) + u'b' + QChar(0x2029)},
+            {"byte order mark", QChar(0xFEFF) + QStringLiteral("x")},
+            {"backslash and quotes", "a\\b \"c\""},
+            {"bare backslash", "C:\\notes"},
+            {"quoted by the old rule", "a, b: c #1 [x] {y}"},
+            {"apostrophe inside", "it's"},
+            {"outside the BMP", "😀 glad"},
+        };
+        for (const auto& [name, text] : rows)
+            QTest::newRow(name) << text;
+    }
+    void awkwardTextsReadBackExactly()
+    {
+        QFETCH(QString, text);
+        Note note = sampleNote();
+        note.id = text;
+        note.title = text;
+        note.tags = {text, QStringLiteral("tagg")};
+        note.attachments = {QStringLiteral("a.png"), text};
+        note.body.clear();
+        const QString file = note.toFileString();
+        const QStringList tags = text.isEmpty() ? QStringList{"tagg"} : note.tags;
+        const QStringList attachments = text.isEmpty() ? QStringList{"a.png"} : note.attachments;
+
+        const Note back = read(file);
+        QCOMPARE(back.id, text);
+        QCOMPARE(back.title, text);
+        QCOMPARE(back.tags, tags);
+        QCOMPARE(back.attachments, attachments);
+        QCOMPARE(back.favorite, true);
+        QCOMPARE(back.modifiedAt, note.modifiedAt);
+
+        const FrontMatter::Split split = FrontMatter::split(file);
+        QVERIFY(split.yaml);
+        const FrontMatter full = FrontMatter::parseFull(*split.yaml);
+        QCOMPARE(full.text(QStringLiteral("title")), std::optional(text));
+        QCOMPARE(full.textList(QStringLiteral("tags")), tags);
+        if (const std::optional<FrontMatter> simple = FrontMatter::parseSimple(*split.yaml))
+            QVERIFY(*simple == full);
     }
 
     void onBodyEditedStampsTheTime()

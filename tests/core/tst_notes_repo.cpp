@@ -281,7 +281,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, id);
         QFETCH(QString, name);
-        QCOMPARE(NotesRepo::_safeFileName(title, id), name);
+        QCOMPARE(NotesRepo::safeFileName(title, id), name);
     }
 
     void trashRestoreAndFavourite()
@@ -407,6 +407,53 @@ private slots:
             ids.append(n->id);
         QCOMPARE(ids, (QStringList{"new", "old"}));
         QCOMPARE(files::read(notes + QStringLiteral("/broken.md")), brokenBefore);
+    }
+
+    // A plain Markdown file takes its first line as title and its name as id; saving it writes both
+    // into the front matter, and the note must still be there after the next reload.
+    void plainFilesSurviveTheirFirstSave_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("list item") << "Inköp.md"
+                                   << "- mjölk\n- bröd\n"
+                                   << "- mjölk";
+        QTest::newRow("emphasis") << "a.md"
+                                  << "**Viktigt** i morgon\n"
+                                  << "**Viktigt** i morgon";
+        QTest::newRow("block quote") << "b.md"
+                                     << "> citat\n"
+                                     << "> citat";
+        QTest::newRow("number") << "c.md"
+                                << "1.50\n"
+                                << "1.50";
+        QTest::newRow("id like a list item") << "- lista.md"
+                                             << "Hej\n"
+                                             << "Hej";
+        QTest::newRow("id like a number") << "0x1F.md"
+                                          << "Hej\n"
+                                          << "Hej";
+    }
+    void plainFilesSurviveTheirFirstSave()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, markdown);
+        QFETCH(QString, title);
+        const QString id = name.chopped(3);
+        repo().init();
+        writeFile(repo().notesDir() + u'/' + name, markdown.toUtf8());
+        repo().reload();
+        QVERIFY(repo().byId(id));
+        QCOMPARE(repo().byId(id)->title, title);
+
+        repo().save(repo().byId(id));
+        repo().reload();
+        QCOMPARE(repo().all().size(), 1);
+        const NotePtr back = repo().byId(id);
+        QVERIFY(back);
+        QCOMPARE(back->title, title);
+        QCOMPARE(back->body, markdown);
     }
 
     // Copied files, pulls and concurrent creates can leave two files with one id.

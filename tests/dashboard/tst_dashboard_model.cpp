@@ -1,4 +1,5 @@
 #include "shell/app_state.h"
+#include "shell/startup.h"
 #include "dashboard/list_edits.h"
 #include "dashboard/note_actions.h"
 #include "dashboard/note_card_rules.h"
@@ -117,10 +118,11 @@ class TestDashboardModel : public QObject {
     Q_OBJECT
 
     QTemporaryDir _dir;
-    std::unique_ptr<NotesRepo> _repo;
-    std::unique_ptr<ProfileStore> _profiles;
-    std::unique_ptr<TagIndex> _tags;
-    std::unique_ptr<AppState> _state;
+    std::unique_ptr<Services> _services;
+    NotesRepo* _repo = nullptr;
+    ProfileStore* _profiles = nullptr;
+    TagIndex* _tags = nullptr;
+    AppState* _state = nullptr;
 
     NotePtr add(const QString& title, const QStringList& tags = {}, bool favorite = false)
     {
@@ -139,20 +141,15 @@ private slots:
     {
         static int store = 0;
         const QString root = QDir(_dir.path()).filePath(QStringLiteral("store-%1").arg(++store));
-        _repo = std::make_unique<NotesRepo>(root);
-        _repo->init();
-        _profiles = std::make_unique<ProfileStore>(Profile::empty(), root);
-        _tags = std::make_unique<TagIndex>();
-        _state = std::make_unique<AppState>(*_repo, *_profiles, *_tags);
+        _services = std::make_unique<Services>(startServices(root));
+        _services->notesLoading->waitAndHandOver();
+        _repo = _services->repo.get();
+        _profiles = _services->profileStore.get();
+        _tags = _services->tagIndex.get();
+        _state = _services->state.get();
     }
 
-    void cleanup()
-    {
-        _state.reset();
-        _tags.reset();
-        _profiles.reset();
-        _repo.reset();
-    }
+    void cleanup() { _services.reset(); }
 
     void listEditsTurnOneListIntoTheOther_data()
     {

@@ -37,7 +37,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, tag);
-        QCOMPARE(_normaliseTag(typed), tag);
+        QCOMPARE(editor_rules::normaliseTag(typed), tag);
     }
 
     void relativeTime_data()
@@ -62,7 +62,7 @@ private slots:
         QFETCH(qint64, ageMicros);
         QFETCH(QString, label);
         const Timestamp now = Timestamp::fromMicros(1'700'000'000'000'000);
-        QCOMPARE(_relativeTime(Timestamp::fromMicros(now.micros() - ageMicros), now), label);
+        QCOMPARE(editor_rules::relativeTime(Timestamp::fromMicros(now.micros() - ageMicros), now), label);
     }
 
     void imagePath_data()
@@ -83,7 +83,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(bool, image);
-        QCOMPARE(_isImagePath(path), image);
+        QCOMPARE(editor_rules::isImagePath(path), image);
     }
 };
 

@@ -47,3 +47,9 @@ NotePtr writeNote(NotesRepo& repo, const QString& body)
     repo.save(note);
     return note;
 }
+
+QString bodyOf(const NotesRepo& repo, const QString& id)
+{
+    const NotePtr note = repo.byId(id);
+    return note ? note->body : QString();
+}

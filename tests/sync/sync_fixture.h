@@ -41,3 +41,5 @@ private:
 
 // A new note with this body, saved (and so pushed when signed in).
 NotePtr writeNote(NotesRepo& repo, const QString& body);
+// The body of the note with this id, empty while the repository has no such note.
+QString bodyOf(const NotesRepo& repo, const QString& id);

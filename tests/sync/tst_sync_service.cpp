@@ -82,8 +82,8 @@ private slots:
     {
         signInBoth();
         const NotePtr note = writeNote(*_a->repo, "Första raden");
-        QTRY_VERIFY(_b->repo->byId(note->id));
-        QCOMPARE(_b->repo->byId(note->id)->body, "Första raden");
+        // The note arrives once created and again with its body; the second event may come later.
+        QTRY_COMPARE(bodyOf(*_b->repo, note->id), "Första raden");
 
         note->onBodyEdited("Ändrad text");
         _a->repo->save(note);

@@ -608,6 +608,10 @@ Item {
             anchors.top: leading.top
             spacing: 4
 
+            SyncIndicator {
+                navigation: dashboard.StackView.view
+            }
+
             RoundButton {
                 id: emptyTrashButton
 

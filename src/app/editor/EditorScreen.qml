@@ -38,7 +38,7 @@ Item {
             return
         noteEditor.titleText = _titleCtl
         noteEditor.bodyText = _bodyCtl
-        noteEditor._scheduleSave()
+        noteEditor.scheduleSave()
     }
 
     function _close() {
@@ -170,8 +170,8 @@ Item {
                 objectName: "tagsRow"
                 Layout.fillWidth: true
                 tags: noteEditor.tags
-                onAdd: text => noteEditor._addTag(text)
-                onRemove: tag => noteEditor._removeTag(tag)
+                onAdd: text => noteEditor.addTag(text)
+                onRemove: tag => noteEditor.removeTag(tag)
             }
 
             Item { Layout.preferredHeight: 18 }

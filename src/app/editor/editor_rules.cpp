@@ -8,7 +8,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace editor_rules {
 
-QString _normaliseTag(const QString& typed)
+QString normaliseTag(const QString& typed)
 {
     static const QRegularExpression outside(u"[^A-Za-z0-9_\\-/]"_s);
     static const QRegularExpression edgeDashes(u"^-+|-+$"_s);
@@ -20,7 +20,7 @@ QString _normaliseTag(const QString& typed)
     return tag;
 }
 
-QString _relativeTime(Timestamp saved, Timestamp now)
+QString relativeTime(Timestamp saved, Timestamp now)
 {
     const qint64 seconds = (now.micros() - saved.micros()) / 1'000'000;
     const qint64 minutes = seconds / 60;
@@ -34,7 +34,7 @@ QString _relativeTime(Timestamp saved, Timestamp now)
     return u"sparat %1d sedan"_s.arg(hours / 24);
 }
 
-bool _isImagePath(const QString& path)
+bool isImagePath(const QString& path)
 {
     static const QRegularExpression image(u"\\.(png|jpe?g|gif|webp|bmp)$"_s, QRegularExpression::CaseInsensitiveOption);
     return image.match(path).hasMatch();

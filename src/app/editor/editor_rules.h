@@ -10,13 +10,13 @@ namespace editor_rules {
 
 // Trims, drops one leading "#", turns every character outside [A-Za-z0-9_-/] into "-" and cuts the
 // dashes at both ends. Letter case stays; the result may be empty.
-QString _normaliseTag(const QString& typed);
+QString normaliseTag(const QString& typed);
 
 // "sparat just nu" below 30 seconds (and for times in the future), then whole minutes, hours and
 // days: "sparat 5m sedan", "sparat 3h sedan", "sparat 2d sedan".
-QString _relativeTime(Timestamp saved, Timestamp now);
+QString relativeTime(Timestamp saved, Timestamp now);
 
 // True for paths ending in .png, .jpg, .jpeg, .gif, .webp or .bmp in any letter case.
-bool _isImagePath(const QString& path);
+bool isImagePath(const QString& path);
 
 } // namespace editor_rules

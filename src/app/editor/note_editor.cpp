@@ -29,7 +29,7 @@ NoteEditor::NoteEditor(QObject* parent) : QObject(parent)
 {
     _saveTimer.setSingleShot(true);
     _saveTimer.setInterval(saveDelayMs);
-    connect(&_saveTimer, &QTimer::timeout, this, &NoteEditor::_flushNow);
+    connect(&_saveTimer, &QTimer::timeout, this, &NoteEditor::flushNow);
 }
 
 NoteEditor::~NoteEditor() { close(); }
@@ -103,10 +103,10 @@ bool NoteEditor::favorite() const { return _note && _note->favorite; }
 
 QString NoteEditor::savedLabel() const
 {
-    return _note ? editor_rules::_relativeTime(_note->modifiedAt, Timestamp::now()) : QString();
+    return _note ? editor_rules::relativeTime(_note->modifiedAt, Timestamp::now()) : QString();
 }
 
-void NoteEditor::_scheduleSave()
+void NoteEditor::scheduleSave()
 {
     if (_note && !_closed)
         _saveTimer.start();
@@ -125,7 +125,7 @@ bool NoteEditor::_write(Operation operation)
     }
 }
 
-bool NoteEditor::_flushNow()
+bool NoteEditor::flushNow()
 {
     if (!_note || _closed)
         return true;
@@ -152,14 +152,14 @@ void NoteEditor::_rebuild()
 bool NoteEditor::close()
 {
     _saveTimer.stop();
-    const bool written = _flushNow();
+    const bool written = flushNow();
     _closed = true;
     return written;
 }
 
-bool NoteEditor::_addTag(const QString& typed)
+bool NoteEditor::addTag(const QString& typed)
 {
-    const QString tag = editor_rules::_normaliseTag(typed);
+    const QString tag = editor_rules::normaliseTag(typed);
     if (!_note || tag.isEmpty() || _note->tags.contains(tag))
         return true;
     _note->tags = _note->tags + QStringList{tag};
@@ -168,7 +168,7 @@ bool NoteEditor::_addTag(const QString& typed)
     return saved;
 }
 
-bool NoteEditor::_removeTag(const QString& tag)
+bool NoteEditor::removeTag(const QString& tag)
 {
     if (!_note)
         return true;
@@ -205,7 +205,7 @@ bool NoteEditor::attachDroppedFiles(const QList<QUrl>& files)
 {
     QStringList images;
     for (const QString& path : localPaths(files)) {
-        if (editor_rules::_isImagePath(path))
+        if (editor_rules::isImagePath(path))
             images << path;
     }
     return _attachAll(images);

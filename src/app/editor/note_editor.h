@@ -17,7 +17,7 @@ Q_MOC_INCLUDE("shell/app_state.h")
 // What the editor screen does with its note. The screen gives it the application state and the
 // note id; once both are set it looks the note up (falling back to the first note) and keeps that
 // object for as long as the screen is shown. The screen hands every change of its title and body
-// fields to titleText/bodyText and calls _scheduleSave for every text or cursor change; 500 ms
+// fields to titleText/bodyText and calls scheduleSave for every text or cursor change; 500 ms
 // after the last call the pending changes are written. close() (or destruction) writes once more.
 //
 // Repository errors cannot cross into QML: every operation that writes returns true when it
@@ -65,18 +65,18 @@ public:
     QString savedLabel() const;
 
     // Restarts the 500 ms autosave timer.
-    Q_INVOKABLE void _scheduleSave();
+    Q_INVOKABLE void scheduleSave();
     // Writes the title and body fields when they differ from the note: a changed title renames the
     // note (and its file), a changed body alone saves it. A blank title never counts as a change.
-    Q_INVOKABLE bool _flushNow();
+    Q_INVOKABLE bool flushNow();
     // Stops the timer, writes what is pending, and ends the editing: later calls write nothing.
     Q_INVOKABLE bool close();
 
-    // Adds the typed text, cleaned by editor_rules::_normaliseTag, at the end of the tags unless it
+    // Adds the typed text, cleaned by editor_rules::normaliseTag, at the end of the tags unless it
     // is empty or already there.
-    Q_INVOKABLE bool _addTag(const QString& typed);
+    Q_INVOKABLE bool addTag(const QString& typed);
     // Removes every equal tag and saves, even when the tag was not there.
-    Q_INVOKABLE bool _removeTag(const QString& tag);
+    Q_INVOKABLE bool removeTag(const QString& tag);
 
     // Attaches each local file in turn and stops at the first that cannot be read.
     Q_INVOKABLE bool attachFiles(const QList<QUrl>& files);

@@ -1,18 +1,37 @@
 #include "shell/app_state.h"
 
+#include "auth_service.h"
 #include "services/notes_repo.h"
 #include "services/profile_store.h"
 #include "services/tag_index.h"
+#include "sync_service.h"
 #include "util/errors.h"
 
 #include <algorithm>
 
-AppState::AppState(NotesRepo& repo, ProfileStore& profileStore, TagIndex& tagIndex, QObject* parent)
-    : QObject(parent), _repo(repo), _profileStore(profileStore), _tagIndex(tagIndex),
+namespace {
+
+// A task that is not waited for runs to its end by itself.
+QCoro::Task<> signOutQuietly(AuthService& auth)
+{
+    try {
+        co_await auth.signOut();
+    } catch (const OmbrelError&) {
+        // The session is already gone here; only the backend was not told.
+    }
+}
+
+} // namespace
+
+AppState::AppState(AuthService& auth, NotesRepo& repo, ProfileStore& profileStore, SyncService& sync, TagIndex& tagIndex,
+                   QObject* parent)
+    : QObject(parent), _auth(auth), _repo(repo), _profileStore(profileStore), _sync(sync), _tagIndex(tagIndex),
       _notes(new NoteListModel(repo.notesDir(), this)), _tags(new TagSummaryModel(this)),
       _noteActions(new NoteActions(repo, this)), _notesLoaded(repo.isLoaded())
 {
     connect(&_repo, &NotesRepo::changes, this, &AppState::_onRepoChanges);
+    connect(&_auth, &AuthService::changed, this, &AppState::changed);
+    connect(&_sync, &SyncService::changed, this, &AppState::changed);
     connect(this, &AppState::changed, _notes, [this] { _notes->setNotes(filteredNotes()); });
     _notes->setNotes(filteredNotes());
     _tags->setSummaries(_tagIndex.summaries());
@@ -104,6 +123,8 @@ bool AppState::chooseTheme(const QString& choiceName)
         return false;
     }
 }
+
+void AppState::signOut() { signOutQuietly(_auth); }
 
 QVariantList AppState::tagSummaries() const
 {

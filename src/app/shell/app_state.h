@@ -1,5 +1,7 @@
 #pragma once
 
+#include "auth_service.h"
+#include "sync_service.h"
 #include "models/note.h"
 #include "dashboard/note_actions.h"
 #include "dashboard/note_list_model.h"
@@ -49,10 +51,13 @@ class AppState : public QObject {
     Q_PROPERTY(TagSummaryModel* tags READ tags CONSTANT)
     Q_PROPERTY(NoteActions* noteActions READ noteActions CONSTANT)
     Q_PROPERTY(bool notesLoaded READ notesLoaded NOTIFY changed)
+    Q_PROPERTY(AuthService* auth READ authForQml CONSTANT)
+    Q_PROPERTY(SyncService* sync READ syncForQml CONSTANT)
 public:
-    // The backend services (AuthService, SyncService) join the constructor beside these, and their
-    // notifications are relayed like the repository's.
-    AppState(NotesRepo& repo, ProfileStore& profileStore, TagIndex& tagIndex, QObject* parent = nullptr);
+    // Every notification of the auth and the sync service is relayed as `changed`, like the
+    // repository's announcements.
+    AppState(AuthService& auth, NotesRepo& repo, ProfileStore& profileStore, SyncService& sync, TagIndex& tagIndex,
+             QObject* parent = nullptr);
 
     // The instance start-up provided to this engine.
     static AppState* create(QQmlEngine* engine, QJSEngine*) { return engine_instances::providedTo<AppState>(engine); }
@@ -60,6 +65,8 @@ public:
     NotesRepo& repo() const { return _repo; }
     ProfileStore& profileStore() const { return _profileStore; }
     TagIndex& tagIndex() const { return _tagIndex; }
+    AuthService& auth() const { return _auth; }
+    SyncService& sync() const { return _sync; }
 
     const QString& query() const { return _filter.query; }
     const std::optional<QString>& activeTag() const { return _filter.activeTag; }
@@ -103,14 +110,22 @@ public:
     // first announcement has reached it. Until then it shows no notes at all.
     bool notesLoaded() const { return _notesLoaded; }
 
+    // Signs out of the backend. The session ends here at once (the sign-out event sets sync
+    // offline); whether the backend could be told is shown nowhere.
+    Q_INVOKABLE void signOut();
+
 signals:
     void changed();
 
 private:
     void _onRepoChanges(const NoteList& notes);
+    AuthService* authForQml() const { return &_auth; }
+    SyncService* syncForQml() const { return &_sync; }
 
+    AuthService& _auth;
     NotesRepo& _repo;
     ProfileStore& _profileStore;
+    SyncService& _sync;
     TagIndex& _tagIndex;
     NoteFilter _filter;
     NoteListModel* _notes;

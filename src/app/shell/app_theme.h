@@ -95,7 +95,10 @@ public:
     static QColor nightBackground() { return QColor::fromRgba(OmbrelColors::nightBackground); }
 
     // The tag colour rule for QML (note cards, tag chips).
-    Q_INVOKABLE QColor accentForTag(const QString& tag, const QColor& fallback) const { return _accentForTag(tag, fallback); }
+    Q_INVOKABLE QColor accentForTag(const QString& tag, const QColor& fallback) const
+    {
+        return OmbrelAccent::forTag(tag, fallback);
+    }
     // The standard ease-in-out curve at progress t (0 to 1).
     Q_INVOKABLE qreal easeInOut(qreal t) const { return easeInOutCurve().valueForProgress(t); }
 

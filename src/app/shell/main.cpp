@@ -14,9 +14,9 @@
 #include <cstdio>
 #include <memory>
 
-// Start-up, in order: the toolkit, the backend client (once it exists), the notes folders, the
-// profile, the tag index, the backend services, the application state, then the root view with the
-// intro. The note files are read on worker threads after its first frame; the intro waits for them.
+// Start-up, in order: the toolkit, the backend client, the notes folders, the profile, the tag index,
+// the backend services, the application state, then the root view with the intro. The note files
+// are read on worker threads after its first frame; the intro waits for them.
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
@@ -26,7 +26,7 @@ int main(int argc, char* argv[])
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     try {
         loadBundledFonts();
-        Services services = startServices({});
+        Services services = startServices({}, BackendSetup::forApplication());
         SystemAppearance appearance;
         AppTheme theme(appearance, services.state->profile().themeChoice);
         QQmlApplicationEngine engine;

@@ -1,5 +1,9 @@
 #include "shell/startup.h"
 
+#include "auth_service.h"
+#include "backend_client.h"
+#include "blocking_wait.h"
+#include "sync_service.h"
 #include "shell/app_state.h"
 #include "shell/app_theme.h"
 #include "shell/engine_instances.h"
@@ -15,6 +19,18 @@
 #include <QQuickWindow>
 
 Q_IMPORT_QML_PLUGIN(OmbrelPlugin)
+
+BackendSetup BackendSetup::forApplication()
+{
+    BackendConfig config = BackendConfig::fromBuildAndEnvironment();
+    std::unique_ptr<SessionStore> store = BackendClient::keychainStore(KeychainSessionStore::applicationService, config);
+    return {std::move(config), std::move(store)};
+}
+
+BackendSetup BackendSetup::runOnly()
+{
+    return {BackendConfig::fromBuildAndEnvironment(), std::make_unique<RunOnlySessionStore>()};
+}
 
 Services::Services() = default;
 Services::Services(Services&&) noexcept = default;
@@ -36,16 +52,21 @@ void loadBundledFonts()
     QGuiApplication::setFont(font);
 }
 
-Services startServices(const QString& dataDir, const NotesLoading::Source& source)
+Services startServices(const QString& dataDir, BackendSetup backend, const NotesLoading::Source& source)
 {
     Services services;
+    services.backend = std::make_unique<BackendClient>(std::move(backend.config), std::move(backend.sessionStore));
+    blockingWait(services.backend->auth().restore());
     services.repo = std::make_unique<NotesRepo>(dataDir);
     services.repo->prepareFolders();
     services.profileStore = std::make_unique<ProfileStore>(Profile::empty(), dataDir);
     services.profileStore->load();
     services.tagIndex = std::make_unique<TagIndex>();
-    // The backend's AuthService and SyncService are created here, in that order, once they exist.
-    services.state = std::make_unique<AppState>(*services.repo, *services.profileStore, *services.tagIndex);
+    services.auth = std::make_unique<AuthService>(services.backend->auth());
+    // Its first pull waits until the repository has the notes.
+    services.sync = std::make_unique<SyncService>(*services.auth, *services.repo, *services.backend);
+    services.state
+        = std::make_unique<AppState>(*services.auth, *services.repo, *services.profileStore, *services.sync, *services.tagIndex);
     services.notesLoading = std::make_unique<NotesLoading>(*services.repo, source);
     return services;
 }

@@ -189,7 +189,7 @@ ThemeData _build(const ColorScheme& scheme, const QColor& pageBackground, bool d
 
 QColor OmbrelAccent::glowFor(const ColorScheme& scheme) { return withAlpha(scheme.primary, 0.35); }
 
-QColor _accentForTag(const QString& tag, const QColor& fallback)
+QColor OmbrelAccent::forTag(const QString& tag, const QColor& fallback)
 {
     if (tag.isEmpty())
         return fallback;

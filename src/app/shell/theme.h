@@ -325,11 +325,11 @@ TextTheme _textTheme(const TextTheme& base, const QColor& color);
 namespace OmbrelAccent {
 // The scheme's primary colour at 35 % opacity: the glow behind the logo.
 QColor glowFor(const ColorScheme& scheme);
-} // namespace OmbrelAccent
 
 // The tag colour rule: every tag text gets its own hue from the sum of its UTF-16 code units; the
 // empty text gets the fallback.
-QColor _accentForTag(const QString& tag, const QColor& fallback);
+QColor forTag(const QString& tag, const QColor& fallback);
+} // namespace OmbrelAccent
 
 // The standard ease-in-out curve: the cubic Bézier 0.42, 0, 0.58, 1.
 QEasingCurve easeInOutCurve();

@@ -1,6 +1,7 @@
 // ombrel-screenshots: renders every screen that exists in one look and one window size, against a
 // throwaway data folder filled with sample notes, and writes one PNG per screen.
 //   ombrel-screenshots OUT_DIR light|dark WIDTHxHEIGHT
+#include "session_store.h"
 #include "shell/app_state.h"
 #include "shell/app_theme.h"
 #include "services/notes_repo.h"
@@ -19,7 +20,10 @@
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickStyle>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -276,6 +280,110 @@ void grabEditor(QQuickWindow& window, QObject& navigation, NotesRepo& repo, cons
     popAndSettle(navigation);
 }
 
+// A stand-in backend for the login screen's pictures: every request is answered with an empty
+// object, so a code is "sent" and every code is refused for want of a session.
+class AcceptingBackend : public QObject {
+public:
+    AcceptingBackend()
+    {
+        if (!_server.listen(QHostAddress::LocalHost))
+            throw OmbrelError(QStringLiteral("Cannot listen on 127.0.0.1: %1").arg(_server.errorString()));
+        connect(&_server, &QTcpServer::newConnection, this, &AcceptingBackend::answer);
+    }
+
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(_server.serverPort()); }
+
+private:
+    void answer()
+    {
+        while (QTcpSocket* socket = _server.nextPendingConnection()) {
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n"
+                              "Connection: close\r\n\r\n{}");
+                socket->disconnectFromHost();
+            });
+        }
+    }
+
+    QTcpServer _server;
+};
+
+QQuickItem* item(QObject& root, const QString& name)
+{
+    auto* found = qobject_cast<QQuickItem*>(child(root, name));
+    if (!found)
+        throw OmbrelError(QStringLiteral("%1 is not an item").arg(name));
+    return found;
+}
+
+// The top bar in every sync state, one under the other, then the account sheet while in sync and
+// after a failure.
+void grabSyncStates(QQuickWindow& window, const QString& stem)
+{
+    QObject* indicator = child(window, QStringLiteral("syncIndicator"));
+    QQuickItem* bar = item(window, QStringLiteral("topBar"));
+    const QRect area = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height())).toAlignedRect();
+    QImage states(area.width(), area.height() * 5, QImage::Format_RGB32);
+    QPainter painter(&states);
+    for (int status = 0; status < 5; ++status) {
+        indicator->setProperty("status", status);
+        wait(300);
+        painter.drawImage(0, area.height() * status, window.grabWindow().copy(area));
+    }
+    painter.end();
+    const QString path = stem + QStringLiteral("sync-states.png");
+    if (!states.save(path))
+        throw OmbrelError(QStringLiteral("Cannot write %1").arg(path));
+    std::printf("%s\n", qPrintable(path));
+
+    QObject* sheet = child(*indicator, QStringLiteral("accountSheet"));
+    indicator->setProperty("signedIn", true);
+    indicator->setProperty("status", int(SyncStatus::idle));
+    sheet->setProperty("email", QStringLiteral("ada@example.org"));
+    QMetaObject::invokeMethod(indicator, "_onTap");
+    wait(600);
+    grab(window, stem + QStringLiteral("account-sheet.png"));
+    indicator->setProperty("status", int(SyncStatus::error));
+    sheet->setProperty("lastError", QStringLiteral("Servern svarade inte inom 20 sekunder"));
+    wait(300);
+    grab(window, stem + QStringLiteral("account-sheet-error.png"));
+    QMetaObject::invokeMethod(sheet, "close");
+    wait(600);
+    indicator->setProperty("signedIn", false);
+    indicator->setProperty("status", int(SyncStatus::offline));
+}
+
+// The login screen with an address typed, at the code stage, and after a refused code.
+void grabLogin(QQuickWindow& window, QObject& navigation, const QString& stem)
+{
+    QMetaObject::invokeMethod(child(window, QStringLiteral("syncIndicator")), "_onTap");
+    waitUntil(
+        [&navigation] {
+            const auto* current = navigation.property("currentItem").value<QObject*>();
+            return current && current->objectName() == u"loginScreen" && !navigation.property("busy").toBool();
+        },
+        "the login screen");
+    QObject* login = navigation.property("currentItem").value<QObject*>();
+    login->setProperty("_emailCtl", QStringLiteral("ada@example.org"));
+    wait(150);
+    grab(window, stem + QStringLiteral("login-email.png"));
+    QMetaObject::invokeMethod(login, "_sendCode");
+    QObject* codeField = child(*login, QStringLiteral("codeField"));
+    waitUntil([codeField] { return codeField->property("visible").toBool(); }, "the code stage");
+    login->setProperty("_codeCtl", QStringLiteral("482913"));
+    wait(150);
+    grab(window, stem + QStringLiteral("login-code.png"));
+    QMetaObject::invokeMethod(login, "_verifyCode");
+    QObject* errorBox = child(*login, QStringLiteral("errorBox"));
+    waitUntil([errorBox] { return errorBox->property("visible").toBool(); }, "the login error");
+    wait(150);
+    grab(window, stem + QStringLiteral("login-error.png"));
+    popAndSettle(navigation);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -293,7 +401,9 @@ int main(int argc, char* argv[])
         QTemporaryDir dataDir;
         writeSamples(dataDir.path(), *theme);
         loadBundledFonts();
-        Services services = startServices(dataDir.path());
+        AcceptingBackend backend;
+        Services services
+            = startServices(dataDir.path(), {BackendConfig::make(backend.url(), {}), std::make_unique<RunOnlySessionStore>()});
         services.notesLoading->waitAndHandOver();
         SystemAppearance appearance;
         AppTheme appTheme(appearance, *theme);
@@ -317,6 +427,8 @@ int main(int argc, char* argv[])
         wait(100);
         grab(*window, stem + QStringLiteral("dashboard.png"));
         grabDashboardViews(*window, *services.state, stem);
+        grabSyncStates(*window, stem);
+        grabLogin(*window, *navigation, stem);
 
         // The settings screen as it opens, then scrolled to the git card after an init and a commit.
         pushScreen(*navigation, QStringLiteral("settings/SettingsScreen.qml"));

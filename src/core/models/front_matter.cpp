@@ -5,15 +5,24 @@
 #include "util/errors.h"
 #include "util/text.h"
 
+#include <QStringDecoder>
+
 #include <yaml-cpp/yaml.h>
 
 namespace {
 
 using Value = FrontMatter::Value;
 
+// The text of a scalar; a leading U+FEFF is part of it (QString::fromUtf8 would drop it).
+QString scalarText(const YAML::Node& node)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(node.Scalar()));
+}
+
 Value scalarValue(const YAML::Node& node)
 {
-    const QString raw = QString::fromStdString(node.Scalar());
+    const QString raw = scalarText(node);
     const bool plain = node.Tag() == "?";
     return plain ? resolvedPlain(raw) : quotedValue(raw);
 }
@@ -55,7 +64,7 @@ FrontMatter FrontMatter::parseFull(QStringView yaml)
     for (const auto& pair : root) {
         if (!pair.first.IsScalar())
             continue;
-        const QString key = QString::fromStdString(pair.first.Scalar());
+        const QString key = scalarText(pair.first);
         if (!result._values.contains(key))
             result._values.insert(key, valueOf(pair.second));
     }

@@ -1,6 +1,7 @@
 #include "note.h"
 
 #include "models/front_matter.h"
+#include "models/scalar_schema.h"
 #include "util/text.h"
 
 #include <QRegularExpression>
@@ -21,20 +22,62 @@ QString yamlList(const QStringList& items)
 
 QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
+// Characters that YAML does not allow raw, or that some readers take for line breaks or drop.
+bool needsEscape(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029 || u == 0xFEFF || u == 0xFFFE || u == 0xFFFF;
+}
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+// Whether a YAML reader gives back exactly this text when it stands bare, both as a mapping value
+// and as an element of a flow list. Tabs inside are fine; other control characters are not.
+bool isSafeBare(const QString& text)
+{
+    static const QString indicators = QStringLiteral("-?:,[]{}#&*!|>'\"%@`");
+    static const QString quoteAnywhere = QStringLiteral(":#\"[]{},");
+    if (text.isEmpty() || indicators.contains(text.front()) || isBlank(text.front()) || isBlank(text.back()))
+        return false;
+    const bool special = std::any_of(text.cbegin(), text.cend(),
+                                     [](QChar c) { return quoteAnywhere.contains(c) || (needsEscape(c) && c != u'\t'); });
+    return !special && isPlainText(text);
+}
+
+QString hexEscape(char16_t u)
+{
+    const bool small = u < 0x100;
+    const QString digits = QString::number(u, 16).toUpper().rightJustified(small ? 2 : 4, u'0');
+    return (small ? QStringLiteral("\\x") : QStringLiteral("\\u")) + digits;
+}
+
+void appendEscaped(QString& out, QChar c)
+{
+    switch (c.unicode()) {
+    case u'\\': out += QStringLiteral("\\\\"); return;
+    case u'"': out += QStringLiteral("\\\""); return;
+    case u'\n': out += QStringLiteral("\\n"); return;
+    case u'\t': out += QStringLiteral("\\t"); return;
+    case u'\r': out += QStringLiteral("\\r"); return;
+    default: out += needsEscape(c) ? hexEscape(c.unicode()) : QString(c);
+    }
+}
+
 } // namespace
 
 namespace note_format {
 
 QString _yamlEscape(const QString& text)
 {
-    static const QString needsQuotes = QStringLiteral(":#\n\"[]{},");
-    const bool quote = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return needsQuotes.contains(c); });
-    if (!quote)
+    if (isSafeBare(text))
         return text;
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
+    QString quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += u'"';
+    for (QChar c : text)
+        appendEscaped(quoted, c);
+    quoted += u'"';
+    return quoted;
 }
 
 std::optional<Timestamp> _parseDate(const std::optional<QString>& value)
@@ -76,7 +119,7 @@ QString Note::toFileString() const
     QString out;
     out.reserve(body.size() + 256);
     out += QStringLiteral("---\n");
-    out += QStringLiteral("id: ") + id + u'\n';
+    out += QStringLiteral("id: ") + _yamlEscape(id) + u'\n';
     out += QStringLiteral("title: ") + _yamlEscape(title) + u'\n';
     out += QStringLiteral("tags: ") + yamlList(tags) + u'\n';
     out += QStringLiteral("attachments: ") + yamlList(attachments) + u'\n';

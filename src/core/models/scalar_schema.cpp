@@ -81,4 +81,11 @@ Value resolvedPlain(const QString& raw)
     return quotedValue(raw);
 }
 
+bool isPlainText(const QString& raw)
+{
+    if (isNullForm(raw) || boolForm(raw))
+        return false;
+    return !(mayBeNumber(raw) && (integerForm(raw) || realForm(raw)));
+}
+
 Value quotedValue(const QString& text) { return {.kind = Value::Kind::scalar, .text = text}; }

@@ -4,5 +4,7 @@
 
 // Resolves a plain (unquoted) YAML scalar by the YAML 1.2 core schema into its text form.
 FrontMatter::Value resolvedPlain(const QString& raw);
+// True when a plain scalar with this text reads as text: not null, a boolean or a number.
+bool isPlainText(const QString& raw);
 // A quoted scalar is always text.
 FrontMatter::Value quotedValue(const QString& text);

@@ -138,7 +138,7 @@ QString NotesRepo::_newId(int attempt) const
     return millis.right(8) + u'-' + QString::fromLatin1(digest.left(6));
 }
 
-QString NotesRepo::_safeFileName(const QString& title, const QString& id)
+QString NotesRepo::safeFileName(const QString& title, const QString& id)
 {
     QString name = collapseSpaces(removeUnsafeCharacters(title));
     if (name.size() > fileTitleMax)
@@ -150,7 +150,7 @@ QString NotesRepo::_safeFileName(const QString& title, const QString& id)
 
 QString NotesRepo::_pathFor(const QString& title, const QString& id) const
 {
-    return QDir(_notesDir).filePath(_safeFileName(title, id));
+    return QDir(_notesDir).filePath(safeFileName(title, id));
 }
 
 void NotesRepo::_writeToDisk(const Note& note) { files::writeAtomically(note.filePath, note.toFileString().toUtf8()); }

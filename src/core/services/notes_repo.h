@@ -67,7 +67,7 @@ public:
     static Note readNoteFile(const QString& path);
 
     // The file name of a note: the cleaned title, " — ", the cleaned id and ".md".
-    static QString _safeFileName(const QString& title, const QString& id);
+    static QString safeFileName(const QString& title, const QString& id);
 
 signals:
     void changes(const NoteList& notes);

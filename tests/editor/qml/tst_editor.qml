@@ -51,7 +51,7 @@ Item {
 
         // Lets a pending autosave expire, so the next check starts from a quiet editor.
         function settle(screen) {
-            screen.editor._flushNow()
+            screen.editor.flushNow()
             wait(600)
         }
 
@@ -245,9 +245,9 @@ Item {
             const id = fixture.makeNote("Saknas", "", ["a", "a"])
             const screen = openEditor(id)
             const before = fixture.writes
-            screen.editor._removeTag("zzz")
+            screen.editor.removeTag("zzz")
             tryCompare(fixture, "writes", before + 1)
-            screen.editor._removeTag("a")
+            screen.editor.removeTag("a")
             compare(fixture.stored(id).tags, [])
         }
 
@@ -318,7 +318,7 @@ Item {
             compare(findChild(findChild(screen, "attachmentTile"), "missingText").visible, false)
 
             verify(fixture.deleteAttachment(screen.editor.attachments[0]))
-            screen.editor._addTag("omritad")
+            screen.editor.addTag("omritad")
 
             const missing = findChild(findChild(screen, "attachmentTile"), "missingText")
             verify(missing.visible)

@@ -1,0 +1,152 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ombrel
+
+// The account, sliding up from the bottom: who is signed in, what sync is doing, and "Logga ut".
+// Escape, a tap outside or "Logga ut" closes it.
+Drawer {
+    id: sheet
+
+    objectName: "accountSheet"
+
+    property int status
+    // The last sync failure; empty when none.
+    property string lastError
+    // The signed-in address; empty when the user has none.
+    property string email
+
+    readonly property string stateLine: {
+        switch (status) {
+        case SyncState.Connecting: return "Ansluter…"
+        case SyncState.Syncing: return "Synkar…"
+        case SyncState.Idle: return "Synk är på — alla enheter delar samma data"
+        case SyncState.Error: return lastError !== "" ? lastError : "Sync-fel"
+        default: return "Offline"
+        }
+    }
+
+    function _signOut() {
+        close()
+        AppState.signOut()
+    }
+
+    parent: Overlay.overlay
+    edge: Qt.BottomEdge
+    width: parent ? parent.width : 0
+    height: column.implicitHeight
+    modal: true
+    focus: true
+    padding: 0
+    background: Rectangle {
+        color: Theme.colors.surface
+        radius: 20
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 20
+            color: parent.color
+        }
+    }
+
+    ColumnLayout {
+        id: column
+
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(560, sheet.width - 48)
+        spacing: 0
+
+        Rectangle {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 12
+            implicitWidth: 36
+            implicitHeight: 4
+            radius: 2
+            color: Qt.alpha(Theme.colors.onSurface, 0.2)
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 20
+            spacing: 14
+
+            Rectangle {
+                implicitWidth: 48
+                implicitHeight: 48
+                radius: 14
+                color: Theme.colors.primary
+
+                MaterialIcon {
+                    anchors.centerIn: parent
+                    name: "person"
+                    size: 26
+                    color: "white"
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+
+                Text {
+                    objectName: "accountEmail"
+                    Layout.fillWidth: true
+                    text: sheet.email !== "" ? sheet.email : "Inloggad"
+                    elide: Text.ElideRight
+                    color: Theme.colors.onSurface
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 16
+                    font.weight: Font.Bold
+                }
+                Text {
+                    objectName: "accountState"
+                    Layout.fillWidth: true
+                    text: sheet.stateLine
+                    wrapMode: Text.Wrap
+                    color: Qt.alpha(Theme.colors.onSurface, 0.6)
+                    font: Theme.text.bodySmall.font
+                }
+            }
+        }
+
+        Button {
+            id: signOutButton
+
+            objectName: "signOutButton"
+            Layout.topMargin: 20
+            Layout.bottomMargin: 24
+            hoverEnabled: true
+            leftPadding: 14
+            rightPadding: 18
+            topPadding: 10
+            bottomPadding: 10
+            onClicked: sheet._signOut()
+            background: Rectangle {
+                radius: Theme.textButton.radius
+                color: signOutButton.down ? Qt.alpha(Theme.colors.primary, 0.16)
+                     : signOutButton.hovered ? Qt.alpha(Theme.colors.primary, 0.08) : "transparent"
+                border.width: 1
+                border.color: Theme.colors.outline
+            }
+            contentItem: Row {
+                spacing: 8
+
+                MaterialIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "logout"
+                    size: 18
+                    color: Theme.textButton.foreground
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Logga ut"
+                    color: Theme.textButton.foreground
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.weight: Theme.textButton.fontWeight
+                }
+            }
+        }
+    }
+}

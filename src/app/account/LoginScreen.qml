@@ -1,0 +1,389 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ombrel
+
+// Sign-in with an e-mail one-time code, in two stages on one page: the address, then the code from
+// the mail. The screen closes itself once the code is accepted. Enter submits the stage shown;
+// Escape, like the back button, closes the screen.
+FocusScope {
+    id: screen
+
+    objectName: "loginScreen"
+
+    property alias _emailCtl: emailField.text
+    property alias _codeCtl: codeField.text
+    readonly property int _codeLength: 10
+    // The code field's text after the last accepted edit.
+    property string _acceptedCode
+
+    function _sendCode() { flow.sendCode(_emailCtl) }
+    function _verifyCode() { flow.verifyCode(_emailCtl, _codeCtl) }
+
+    function _changeEmail() {
+        _codeCtl = ""
+        _acceptedCode = ""
+        flow.changeEmail()
+    }
+
+    function _close() {
+        const view = StackView.view
+        if (view && view.currentItem === screen)
+            view.pop()
+    }
+
+    // Keeps the digits of what was typed or pasted, at most ten; an edit that would make more
+    // leaves a full code as it was.
+    function _acceptCode() {
+        const edited = codeField.text
+        let digits = edited.replace(/[^0-9]/g, "")
+        let cursor = edited.slice(0, codeField.cursorPosition).replace(/[^0-9]/g, "").length
+        if (digits.length > _codeLength) {
+            digits = _acceptedCode.length >= _codeLength ? _acceptedCode : digits.slice(0, _codeLength)
+            cursor = Math.min(cursor, digits.length)
+        }
+        if (digits !== edited) {
+            codeField.text = digits
+            codeField.cursorPosition = cursor
+        }
+        _acceptedCode = digits
+    }
+
+    Keys.onEscapePressed: _close()
+    StackView.onActivated: emailField.forceActiveFocus()
+
+    LoginFlow {
+        id: flow
+
+        auth: AppState.auth
+        onSignedIn: screen._close()
+        onCodeSentChanged: {
+            if (codeSent)
+                codeField.forceActiveFocus()
+            else
+                emailField.forceActiveFocus()
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.pageBackground
+    }
+
+    Rectangle {
+        id: titleBar
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        implicitHeight: 64
+        color: Theme.appBar.background
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 12
+            spacing: 4
+
+            RoundButton {
+                id: backButton
+
+                objectName: "backButton"
+                hoverEnabled: true
+                flat: true
+                implicitWidth: 44
+                implicitHeight: 44
+                onClicked: screen._close()
+                background: Rectangle {
+                    radius: 22
+                    color: backButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.06) : "transparent"
+                }
+                contentItem: Item {
+                    MaterialIcon {
+                        anchors.centerIn: parent
+                        name: "arrow_back"
+                        size: 22
+                    }
+                }
+
+                HintToolTip {
+                    visible: backButton.hovered
+                    text: "Tillbaka"
+                }
+            }
+            Text {
+                Layout.fillWidth: true
+                text: "Logga in"
+                elide: Text.ElideRight
+                color: Theme.colors.onSurface
+                font: Theme.text.titleLarge.font
+            }
+        }
+    }
+
+    Flickable {
+        id: scroller
+
+        anchors.top: titleBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        clip: true
+        contentWidth: width
+        contentHeight: Math.max(height, content.implicitHeight + 64)
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: content
+
+            x: (scroller.width - width) / 2
+            y: Math.max(32, (scroller.contentHeight - implicitHeight) / 2)
+            width: Math.min(420, scroller.width - 48)
+            spacing: 0
+
+            Rectangle {
+                Layout.alignment: Qt.AlignHCenter
+                implicitWidth: 72
+                implicitHeight: 72
+                radius: 20
+                color: Theme.colors.primary
+
+                MaterialIcon {
+                    anchors.centerIn: parent
+                    name: "cloud_sync"
+                    size: 36
+                    color: "white"
+                }
+            }
+
+            Text {
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                text: "Synka mellan dina enheter"
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                color: Theme.colors.onSurface
+                font: Theme.text.headlineSmall.font
+            }
+
+            Text {
+                objectName: "explanation"
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                text: flow.codeSent ? "Vi skickade en kod till " + screen._emailCtl.trim()
+                                    : "Skriv din email — vi skickar en engångskod du klistrar in på din andra enhet."
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                color: Qt.alpha(Theme.colors.onSurface, 0.6)
+                font: Theme.text.bodyMedium.font
+                lineHeight: 1.2
+            }
+
+            // The address stage.
+            FieldLabel {
+                visible: !flow.codeSent
+                text: "Email"
+            }
+            TextField {
+                id: emailField
+
+                objectName: "emailField"
+                Layout.fillWidth: true
+                visible: !flow.codeSent
+                placeholderText: "namn@exempel.se"
+                inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                leftPadding: 44
+                onAccepted: screen._sendCode()
+                placeholderTextColor: Theme.input.hintColor
+                color: Theme.colors.onSurface
+                selectionColor: Qt.alpha(Theme.colors.primary, 0.35)
+                selectedTextColor: Theme.colors.onSurface
+                font: Theme.text.bodyLarge.font
+                rightPadding: Theme.input.paddingHorizontal
+                topPadding: Theme.input.paddingVertical
+                bottomPadding: Theme.input.paddingVertical
+                selectByMouse: true
+                background: FieldBackground { focused: emailField.activeFocus }
+
+                MaterialIcon {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "alternate_email"
+                    color: Qt.alpha(Theme.colors.onSurface, 0.55)
+                }
+            }
+            FilledButton {
+                objectName: "sendCodeButton"
+                visible: !flow.codeSent
+                label: "Skicka kod"
+                busy: flow.busy
+                onClicked: screen._sendCode()
+            }
+
+            // The code stage.
+            FieldLabel {
+                visible: flow.codeSent
+                text: "Engångskod"
+            }
+            TextField {
+                id: codeField
+
+                objectName: "codeField"
+                Layout.fillWidth: true
+                visible: flow.codeSent
+                horizontalAlignment: TextInput.AlignHCenter
+                inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhNoPredictiveText
+                onTextEdited: screen._acceptCode()
+                onAccepted: screen._verifyCode()
+                color: Theme.colors.onSurface
+                selectionColor: Qt.alpha(Theme.colors.primary, 0.35)
+                selectedTextColor: Theme.colors.onSurface
+                font.family: Theme.fontFamily
+                font.pixelSize: 26
+                font.weight: Font.Bold
+                font.letterSpacing: 8
+                leftPadding: Theme.input.paddingHorizontal
+                rightPadding: Theme.input.paddingHorizontal
+                topPadding: 14
+                bottomPadding: 14
+                selectByMouse: true
+                background: FieldBackground { focused: codeField.activeFocus }
+            }
+            FilledButton {
+                objectName: "verifyButton"
+                visible: flow.codeSent
+                label: "Logga in"
+                busy: flow.busy
+                onClicked: screen._verifyCode()
+            }
+            Button {
+                id: changeEmailButton
+
+                objectName: "changeEmailButton"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 4
+                visible: flow.codeSent
+                enabled: !flow.busy
+                flat: true
+                hoverEnabled: true
+                onClicked: screen._changeEmail()
+                background: Rectangle {
+                    radius: Theme.textButton.radius
+                    color: changeEmailButton.hovered ? Qt.alpha(Theme.colors.primary, 0.08) : "transparent"
+                }
+                contentItem: Text {
+                    text: "Ändra email"
+                    color: Qt.alpha(Theme.textButton.foreground, changeEmailButton.enabled ? 1 : 0.4)
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.weight: Theme.textButton.fontWeight
+                }
+            }
+
+            Rectangle {
+                objectName: "errorBox"
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                visible: flow.error !== ""
+                implicitHeight: errorRow.implicitHeight + 24
+                radius: 12
+                color: Qt.alpha(Theme.colors.error, 0.1)
+                border.width: 1
+                border.color: Qt.alpha(Theme.colors.error, 0.3)
+
+                RowLayout {
+                    id: errorRow
+
+                    anchors.fill: parent
+                    anchors.margins: 12
+                    spacing: 10
+
+                    MaterialIcon {
+                        Layout.alignment: Qt.AlignTop
+                        name: "error_outline"
+                        color: Theme.colors.error
+                    }
+                    Text {
+                        objectName: "errorText"
+                        Layout.fillWidth: true
+                        text: flow.error
+                        wrapMode: Text.Wrap
+                        color: Theme.colors.error
+                        font: Theme.text.bodyMedium.font
+                    }
+                }
+            }
+
+            Text {
+                Layout.fillWidth: true
+                Layout.topMargin: 28
+                text: "Använd samma email på telefon och dator — då delas dina anteckningar och bilder live mellan dem."
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                color: Qt.alpha(Theme.colors.onSurface, 0.5)
+                font: Theme.text.bodySmall.font
+            }
+        }
+    }
+
+    component FieldLabel: Text {
+        Layout.topMargin: 28
+        Layout.bottomMargin: 6
+        color: Qt.alpha(Theme.colors.onSurface, 0.8)
+        font: Theme.text.labelLarge.font
+    }
+
+    component FieldBackground: Rectangle {
+        property bool focused
+
+        radius: Theme.input.radius
+        color: Theme.input.fill
+        border.width: focused ? Theme.input.focusBorderWidth : Theme.input.borderWidth
+        border.color: focused ? Theme.input.focusBorderColor : Theme.input.borderColor
+    }
+
+    // The stage's action: disabled while a request runs, with a white ring in place of its text.
+    component FilledButton: Button {
+        id: button
+
+        property string label
+        property bool busy
+
+        Layout.fillWidth: true
+        Layout.topMargin: 14
+        implicitHeight: 48
+        enabled: !busy
+        hoverEnabled: true
+        background: Rectangle {
+            radius: Theme.filledButton.radius
+            color: Theme.filledButton.background
+            opacity: button.enabled ? 1 : 0.6
+
+            Rectangle {
+                anchors.fill: parent
+                radius: parent.radius
+                color: Theme.filledButton.foreground
+                opacity: button.down ? 0.16 : button.hovered ? 0.08 : 0
+            }
+        }
+        contentItem: Item {
+            Text {
+                anchors.centerIn: parent
+                visible: !button.busy
+                text: button.label
+                color: Theme.filledButton.foreground
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+                font.weight: Theme.filledButton.fontWeight
+            }
+            ProgressRing {
+                objectName: "busyRing"
+                anchors.centerIn: parent
+                visible: button.busy
+                size: 18
+                color: "white"
+            }
+        }
+    }
+}

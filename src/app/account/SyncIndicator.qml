@@ -1,0 +1,110 @@
+import QtQuick
+import QtQuick.Controls
+import Ombrel
+
+// The state of cloud sync as a small pill, and the way to the account: tapped while nobody is signed
+// in it opens the login screen on `navigation`, otherwise the account sheet. Its look follows the
+// sync status alone; a change of state fades the pill's colours over 180 ms.
+AbstractButton {
+    id: indicator
+
+    objectName: "syncIndicator"
+
+    // The stack the login screen opens on.
+    required property StackView navigation
+    property int status: AppState.sync.status
+    property bool signedIn: AppState.auth.isLoggedIn
+
+    readonly property color stateColor: {
+        switch (status) {
+        case SyncState.Connecting: return Theme.colors.tertiary
+        case SyncState.Syncing:
+        case SyncState.Idle: return Theme.colors.primary
+        case SyncState.Error: return Theme.colors.error
+        default: return Qt.alpha(Theme.colors.onSurface, 0.6)
+        }
+    }
+    readonly property string label: {
+        switch (status) {
+        case SyncState.Connecting: return "Ansluter…"
+        case SyncState.Syncing: return "Synkar…"
+        case SyncState.Idle: return "Synkad"
+        case SyncState.Error: return "Sync-fel"
+        default: return "Logga in för sync"
+        }
+    }
+    readonly property bool _working: status === SyncState.Connecting || status === SyncState.Syncing
+
+    function _onTap() {
+        if (!signedIn)
+            navigation.push(loginScreen)
+        else if (visible)
+            accountSheet.open()
+    }
+
+    implicitWidth: pill.width
+    implicitHeight: 44
+    padding: 0
+    hoverEnabled: true
+    onClicked: _onTap()
+
+    Rectangle {
+        id: pill
+
+        objectName: "syncPill"
+        anchors.verticalCenter: parent.verticalCenter
+        width: content.implicitWidth + 24
+        height: 32
+        radius: 16
+        color: Qt.alpha(indicator.stateColor, indicator.hovered ? 0.18 : 0.12)
+        border.width: 1
+        border.color: Qt.alpha(indicator.stateColor, 0.4)
+
+        Behavior on color { ColorAnimation { duration: 180 } }
+        Behavior on border.color { ColorAnimation { duration: 180 } }
+
+        Row {
+            id: content
+
+            anchors.centerIn: parent
+            spacing: 6
+
+            MaterialIcon {
+                objectName: "syncSymbol"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: !indicator._working
+                name: indicator.status === SyncState.Idle ? "cloud_done" : "cloud_off"
+                size: 16
+                color: indicator.stateColor
+            }
+            ProgressRing {
+                objectName: "syncRing"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: indicator._working
+                size: 14
+                color: indicator.stateColor
+            }
+            Text {
+                objectName: "syncLabel"
+                anchors.verticalCenter: parent.verticalCenter
+                text: indicator.label
+                color: indicator.stateColor
+                font: Theme.text.labelLarge.font
+            }
+        }
+    }
+
+    Component {
+        id: loginScreen
+
+        LoginScreen {}
+    }
+
+    AccountSheet {
+        id: accountSheet
+
+        status: indicator.status
+        lastError: AppState.sync.lastError
+        email: AppState.auth.email
+    }
+}

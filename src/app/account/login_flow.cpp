@@ -1,0 +1,95 @@
+#include "login_flow.h"
+
+#include "auth_service.h"
+#include "util/errors.h"
+
+namespace {
+
+const QString invalidAddress = QStringLiteral("Skriv en giltig email-adress");
+const QString sendFailed = QStringLiteral("Kunde inte skicka kod: ");
+const QString codeTooShort = QStringLiteral("Skriv hela koden från mailet");
+const QString codeRefused = QStringLiteral("Felaktig eller utgången kod");
+constexpr int shortestCode = 4;
+
+QString describe(const std::exception& error)
+{
+    if (const auto* own = dynamic_cast<const OmbrelError*>(&error))
+        return own->message();
+    return QString::fromLocal8Bit(error.what());
+}
+
+} // namespace
+
+LoginFlow::LoginFlow(QObject* parent) : QObject(parent) {}
+
+void LoginFlow::setAuth(AuthService* auth)
+{
+    if (_auth == auth)
+        return;
+    _auth = auth;
+    emit authChanged();
+}
+
+void LoginFlow::sendCode(const QString& email)
+{
+    if (_busy || !_auth)
+        return;
+    const QString address = email.trimmed();
+    if (address.isEmpty() || !address.contains(u'@')) {
+        _set(_codeSent, _busy, invalidAddress);
+        return;
+    }
+    _sendCode(address);
+}
+
+void LoginFlow::verifyCode(const QString& email, const QString& code)
+{
+    if (_busy || !_auth)
+        return;
+    const QString trimmedCode = code.trimmed();
+    if (trimmedCode.size() < shortestCode) {
+        _set(_codeSent, _busy, codeTooShort);
+        return;
+    }
+    _verifyCode(email.trimmed(), trimmedCode);
+}
+
+void LoginFlow::changeEmail() { _set(false, _busy, {}); }
+
+QCoro::Task<> LoginFlow::_sendCode(QString email)
+{
+    QPointer<LoginFlow> self(this);
+    _set(_codeSent, true, {});
+    try {
+        co_await _auth->requestOtp(email);
+    } catch (const std::exception& error) {
+        if (self)
+            _set(_codeSent, false, sendFailed + describe(error));
+        co_return;
+    }
+    if (self)
+        _set(true, false, {});
+}
+
+QCoro::Task<> LoginFlow::_verifyCode(QString email, QString code)
+{
+    QPointer<LoginFlow> self(this);
+    _set(_codeSent, true, {});
+    try {
+        co_await _auth->verifyOtp(email, code);
+    } catch (const std::exception&) {
+        if (self)
+            _set(_codeSent, false, codeRefused);
+        co_return;
+    }
+    if (self)
+        emit signedIn();
+}
+
+void LoginFlow::_set(bool codeSent, bool busy, QString error)
+{
+    _codeSent = codeSent;
+    _busy = busy;
+    _error = std::move(error);
+    emit changed();
+}

@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Shapes
+import Ombrel
+
+// A small spinning ring for work under way, drawn in one colour.
+Item {
+    id: ring
+
+    property color color: Theme.colors.primary
+    property real size: 16
+    property real lineWidth: 2
+
+    implicitWidth: size
+    implicitHeight: size
+
+    Shape {
+        anchors.fill: parent
+        layer.enabled: true
+        layer.samples: 4
+
+        ShapePath {
+            strokeColor: ring.color
+            strokeWidth: ring.lineWidth
+            fillColor: "transparent"
+            capStyle: ShapePath.RoundCap
+
+            PathAngleArc {
+                centerX: ring.size / 2
+                centerY: ring.size / 2
+                radiusX: (ring.size - ring.lineWidth) / 2
+                radiusY: (ring.size - ring.lineWidth) / 2
+                startAngle: 0
+                sweepAngle: 270
+            }
+        }
+
+        RotationAnimator on rotation {
+            from: 0
+            to: 360
+            duration: 1000
+            loops: Animation.Infinite
+            running: ring.visible
+        }
+    }
+}
