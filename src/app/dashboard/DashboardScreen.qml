@@ -102,14 +102,14 @@ Item {
     }
 
     function _confirmEmptyTrash() {
-        confirmDialog.trashCount = AppState.trashCount
+        confirmDialog.text = AppState.trashCount + " anteckningar raderas permanent. Detta kan inte ångras."
         confirmDialog.open()
     }
 
     function _emptyTrash() {
         const deleted = AppState.noteActions.emptyTrash()
         if (deleted >= 0 && topBar.visible)
-            messageBar.show(deleted + " anteckningar raderade")
+            Messages.show(deleted + " anteckningar raderade", "", null)
     }
 
     function _showTrashMenu(noteId: string) {
@@ -220,8 +220,8 @@ Item {
                 height: grid.cardHeight
                 inTrash: AppState.showTrash
                 onTapped: dashboard._onCardTap(noteId)
-                onSwipedToTrash: noteId => messageBar.show("Anteckning flyttad till papperskorg", "ÅNGRA",
-                                                           () => AppState.noteActions.restoreFromTrash(noteId))
+                onSwipedToTrash: noteId => Messages.show("Anteckning flyttad till papperskorg", "ÅNGRA",
+                                                         () => AppState.noteActions.restoreFromTrash(noteId))
             }
         }
 
@@ -262,103 +262,14 @@ Item {
         }
     }
 
-    MessageBar {
-        id: messageBar
-    }
-
-    Dialog {
+    ConfirmDialog {
         id: confirmDialog
 
-        property int trashCount
-
         objectName: "emptyTrashDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(420, dashboard.width - 48)
-        modal: true
-        padding: 24
-        topPadding: 22
+        title: "Töm papperskorgen?"
+        confirmText: "Töm"
+        danger: true
         onAccepted: dashboard._emptyTrash()
-        background: Rectangle {
-            radius: 20
-            color: Theme.colors.surface
-            border.width: 1
-            border.color: Theme.colors.outline
-        }
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.55 : 0.32) }
-        header: Text {
-            topPadding: 24
-            leftPadding: 24
-            rightPadding: 24
-            text: "Töm papperskorgen?"
-            color: Theme.colors.onSurface
-            font: Theme.text.titleLarge.font
-        }
-        contentItem: Text {
-            objectName: "emptyTrashText"
-            text: confirmDialog.trashCount + " anteckningar raderas permanent. Detta kan inte ångras."
-            wrapMode: Text.Wrap
-            color: Qt.alpha(Theme.colors.onSurface, 0.75)
-            font: Theme.text.bodyMedium.font
-            lineHeight: 1.3
-        }
-        footer: Row {
-            layoutDirection: Qt.RightToLeft
-            rightPadding: 20
-            bottomPadding: 20
-            spacing: 8
-
-            Button {
-                id: emptyButton
-
-                hoverEnabled: true
-
-                objectName: "confirmEmpty"
-                text: "Töm"
-                onClicked: confirmDialog.accept()
-                leftPadding: 18
-                rightPadding: 18
-                topPadding: 10
-                bottomPadding: 10
-                background: Rectangle {
-                    radius: 12
-                    color: emptyButton.down ? Qt.darker(Theme.dangerRed, 1.15) : Theme.dangerRed
-                }
-                contentItem: Text {
-                    text: emptyButton.text
-                    color: "white"
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 14
-                    font.weight: Font.DemiBold
-                }
-            }
-
-            Button {
-                id: cancelButton
-
-                hoverEnabled: true
-
-                objectName: "cancelEmpty"
-                text: "Avbryt"
-                flat: true
-                onClicked: confirmDialog.reject()
-                leftPadding: 14
-                rightPadding: 14
-                topPadding: 10
-                bottomPadding: 10
-                background: Rectangle {
-                    radius: 10
-                    color: cancelButton.hovered ? Qt.alpha(Theme.colors.primary, 0.08) : "transparent"
-                }
-                contentItem: Text {
-                    text: cancelButton.text
-                    color: Theme.colors.primary
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 14
-                    font.weight: Font.DemiBold
-                }
-            }
-        }
     }
 
     TrashSheet {

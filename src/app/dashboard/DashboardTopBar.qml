@@ -47,7 +47,7 @@ Item {
                 color: menuButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.06) : "transparent"
             }
             contentItem: Item {
-                MaterialIcon {
+                Icon {
                     anchors.centerIn: parent
                     name: "menu"
                     size: 22
@@ -174,7 +174,7 @@ Item {
                 color: emptyTrashButton.hovered ? Qt.alpha(Theme.dangerRed, 0.12) : "transparent"
             }
             contentItem: Item {
-                MaterialIcon {
+                Icon {
                     anchors.centerIn: parent
                     name: "delete_forever"
                     size: 22

@@ -21,7 +21,7 @@ Column {
         border.width: 1
         border.color: Qt.alpha(Theme.colors.primary, 0.25)
 
-        MaterialIcon {
+        Icon {
             anchors.centerIn: parent
             name: emptyState.filtered ? "search_off" : "bolt"
             size: 32

@@ -40,7 +40,7 @@ Item {
             anchors.centerIn: parent
             spacing: 8
 
-            MaterialIcon {
+            Icon {
                 anchors.verticalCenter: parent.verticalCenter
                 name: "add"
                 size: 22

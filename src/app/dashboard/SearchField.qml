@@ -30,7 +30,7 @@ TextField {
         border.color: field.activeFocus ? Theme.input.focusBorderColor : Theme.input.borderColor
     }
 
-    MaterialIcon {
+    Icon {
         anchors.left: parent.left
         anchors.leftMargin: 14
         anchors.verticalCenter: parent.verticalCenter
@@ -60,7 +60,7 @@ TextField {
             color: clearButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.08) : "transparent"
         }
         contentItem: Item {
-            MaterialIcon {
+            Icon {
                 anchors.centerIn: parent
                 name: "close"
                 size: 16

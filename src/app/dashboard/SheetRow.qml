@@ -23,7 +23,7 @@ ItemDelegate {
     contentItem: Row {
         spacing: 16
 
-        MaterialIcon {
+        Icon {
             anchors.verticalCenter: parent.verticalCenter
             name: sheetRow.iconName
             color: sheetRow.danger ? Theme.dangerRed : Theme.colors.onSurface

@@ -101,10 +101,10 @@ Item {
             color: Qt.rgba(0, 0, 0, removeButton.down ? 0.75 : 0.6)
         }
         contentItem: Item {
-            PathIcon {
+            Icon {
                 anchors.centerIn: parent
                 size: 18
-                path: "M19 6.41L17.59 5 12 10.59 6.41 5 5 6.41 10.59 12 5 17.59 6.41 19 12 13.41 17.59 19 19 17.59 13.41 12z"
+                name: "close"
                 color: "white"
             }
         }

@@ -33,10 +33,10 @@ Rectangle {
             anchors.centerIn: parent
             spacing: 10
 
-            PathIcon {
+            Icon {
                 anchors.horizontalCenter: parent.horizontalCenter
                 size: 36
-                path: "M19 9h-4V3H9v6H5l7 7 7-7zM5 18v2h14v-2H5z"
+                name: "download"
                 color: Theme.colors.primary
             }
             Text {

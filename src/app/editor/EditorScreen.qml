@@ -47,7 +47,7 @@ Item {
 
     function _copyBody() {
         noteEditor.copyBody()
-        snackBar.show("Text kopierad")
+        Messages.show("Text kopierad", "", null)
     }
 
     function _moveToTrash() {
@@ -312,67 +312,15 @@ Item {
         onAccepted: noteEditor.attachFiles(selectedFiles)
     }
 
-    Dialog {
+    ConfirmDialog {
         id: removeDialog
 
         property string link
 
         objectName: "removeImageDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(420, screen.width - 48)
-        modal: true
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        padding: 24
+        title: "Ta bort bild?"
+        text: "Bilden tas bort från anteckningen. Filen finns kvar på disk om andra anteckningar refererar till den."
+        confirmText: "Ta bort"
         onAccepted: noteEditor.removeImage(link)
-
-        background: Rectangle {
-            radius: 20
-            color: Theme.colors.surface
-            border.width: 1
-            border.color: Theme.colors.outline
-        }
-        Overlay.modal: Rectangle {
-            color: Qt.rgba(0, 0, 0, 0.45)
-        }
-        contentItem: ColumnLayout {
-            spacing: 12
-
-            Text {
-                Layout.fillWidth: true
-                text: "Ta bort bild?"
-                color: Theme.colors.onSurface
-                font: Theme.text.headlineSmall.font
-            }
-            Text {
-                Layout.fillWidth: true
-                text: "Bilden tas bort från anteckningen. Filen finns kvar på disk om andra anteckningar refererar till den."
-                wrapMode: Text.Wrap
-                color: Qt.alpha(Theme.colors.onSurface, 0.75)
-                font: Theme.text.bodyMedium.font
-                lineHeight: 1.3
-            }
-            RowLayout {
-                Layout.alignment: Qt.AlignRight
-                Layout.topMargin: 8
-                spacing: 8
-
-                DialogButton {
-                    objectName: "cancelRemoveButton"
-                    text: "Avbryt"
-                    onClicked: removeDialog.reject()
-                }
-                DialogButton {
-                    objectName: "confirmRemoveButton"
-                    text: "Ta bort"
-                    filled: true
-                    onClicked: removeDialog.accept()
-                }
-            }
-        }
-    }
-
-    SnackBar {
-        id: snackBar
     }
 }

@@ -8,7 +8,7 @@ import Ombrel
 MenuItem {
     id: item
 
-    property string iconPath
+    property string iconName
     property color colour: Theme.colors.onSurface
 
     implicitHeight: 48
@@ -21,9 +21,9 @@ MenuItem {
     contentItem: Row {
         spacing: 12
 
-        PathIcon {
+        Icon {
             anchors.verticalCenter: parent.verticalCenter
-            path: item.iconPath
+            name: item.iconName
             color: item.colour
         }
         Text {

@@ -25,7 +25,7 @@ Item {
     function _saveAll(): bool {
         const saved = actions.saveAll(_nameCtl, _remoteCtl, _branchCtl, _gitAuthorCtl, _gitEmailCtl)
         if (saved)
-            snackBar.show("Inställningar sparade.")
+            Messages.show("Inställningar sparade.", "", null)
         return saved
     }
 
@@ -36,7 +36,7 @@ Item {
 
     function _copy(text: string) {
         clipboard.setText(text)
-        snackBar.show("Kopierat")
+        Messages.show("Kopierat", "", null)
     }
 
     function _gitCommit() { actions.gitCommit() }
@@ -192,25 +192,25 @@ Item {
                     TonalButton {
                         objectName: "gitInitButton"
                         text: "Init / konfigurera repo"
-                        iconPath: "M10 4H4c-1.1 0-2 .9-2 2v12c0 1.1.9 2 2 2h16c1.1 0 2-.9 2-2V8c0-1.1-.9-2-2-2h-8l-2-2z"
+                        iconName: "folder"
                         onClicked: screen._gitInit()
                     }
                     TonalButton {
                         objectName: "gitCommitButton"
                         text: "Commit alla ändringar"
-                        iconPath: "M12 7a5 5 0 0 1 4.9 4H22v2h-5.1a5 5 0 0 1-9.8 0H2v-2h5.1A5 5 0 0 1 12 7zm0 2a3 3 0 1 0 0 6 3 3 0 0 0 0-6z"
+                        iconName: "commit"
                         onClicked: screen._gitCommit()
                     }
                     TonalButton {
                         objectName: "gitPullButton"
                         text: "Pull"
-                        iconPath: "M19 9h-4V3H9v6H5l7 7 7-7zM5 18v2h14v-2H5z"
+                        iconName: "download"
                         onClicked: screen._gitPull()
                     }
                     TonalButton {
                         objectName: "gitPushButton"
                         text: "Push"
-                        iconPath: "M9 16h6v-6h4l-7-7-7 7h4v6zm-4 2h14v2H5v-2z"
+                        iconName: "upload"
                         onClicked: screen._gitPush()
                     }
                 }
@@ -264,9 +264,5 @@ Item {
 
             Item { Layout.preferredHeight: 40 }
         }
-    }
-
-    SnackBar {
-        id: snackBar
     }
 }

@@ -23,7 +23,7 @@ Rectangle {
 
         IconButton {
             objectName: "backButton"
-            iconPath: "M20 11H7.83l5.59-5.59L12 4l-8 8 8 8 1.41-1.41L7.83 13H20v-2z"
+            iconName: "arrow_back"
             tip: "Tillbaka"
             onClicked: bar.backRequested()
         }
@@ -50,9 +50,9 @@ Rectangle {
             contentItem: Row {
                 spacing: 6
 
-                PathIcon {
+                Icon {
                     anchors.verticalCenter: parent.verticalCenter
-                    path: "M9 16.17L4.83 12l-1.42 1.41L9 19 21 7l-1.41-1.41z"
+                    name: "check"
                     color: Theme.textButton.foreground
                 }
                 Text {

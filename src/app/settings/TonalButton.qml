@@ -8,7 +8,7 @@ import Ombrel
 AbstractButton {
     id: tonal
 
-    property string iconPath
+    property string iconName
 
     padding: 10
     leftPadding: 14
@@ -21,10 +21,10 @@ AbstractButton {
     contentItem: Row {
         spacing: 8
 
-        PathIcon {
+        Icon {
             anchors.verticalCenter: parent.verticalCenter
             size: 18
-            path: tonal.iconPath
+            name: tonal.iconName
             color: Theme.colors.onSurface
         }
         Text {
