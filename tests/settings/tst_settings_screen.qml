@@ -16,6 +16,14 @@ Item {
         value: AppState.themeChoice
     }
 
+    // The messages the screens hand to the main window.
+    SignalSpy {
+        id: messages
+
+        target: Messages
+        signalName: "requested"
+    }
+
     StackView {
         id: stack
 
@@ -50,8 +58,8 @@ Item {
             return findChild(findChild(screen, fieldName), "input")
         }
 
-        function snackText(screen) {
-            return findChild(screen, "snackBar").message
+        function snackText() {
+            return messages.signalArguments[messages.count - 1][0]
         }
 
         function init() {
@@ -85,7 +93,7 @@ Item {
             compare(stored.gitBranch, "main")
             compare(stored.gitAuthorName, "Ada")
             compare(stored.gitAuthorEmail, "ada@example.org")
-            compare(snackText(screen), "Inställningar sparade.")
+            compare(snackText(), "Inställningar sparade.")
             compare(input(screen, "branchField").text, "   ")
         }
 
@@ -117,7 +125,7 @@ Item {
             mouseClick(findChild(findChild(screen, "rootDirRow"), "copyButton"))
 
             compare(clipboard.text(), fixture.rootDir)
-            compare(snackText(screen), "Kopierat")
+            compare(snackText(), "Kopierat")
         }
 
         function test_gitButtonsShowGitsMessages() {
@@ -127,7 +135,7 @@ Item {
             input(screen, "emailField").text = "ada@example.org"
 
             mouseClick(findChild(screen, "gitInitButton"))
-            compare(snackText(screen), "Inställningar sparade.")
+            compare(snackText(), "Inställningar sparade.")
             tryCompare(output, "text", "Repo initierat på \"main\".", 10000)
             verify(findChild(screen, "gitOutputBox").visible)
 

@@ -77,7 +77,7 @@ Drawer {
                 radius: 14
                 color: Theme.colors.primary
 
-                MaterialIcon {
+                Icon {
                     anchors.centerIn: parent
                     name: "person"
                     size: 26
@@ -132,7 +132,7 @@ Drawer {
             contentItem: Row {
                 spacing: 8
 
-                MaterialIcon {
+                Icon {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "logout"
                     size: 18

@@ -98,7 +98,7 @@ FocusScope {
                     color: backButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.06) : "transparent"
                 }
                 contentItem: Item {
-                    MaterialIcon {
+                    Icon {
                         anchors.centerIn: parent
                         name: "arrow_back"
                         size: 22
@@ -148,7 +148,7 @@ FocusScope {
                 radius: 20
                 color: Theme.colors.primary
 
-                MaterialIcon {
+                Icon {
                     anchors.centerIn: parent
                     name: "cloud_sync"
                     size: 36
@@ -205,7 +205,7 @@ FocusScope {
                 selectByMouse: true
                 background: FieldBackground { focused: emailField.activeFocus }
 
-                MaterialIcon {
+                Icon {
                     anchors.left: parent.left
                     anchors.leftMargin: 14
                     anchors.verticalCenter: parent.verticalCenter
@@ -299,7 +299,7 @@ FocusScope {
                     anchors.margins: 12
                     spacing: 10
 
-                    MaterialIcon {
+                    Icon {
                         Layout.alignment: Qt.AlignTop
                         name: "error_outline"
                         color: Theme.colors.error

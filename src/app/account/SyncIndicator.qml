@@ -69,7 +69,7 @@ AbstractButton {
             anchors.centerIn: parent
             spacing: 6
 
-            MaterialIcon {
+            Icon {
                 objectName: "syncSymbol"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: !indicator._working

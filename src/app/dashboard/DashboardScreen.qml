@@ -1,7 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects as Effects
 import Ombrel
 
 // The main screen: the sidebar (beside the grid from 760 wide, in a drawer below), the top bar with
@@ -23,7 +23,7 @@ Item {
     // The StackView's own transitions while the editor is open with the card transition.
     property var _standardTransitions: null
 
-    function _filterLabel() {
+    function _filterLabel(): string {
         if (AppState.favoritesOnly)
             return "Favoriter"
         if (AppState.activeTag !== "")
@@ -33,7 +33,7 @@ Item {
         return "Alla anteckningar"
     }
 
-    function _subtitle() {
+    function _subtitle(): string {
         if (AppState.favoritesOnly)
             return "Snabbåtkomst till dina mest använda anteckningar"
         if (AppState.activeTag !== "")
@@ -45,16 +45,16 @@ Item {
         return "Skapa din första anteckning för att komma igång"
     }
 
-    function _columnsFor(width) {
+    function _columnsFor(width: real): int {
         return Math.max(1, Math.min(6, Math.floor(width / 320)))
     }
 
     // The empty state counts as filtered by a search, a tag or the favourites; the trash does not.
-    function _isFiltered() {
+    function _isFiltered(): bool {
         return _searching || AppState.activeTag !== "" || AppState.favoritesOnly
     }
 
-    function _onCardTap(noteId) {
+    function _onCardTap(noteId: string) {
         if (AppState.showTrash)
             _showTrashMenu(noteId)
         else
@@ -62,7 +62,7 @@ Item {
     }
 
     // Opens the editor with the card transition: it fades in while rising from 2.5 % of its height.
-    function _openEditor(noteId) {
+    function _openEditor(noteId: string): Item {
         const view = StackView.view
         if (!view)
             return null
@@ -89,7 +89,7 @@ Item {
         _standardTransitions = null
     }
 
-    function _newNote() {
+    function _newNote(): Item {
         const noteId = AppState.noteActions.create()
         if (noteId === "" || !StackView.view || StackView.status !== StackView.Active)
             return null
@@ -102,23 +102,21 @@ Item {
     }
 
     function _confirmEmptyTrash() {
-        confirmDialog.trashCount = AppState.trashCount
+        confirmDialog.text = AppState.trashCount + " anteckningar raderas permanent. Detta kan inte ångras."
         confirmDialog.open()
     }
 
     function _emptyTrash() {
         const deleted = AppState.noteActions.emptyTrash()
         if (deleted >= 0 && topBar.visible)
-            messageBar.show(deleted + " anteckningar raderade")
+            Messages.show(deleted + " anteckningar raderade", "", null)
     }
 
-    function _showTrashMenu(noteId) {
-        trashSheet.noteId = noteId
-        trashSheet.answer = ""
-        trashSheet.open()
+    function _showTrashMenu(noteId: string) {
+        trashSheet.ask(noteId)
     }
 
-    function _onTrashAnswer(noteId, answer) {
+    function _onTrashAnswer(noteId: string, answer: string) {
         if (answer === "restore")
             AppState.noteActions.restoreFromTrash(noteId)
         else if (answer === "forever")
@@ -177,14 +175,19 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: dashboard.sidebarBeside ? besideSidebar.width : 0
 
-        TopBar {
+        DashboardTopBar {
             id: topBar
 
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
+            title: dashboard._filterLabel()
+            subtitle: dashboard._subtitle()
+            wide: dashboard.wideTopBar
             showMenu: !dashboard.sidebarBeside
+            navigation: dashboard.StackView.view
             onMenu: drawer.open()
+            onEmptyTrashRequested: dashboard._confirmEmptyTrash()
         }
 
         GridView {
@@ -218,22 +221,25 @@ Item {
                 height: grid.cardHeight
                 inTrash: AppState.showTrash
                 onTapped: dashboard._onCardTap(noteId)
-                onSwipedToTrash: noteId => messageBar.show("Anteckning flyttad till papperskorg", "ÅNGRA",
-                                                           () => AppState.noteActions.restoreFromTrash(noteId))
+                onSwipedToTrash: noteId => Messages.show("Anteckning flyttad till papperskorg", "ÅNGRA",
+                                                         () => AppState.noteActions.restoreFromTrash(noteId))
             }
         }
 
         EmptyState {
             anchors.centerIn: parent
+            width: Math.min(460, mainArea.width - 48)
+            filtered: dashboard._isFiltered()
             anchors.verticalCenterOffset: topBar.height / 2
             visible: !grid.visible
         }
     }
 
-    FabMenu {
+    NewNoteButton {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 24
+        onClicked: dashboard._newNote()
     }
 
     Drawer {
@@ -257,620 +263,20 @@ Item {
         }
     }
 
-    MessageBar {
-        id: messageBar
-    }
-
-    Dialog {
+    ConfirmDialog {
         id: confirmDialog
 
-        property int trashCount
-
         objectName: "emptyTrashDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(420, dashboard.width - 48)
-        modal: true
-        padding: 24
-        topPadding: 22
+        title: "Töm papperskorgen?"
+        confirmText: "Töm"
+        danger: true
         onAccepted: dashboard._emptyTrash()
-        background: Rectangle {
-            radius: 20
-            color: Theme.colors.surface
-            border.width: 1
-            border.color: Theme.colors.outline
-        }
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.55 : 0.32) }
-        header: Text {
-            topPadding: 24
-            leftPadding: 24
-            rightPadding: 24
-            text: "Töm papperskorgen?"
-            color: Theme.colors.onSurface
-            font: Theme.text.titleLarge.font
-        }
-        contentItem: Text {
-            objectName: "emptyTrashText"
-            text: confirmDialog.trashCount + " anteckningar raderas permanent. Detta kan inte ångras."
-            wrapMode: Text.Wrap
-            color: Qt.alpha(Theme.colors.onSurface, 0.75)
-            font: Theme.text.bodyMedium.font
-            lineHeight: 1.3
-        }
-        footer: Row {
-            layoutDirection: Qt.RightToLeft
-            rightPadding: 20
-            bottomPadding: 20
-            spacing: 8
-
-            Button {
-                id: emptyButton
-
-                hoverEnabled: true
-
-                objectName: "confirmEmpty"
-                text: "Töm"
-                onClicked: confirmDialog.accept()
-                leftPadding: 18
-                rightPadding: 18
-                topPadding: 10
-                bottomPadding: 10
-                background: Rectangle {
-                    radius: 12
-                    color: emptyButton.down ? Qt.darker(Theme.dangerRed, 1.15) : Theme.dangerRed
-                }
-                contentItem: Text {
-                    text: emptyButton.text
-                    color: "white"
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 14
-                    font.weight: Font.DemiBold
-                }
-            }
-
-            Button {
-                id: cancelButton
-
-                hoverEnabled: true
-
-                objectName: "cancelEmpty"
-                text: "Avbryt"
-                flat: true
-                onClicked: confirmDialog.reject()
-                leftPadding: 14
-                rightPadding: 14
-                topPadding: 10
-                bottomPadding: 10
-                background: Rectangle {
-                    radius: 10
-                    color: cancelButton.hovered ? Qt.alpha(Theme.colors.primary, 0.08) : "transparent"
-                }
-                contentItem: Text {
-                    text: cancelButton.text
-                    color: Theme.colors.primary
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 14
-                    font.weight: Font.DemiBold
-                }
-            }
-        }
     }
 
-    // The trash menu: a sheet from the bottom with "Återställ" and "Radera permanent".
-    Drawer {
+    TrashSheet {
         id: trashSheet
 
-        property string noteId
-        property string answer
-
-        objectName: "trashSheet"
-        edge: Qt.BottomEdge
         width: dashboard.width
-        height: sheetColumn.implicitHeight
-        modal: true
-        interactive: false
-        padding: 0
-        onClosed: dashboard._onTrashAnswer(noteId, answer)
-        background: Rectangle {
-            color: Theme.colors.surface
-            radius: 20
-
-            Rectangle {
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: 20
-                color: parent.color
-            }
-        }
-
-        Column {
-            id: sheetColumn
-
-            width: Math.min(560, parent.width)
-            anchors.horizontalCenter: parent.horizontalCenter
-            topPadding: 12
-            bottomPadding: 20
-
-            Rectangle {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 36
-                height: 4
-                radius: 2
-                color: Qt.alpha(Theme.colors.onSurface, 0.2)
-            }
-
-            Item { width: 1; height: 12 }
-
-            SheetRow {
-                objectName: "sheetRestore"
-                iconName: "restore"
-                label: "Återställ"
-                onClicked: {
-                    trashSheet.answer = "restore"
-                    trashSheet.close()
-                }
-            }
-
-            SheetRow {
-                objectName: "sheetForever"
-                iconName: "delete_forever"
-                label: "Radera permanent"
-                danger: true
-                onClicked: {
-                    trashSheet.answer = "forever"
-                    trashSheet.close()
-                }
-            }
-        }
-    }
-
-    component SheetRow: ItemDelegate {
-        id: sheetRow
-
-        hoverEnabled: true
-
-        property string iconName
-        property string label
-        property bool danger
-
-        width: parent.width
-        height: 52
-        leftPadding: 24
-        background: Rectangle {
-            color: sheetRow.down ? Qt.alpha(Theme.colors.onSurface, 0.1)
-                 : sheetRow.hovered ? Qt.alpha(Theme.colors.onSurface, 0.05) : "transparent"
-        }
-        contentItem: Row {
-            spacing: 16
-
-            MaterialIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: sheetRow.iconName
-                color: sheetRow.danger ? Theme.dangerRed : Theme.colors.onSurface
-            }
-
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: sheetRow.label
-                color: sheetRow.danger ? Theme.dangerRed : Theme.colors.onSurface
-                font.family: Theme.fontFamily
-                font.pixelSize: 15
-            }
-        }
-    }
-
-    // Title, count and subtitle; the search field; the empty-trash action. Wide: one row; narrow:
-    // the search field on a second row across the full width.
-    component TopBar: Item {
-        id: bar
-
-        property bool showMenu
-        signal menu()
-
-        readonly property bool showEmptyTrash: AppState.showTrash && AppState.trashCount > 0
-
-        objectName: "topBar"
-        implicitHeight: dashboard.wideTopBar ? 100 : 140
-
-        Row {
-            id: leading
-
-            anchors.left: parent.left
-            anchors.leftMargin: bar.showMenu ? 16 : 24
-            anchors.top: parent.top
-            anchors.topMargin: dashboard.wideTopBar ? 28 : 20
-            spacing: 8
-
-            RoundButton {
-                id: menuButton
-
-                hoverEnabled: true
-
-                objectName: "menuButton"
-                visible: bar.showMenu
-                width: 40
-                height: 40
-                flat: true
-                onClicked: bar.menu()
-                background: Rectangle {
-                    radius: 20
-                    color: menuButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.06) : "transparent"
-                }
-                contentItem: Item {
-                    MaterialIcon {
-                        anchors.centerIn: parent
-                        name: "menu"
-                        size: 22
-                    }
-                }
-            }
-        }
-
-        Column {
-            id: titleBlock
-
-            anchors.left: leading.right
-            anchors.leftMargin: bar.showMenu ? 6 : 0
-            anchors.right: dashboard.wideTopBar ? searchField.left : trailing.left
-            anchors.rightMargin: 20
-            anchors.top: leading.top
-            anchors.topMargin: -2
-            spacing: 4
-
-            Row {
-                spacing: 10
-                width: parent.width
-
-                Item {
-                    id: titleBox
-
-                    width: Math.min(titleText.implicitWidth, parent.width - badge.width - 10)
-                    height: titleText.implicitHeight
-
-                    Text {
-                        id: titleText
-
-                        objectName: "dashboardTitle"
-                        width: parent.width
-                        visible: false
-                        text: dashboard._filterLabel()
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        font.family: Theme.fontFamily
-                        font.pixelSize: dashboard.wideTopBar ? 28 : 24
-                        font.weight: Font.Bold
-                        font.letterSpacing: -0.4
-                    }
-
-                    Effects.LinearGradient {
-                        anchors.fill: titleText
-                        source: titleText
-                        start: Qt.point(0, 0)
-                        end: Qt.point(width, 0)
-                        gradient: Gradient {
-                            GradientStop { position: 0; color: Theme.dark ? Theme.titleLavender : Theme.titleInk }
-                            GradientStop { position: 1; color: Theme.dark ? Theme.titleLilac : Theme.colors.primary }
-                        }
-                    }
-                }
-
-                Rectangle {
-                    id: badge
-
-                    anchors.verticalCenter: titleBox.verticalCenter
-                    width: badgeText.width + 16
-                    height: 22
-                    radius: 11
-                    color: Qt.alpha(Theme.colors.primary, 0.13)
-
-                    TabularText {
-                        id: badgeText
-
-                        objectName: "countBadge"
-                        anchors.centerIn: parent
-                        text: String(AppState.notes.count)
-                        color: Theme.colors.primary
-                        font: Theme.text.labelMedium.font
-                    }
-                }
-            }
-
-            Text {
-                objectName: "dashboardSubtitle"
-                width: parent.width
-                text: dashboard._subtitle()
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
-                color: Qt.alpha(Theme.colors.onSurface, 0.55)
-                font.family: Theme.fontFamily
-                font.pixelSize: 14
-            }
-        }
-
-        SearchField {
-            id: searchField
-
-            anchors.top: dashboard.wideTopBar ? leading.top : titleBlock.bottom
-            anchors.topMargin: dashboard.wideTopBar ? 0 : 14
-            anchors.right: dashboard.wideTopBar ? trailing.left : parent.right
-            anchors.rightMargin: dashboard.wideTopBar ? 12 : 24
-            anchors.left: dashboard.wideTopBar ? undefined : parent.left
-            anchors.leftMargin: 24
-            width: dashboard.wideTopBar ? 360 : undefined
-        }
-
-        Row {
-            id: trailing
-
-            anchors.right: parent.right
-            anchors.rightMargin: bar.showEmptyTrash ? 20 : 16
-            anchors.top: leading.top
-            spacing: 4
-
-            SyncIndicator {
-                navigation: dashboard.StackView.view
-            }
-
-            RoundButton {
-                id: emptyTrashButton
-
-                hoverEnabled: true
-
-                objectName: "emptyTrashButton"
-                visible: bar.showEmptyTrash
-                width: 44
-                height: 44
-                flat: true
-                onClicked: dashboard._confirmEmptyTrash()
-                background: Rectangle {
-                    radius: 22
-                    color: emptyTrashButton.hovered ? Qt.alpha(Theme.dangerRed, 0.12) : "transparent"
-                }
-                contentItem: Item {
-                    MaterialIcon {
-                        anchors.centerIn: parent
-                        name: "delete_forever"
-                        size: 22
-                        color: Theme.dangerRed
-                    }
-                }
-
-                HintToolTip {
-                    visible: emptyTrashButton.hovered
-                    text: "Töm papperskorg"
-                }
-            }
-        }
-    }
-
-    component SearchField: TextField {
-        id: field
-
-        objectName: "searchField"
-        height: 44
-        placeholderText: "Sök i alla anteckningar…"
-        placeholderTextColor: Theme.input.hintColor
-        color: Theme.colors.onSurface
-        font.family: Theme.fontFamily
-        font.pixelSize: 14
-        leftPadding: 42
-        rightPadding: clearButton.visible ? 40 : 14
-        verticalAlignment: TextInput.AlignVCenter
-        selectByMouse: true
-        selectionColor: Qt.alpha(Theme.colors.primary, 0.3)
-        selectedTextColor: Theme.colors.onSurface
-        onTextEdited: AppState.setQuery(text)
-        background: Rectangle {
-            radius: Theme.input.radius
-            color: Theme.input.fill
-            border.width: field.activeFocus ? Theme.input.focusBorderWidth : Theme.input.borderWidth
-            border.color: field.activeFocus ? Theme.input.focusBorderColor : Theme.input.borderColor
-        }
-
-        MaterialIcon {
-            anchors.left: parent.left
-            anchors.leftMargin: 14
-            anchors.verticalCenter: parent.verticalCenter
-            name: "search"
-            color: Qt.alpha(Theme.colors.onSurface, 0.5)
-        }
-
-        RoundButton {
-            id: clearButton
-
-            hoverEnabled: true
-
-            objectName: "clearSearch"
-            anchors.right: parent.right
-            anchors.rightMargin: 6
-            anchors.verticalCenter: parent.verticalCenter
-            visible: field.text.length > 0
-            width: 30
-            height: 30
-            flat: true
-            onClicked: {
-                field.clear()
-                AppState.setQuery("")
-            }
-            background: Rectangle {
-                radius: 15
-                color: clearButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.08) : "transparent"
-            }
-            contentItem: Item {
-                MaterialIcon {
-                    anchors.centerIn: parent
-                    name: "close"
-                    size: 16
-                    color: Qt.alpha(Theme.colors.onSurface, 0.6)
-                }
-            }
-        }
-    }
-
-    // Centred badge, heading and line: "no hits" while filtered, "no notes yet" otherwise.
-    component EmptyState: Column {
-        id: emptyState
-
-        readonly property bool filtered: dashboard._isFiltered()
-
-        objectName: "emptyState"
-        width: Math.min(460, mainArea.width - 48)
-        spacing: 10
-
-        Rectangle {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 72
-            height: 72
-            radius: 36
-            color: Qt.alpha(Theme.colors.primary, 0.12)
-            border.width: 1
-            border.color: Qt.alpha(Theme.colors.primary, 0.25)
-
-            MaterialIcon {
-                anchors.centerIn: parent
-                name: emptyState.filtered ? "search_off" : "bolt"
-                size: 32
-                color: Theme.colors.primary
-            }
-        }
-
-        Item { width: 1; height: 6 }
-
-        Text {
-            objectName: "emptyHeading"
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            text: emptyState.filtered ? "Inga träffar matchar dina filter" : "Inga anteckningar än"
-            wrapMode: Text.Wrap
-            color: Theme.colors.onSurface
-            font: Theme.text.titleLarge.font
-        }
-
-        Text {
-            objectName: "emptyText"
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            text: emptyState.filtered ? "Pröva att rensa filter eller söka på annat sätt."
-                                  : "Skapa din första anteckning för att komma igång. Du kan skriva markdown, släppa in bilder eller importera en YouTube-video / webbsida."
-            wrapMode: Text.Wrap
-            lineHeight: 1.35
-            color: Qt.alpha(Theme.colors.onSurface, 0.6)
-            font.family: Theme.fontFamily
-            font.pixelSize: 14
-        }
-    }
-
-    // "Ny anteckning": a violet gradient button with a soft glow.
-    component FabMenu: Item {
-        objectName: "newNoteButton"
-        width: fabRow.implicitWidth + 40
-        height: 52
-
-        Effects.RectangularGlow {
-            anchors.fill: fab
-            anchors.topMargin: 6
-            glowRadius: 16
-            spread: 0.1
-            cornerRadius: 16 + glowRadius
-            color: Qt.alpha(Theme.colors.primary, 0.45)
-        }
-
-        Rectangle {
-            id: fab
-
-            anchors.fill: parent
-            radius: 16
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: fabArea.pressed ? Qt.darker(Theme.brandVioletLight, 1.1) : Theme.brandVioletLight }
-                GradientStop { position: 1; color: fabArea.pressed ? Qt.darker(Theme.brandVioletDeep, 1.1) : Theme.brandVioletDeep }
-            }
-
-            Row {
-                id: fabRow
-
-                anchors.centerIn: parent
-                spacing: 8
-
-                MaterialIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "add"
-                    size: 22
-                    color: "white"
-                }
-
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "Ny anteckning"
-                    color: "white"
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 15
-                    font.weight: Font.DemiBold
-                }
-            }
-
-            MouseArea {
-                id: fabArea
-
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: dashboard._newNote()
-            }
-        }
-    }
-
-    // Two soft glows over the page: primary from the top left, pink from beyond the right edge.
-    component DashboardBackground: Item {
-        id: background
-
-        readonly property real shortSide: Math.min(width, height)
-
-        enabled: false
-
-        SoftGlow {
-            centerX: background.width * 0.15
-            centerY: 0
-            radius: background.shortSide * 1.3
-            color: Qt.alpha(Theme.colors.primary, Theme.dark ? 0.16 : 0.08)
-        }
-
-        SoftGlow {
-            centerX: background.width * 1.05
-            centerY: background.height * 0.7
-            radius: background.shortSide * 1.1
-            color: Qt.alpha(Theme.glowPink, Theme.dark ? 0.10 : 0.05)
-        }
-    }
-
-    component SoftGlow: Shape {
-        id: glow
-
-        property real centerX
-        property real centerY
-        property real radius
-        property color color
-
-        anchors.fill: parent
-
-        ShapePath {
-            strokeColor: "transparent"
-            startX: 0
-            startY: 0
-            fillGradient: RadialGradient {
-                centerX: glow.centerX
-                centerY: glow.centerY
-                centerRadius: glow.radius
-                focalX: glow.centerX
-                focalY: glow.centerY
-                GradientStop { position: 0; color: glow.color }
-                GradientStop { position: 1; color: Qt.alpha(glow.color, 0) }
-            }
-
-            PathLine { x: glow.width; y: 0 }
-            PathLine { x: glow.width; y: glow.height }
-            PathLine { x: 0; y: glow.height }
-            PathLine { x: 0; y: 0 }
-        }
+        onAnswered: (noteId, answer) => dashboard._onTrashAnswer(noteId, answer)
     }
 }

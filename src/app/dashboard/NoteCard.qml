@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Qt5Compat.GraphicalEffects
@@ -92,7 +94,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
 
-            MaterialIcon {
+            Icon {
                 anchors.verticalCenter: parent.verticalCenter
                 name: "delete"
                 color: Theme.dangerRed
@@ -211,7 +213,7 @@ Item {
                 lineHeight: 1.15
             }
 
-            MaterialIcon {
+            Icon {
                 id: star
 
                 objectName: "starButton"
@@ -387,7 +389,7 @@ Item {
                 contentItem: Row {
                     spacing: 12
 
-                    MaterialIcon {
+                    Icon {
                         anchors.verticalCenter: parent.verticalCenter
                         name: entry.modelData.icon
                         color: entry.modelData.danger ? Theme.dangerRed

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Qt5Compat.GraphicalEffects
@@ -248,7 +250,7 @@ Rectangle {
             contentItem: Row {
                 spacing: 12
 
-                MaterialIcon {
+                Icon {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "settings"
                     color: Qt.alpha(Theme.colors.onSurface, 0.7)
@@ -291,7 +293,7 @@ Rectangle {
                      : themeButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.06) : "transparent"
             }
             contentItem: Item {
-                MaterialIcon {
+                Icon {
                     anchors.centerIn: parent
                     name: sidebar.offersLight ? "light_mode" : "dark_mode"
                     color: Qt.alpha(Theme.colors.onSurface, 0.8)
@@ -322,7 +324,7 @@ Rectangle {
                  : tile.hovered ? Qt.alpha(Theme.colors.onSurface, 0.05) : "transparent"
         }
         contentItem: Item {
-            MaterialIcon {
+            Icon {
                 id: tileIcon
 
                 anchors.left: parent.left

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Ombrel
@@ -76,10 +78,10 @@ Flow {
         contentItem: Row {
             spacing: 4
 
-            PathIcon {
+            Icon {
                 anchors.verticalCenter: parent.verticalCenter
                 size: 16
-                path: "M19 13h-6v6h-2v-6H5v-2h6V5h2v6h6v2z"
+                name: "add"
                 color: Theme.colors.primary
             }
             Text {

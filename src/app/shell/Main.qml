@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Ombrel
@@ -25,6 +27,11 @@ ApplicationWindow {
         value: AppState.themeChoice
     }
 
+    // Shows one message at the bottom of the window; an action, when given, is offered beside it.
+    function showMessage(text: string, actionText: string, action: var) {
+        messageBar.show(text, actionText, action)
+    }
+
     StackView {
         id: navigation
 
@@ -49,6 +56,18 @@ ApplicationWindow {
         }
         replaceExit: Transition {
             PauseAnimation { duration: 380 }
+        }
+    }
+
+    MessageBar {
+        id: messageBar
+    }
+
+    Connections {
+        target: Messages
+
+        function onRequested(text: string, actionText: string, action: var) {
+            window.showMessage(text, actionText, action)
         }
     }
 }

@@ -9,6 +9,14 @@ Item {
     width: 1280
     height: 800
 
+    // The messages the screens hand to the main window.
+    SignalSpy {
+        id: messages
+
+        target: Messages
+        signalName: "requested"
+    }
+
     StackView {
         id: stack
 
@@ -264,8 +272,8 @@ Item {
             const dialog = findChild(dashboard, "emptyTrashDialog")
             mouseClick(findChild(dashboard, "emptyTrashButton"))
             tryCompare(dialog, "opened", true)
-            compare(findChild(dialog, "emptyTrashText").text, "1 anteckningar raderas permanent. Detta kan inte ångras.")
-            mouseClick(findChild(dialog, "cancelEmpty"))
+            compare(findChild(dialog, "dialogText").text, "1 anteckningar raderas permanent. Detta kan inte ångras.")
+            mouseClick(findChild(dialog, "cancelButton"))
             tryCompare(dialog, "visible", false)
             compare(AppState.trashCount, 1)
 
@@ -277,12 +285,11 @@ Item {
 
             mouseClick(findChild(dashboard, "emptyTrashButton"))
             tryCompare(dialog, "opened", true)
-            mouseClick(findChild(dialog, "confirmEmpty"))
+            mouseClick(findChild(dialog, "confirmButton"))
             tryCompare(dialog, "visible", false)
             tryCompare(AppState, "trashCount", 0)
-            compare(findChild(dashboard, "messageText").text, "1 anteckningar raderade")
-            tryCompare(findChild(dashboard, "messageBar"), "visible", true)
-            verify(!findChild(dashboard, "emptyTrashButton").visible)
+            compare(messages.signalArguments[messages.count - 1][0], "1 anteckningar raderade")
+            tryVerify(() => !findChild(dashboard, "emptyTrashButton").visible)
             compare(findChild(findChild(dashboard, "emptyState"), "emptyHeading").text, "Inga anteckningar än")
 
             mouseClick(findChild(sidebar, "navAll"))

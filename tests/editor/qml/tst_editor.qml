@@ -9,6 +9,14 @@ Item {
     width: 1000
     height: 900
 
+    // The messages the screens hand to the main window.
+    SignalSpy {
+        id: messages
+
+        target: Messages
+        signalName: "requested"
+    }
+
     StackView {
         id: stack
 
@@ -156,7 +164,7 @@ Item {
             tryVerify(() => copy.visible)
             mouseClick(copy)
             compare(clipboard.text(), "sparad")
-            compare(findChild(screen, "snackBar").message, "Text kopierad")
+            compare(messages.signalArguments[messages.count - 1][0], "Text kopierad")
         }
 
         function test_trashClosesTheEditorWithTheNoteInTheTrash() {
@@ -306,7 +314,7 @@ Item {
 
             screen._removeImage(screen.editor.attachments[0])
             tryCompare(dialog, "opened", true)
-            mouseClick(findChild(dialog.contentItem, "confirmRemoveButton"))
+            mouseClick(findChild(dialog.contentItem, "confirmButton"))
             compare(fixture.stored(id).attachments, [])
             verify(!findChild(screen, "attachmentsSection").visible)
         }

@@ -1,9 +1,11 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Shapes
 import "icons.js" as Icons
 import Ombrel
 
-// One of the application's icons by name, drawn from its 24×24 outline at the given size.
+// One of the application's icons by name (the outlines are in icons.js), drawn at the given size.
 Item {
     id: icon
 

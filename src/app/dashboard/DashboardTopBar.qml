@@ -1,0 +1,197 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects as Effects
+import Ombrel
+
+// Title, count and subtitle; the search field; the empty-trash action. Wide: one row; narrow:
+// the search field on a second row across the full width.
+Item {
+    id: bar
+
+    required property string title
+    required property string subtitle
+    required property bool wide
+    required property bool showMenu
+    // Where the sync indicator opens the login screen.
+    required property StackView navigation
+    readonly property bool showEmptyTrash: AppState.showTrash && AppState.trashCount > 0
+
+    signal menu()
+    signal emptyTrashRequested()
+
+    objectName: "topBar"
+    implicitHeight: wide ? 100 : 140
+
+    Row {
+        id: leading
+
+        anchors.left: parent.left
+        anchors.leftMargin: bar.showMenu ? 16 : 24
+        anchors.top: parent.top
+        anchors.topMargin: bar.wide ? 28 : 20
+        spacing: 8
+
+        RoundButton {
+            id: menuButton
+
+            hoverEnabled: true
+
+            objectName: "menuButton"
+            visible: bar.showMenu
+            width: 40
+            height: 40
+            flat: true
+            onClicked: bar.menu()
+            background: Rectangle {
+                radius: 20
+                color: menuButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.06) : "transparent"
+            }
+            contentItem: Item {
+                Icon {
+                    anchors.centerIn: parent
+                    name: "menu"
+                    size: 22
+                }
+            }
+        }
+    }
+
+    Column {
+        id: titleBlock
+
+        anchors.left: leading.right
+        anchors.leftMargin: bar.showMenu ? 6 : 0
+        anchors.right: bar.wide ? searchField.left : trailing.left
+        anchors.rightMargin: 20
+        anchors.top: leading.top
+        anchors.topMargin: -2
+        spacing: 4
+
+        Row {
+            spacing: 10
+            width: parent.width
+
+            Item {
+                id: titleBox
+
+                width: Math.min(titleText.implicitWidth, parent.width - badge.width - 10)
+                height: titleText.implicitHeight
+
+                Text {
+                    id: titleText
+
+                    objectName: "dashboardTitle"
+                    width: parent.width
+                    visible: false
+                    text: bar.title
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font.family: Theme.fontFamily
+                    font.pixelSize: bar.wide ? 28 : 24
+                    font.weight: Font.Bold
+                    font.letterSpacing: -0.4
+                }
+
+                Effects.LinearGradient {
+                    anchors.fill: titleText
+                    source: titleText
+                    start: Qt.point(0, 0)
+                    end: Qt.point(width, 0)
+                    gradient: Gradient {
+                        GradientStop { position: 0; color: Theme.dark ? Theme.titleLavender : Theme.titleInk }
+                        GradientStop { position: 1; color: Theme.dark ? Theme.titleLilac : Theme.colors.primary }
+                    }
+                }
+            }
+
+            Rectangle {
+                id: badge
+
+                anchors.verticalCenter: titleBox.verticalCenter
+                width: badgeText.width + 16
+                height: 22
+                radius: 11
+                color: Qt.alpha(Theme.colors.primary, 0.13)
+
+                TabularText {
+                    id: badgeText
+
+                    objectName: "countBadge"
+                    anchors.centerIn: parent
+                    text: String(AppState.notes.count)
+                    color: Theme.colors.primary
+                    font: Theme.text.labelMedium.font
+                }
+            }
+        }
+
+        Text {
+            objectName: "dashboardSubtitle"
+            width: parent.width
+            text: bar.subtitle
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            color: Qt.alpha(Theme.colors.onSurface, 0.55)
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+        }
+    }
+
+    SearchField {
+        id: searchField
+
+        anchors.top: bar.wide ? leading.top : titleBlock.bottom
+        anchors.topMargin: bar.wide ? 0 : 14
+        anchors.right: bar.wide ? trailing.left : parent.right
+        anchors.rightMargin: bar.wide ? 12 : 24
+        anchors.left: bar.wide ? undefined : parent.left
+        anchors.leftMargin: 24
+        width: bar.wide ? 360 : undefined
+    }
+
+    Row {
+        id: trailing
+
+        anchors.right: parent.right
+        anchors.rightMargin: bar.showEmptyTrash ? 20 : 16
+        anchors.top: leading.top
+        spacing: 4
+
+        SyncIndicator {
+            navigation: bar.navigation
+        }
+
+        RoundButton {
+            id: emptyTrashButton
+
+            hoverEnabled: true
+
+            objectName: "emptyTrashButton"
+            visible: bar.showEmptyTrash
+            width: 44
+            height: 44
+            flat: true
+            onClicked: bar.emptyTrashRequested()
+            background: Rectangle {
+                radius: 22
+                color: emptyTrashButton.hovered ? Qt.alpha(Theme.dangerRed, 0.12) : "transparent"
+            }
+            contentItem: Item {
+                Icon {
+                    anchors.centerIn: parent
+                    name: "delete_forever"
+                    size: 22
+                    color: Theme.dangerRed
+                }
+            }
+
+            HintToolTip {
+                visible: emptyTrashButton.hovered
+                text: "Töm papperskorg"
+            }
+        }
+    }
+}

@@ -1,0 +1,68 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Qt5Compat.GraphicalEffects as Effects
+import Ombrel
+
+// "Ny anteckning": a violet gradient button with a soft glow.
+Item {
+    id: button
+
+    signal clicked()
+
+    objectName: "newNoteButton"
+    width: fabRow.implicitWidth + 40
+    height: 52
+
+    Effects.RectangularGlow {
+        anchors.fill: fab
+        anchors.topMargin: 6
+        glowRadius: 16
+        spread: 0.1
+        cornerRadius: 16 + glowRadius
+        color: Qt.alpha(Theme.colors.primary, 0.45)
+    }
+
+    Rectangle {
+        id: fab
+
+        anchors.fill: parent
+        radius: 16
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: fabArea.pressed ? Qt.darker(Theme.brandVioletLight, 1.1) : Theme.brandVioletLight }
+            GradientStop { position: 1; color: fabArea.pressed ? Qt.darker(Theme.brandVioletDeep, 1.1) : Theme.brandVioletDeep }
+        }
+
+        Row {
+            id: fabRow
+
+            anchors.centerIn: parent
+            spacing: 8
+
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "add"
+                size: 22
+                color: "white"
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Ny anteckning"
+                color: "white"
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+            }
+        }
+
+        MouseArea {
+            id: fabArea
+
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: button.clicked()
+        }
+    }
+}

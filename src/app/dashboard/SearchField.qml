@@ -1,0 +1,71 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Ombrel
+
+// The dashboard's search: passes every edit on to the application state; the clear button empties
+// both the field and the query.
+TextField {
+    id: field
+
+    objectName: "searchField"
+    height: 44
+    placeholderText: "Sök i alla anteckningar…"
+    placeholderTextColor: Theme.input.hintColor
+    color: Theme.colors.onSurface
+    font.family: Theme.fontFamily
+    font.pixelSize: 14
+    leftPadding: 42
+    rightPadding: clearButton.visible ? 40 : 14
+    verticalAlignment: TextInput.AlignVCenter
+    selectByMouse: true
+    selectionColor: Qt.alpha(Theme.colors.primary, 0.3)
+    selectedTextColor: Theme.colors.onSurface
+    onTextEdited: AppState.setQuery(text)
+    background: Rectangle {
+        radius: Theme.input.radius
+        color: Theme.input.fill
+        border.width: field.activeFocus ? Theme.input.focusBorderWidth : Theme.input.borderWidth
+        border.color: field.activeFocus ? Theme.input.focusBorderColor : Theme.input.borderColor
+    }
+
+    Icon {
+        anchors.left: parent.left
+        anchors.leftMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        name: "search"
+        color: Qt.alpha(Theme.colors.onSurface, 0.5)
+    }
+
+    RoundButton {
+        id: clearButton
+
+        hoverEnabled: true
+
+        objectName: "clearSearch"
+        anchors.right: parent.right
+        anchors.rightMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        visible: field.text.length > 0
+        width: 30
+        height: 30
+        flat: true
+        onClicked: {
+            field.clear()
+            AppState.setQuery("")
+        }
+        background: Rectangle {
+            radius: 15
+            color: clearButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.08) : "transparent"
+        }
+        contentItem: Item {
+            Icon {
+                anchors.centerIn: parent
+                name: "close"
+                size: 16
+                color: Qt.alpha(Theme.colors.onSurface, 0.6)
+            }
+        }
+    }
+}

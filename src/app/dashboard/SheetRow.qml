@@ -1,0 +1,40 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Ombrel
+
+// One choice of a bottom sheet: an icon and a label, red when the choice destroys something.
+ItemDelegate {
+    id: sheetRow
+
+    property string iconName
+    property string label
+    property bool danger
+
+    hoverEnabled: true
+    width: parent.width
+    height: 52
+    leftPadding: 24
+    background: Rectangle {
+        color: sheetRow.down ? Qt.alpha(Theme.colors.onSurface, 0.1)
+             : sheetRow.hovered ? Qt.alpha(Theme.colors.onSurface, 0.05) : "transparent"
+    }
+    contentItem: Row {
+        spacing: 16
+
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: sheetRow.iconName
+            color: sheetRow.danger ? Theme.dangerRed : Theme.colors.onSurface
+        }
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: sheetRow.label
+            color: sheetRow.danger ? Theme.dangerRed : Theme.colors.onSurface
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+        }
+    }
+}

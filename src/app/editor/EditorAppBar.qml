@@ -1,0 +1,104 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ombrel
+
+// The editor's top bar: back, the saved label, and the favourite, attach and menu buttons. It shows
+// the state of `editor` and leaves every action but the favourite toggle to the screen.
+Rectangle {
+    id: bar
+
+    required property NoteEditor editor
+
+    signal backRequested()
+    signal attachRequested()
+    signal copyRequested()
+    signal trashRequested()
+
+    implicitHeight: 56
+    color: "transparent"
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        spacing: 4
+
+        IconButton {
+            objectName: "backButton"
+            iconName: "arrow_back"
+            tip: "Tillbaka"
+            onClicked: bar.backRequested()
+        }
+        Rectangle {
+            Layout.leftMargin: 4
+            implicitWidth: savedLabel.implicitWidth + 20
+            implicitHeight: 26
+            radius: 13
+            color: Qt.alpha(Theme.colors.onSurface, 0.06)
+
+            TabularText {
+                id: savedLabel
+
+                objectName: "savedLabel"
+                anchors.centerIn: parent
+                text: bar.editor.savedLabel
+                color: Qt.alpha(Theme.colors.onSurface, 0.65)
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                font.weight: Font.Medium
+            }
+        }
+        Item { Layout.fillWidth: true }
+        IconButton {
+            objectName: "favoriteButton"
+            iconName: bar.editor.favorite ? "star" : "star_border"
+            iconColor: bar.editor.favorite ? Theme.favoriteGold : Theme.colors.onSurface
+            tip: bar.editor.favorite ? "Ta bort favorit" : "Markera som favorit"
+            onClicked: bar.editor.toggleFavorite()
+        }
+        IconButton {
+            objectName: "attachButton"
+            iconName: "add_photo_alternate"
+            tip: "Bifoga bild"
+            onClicked: bar.attachRequested()
+        }
+        IconButton {
+            id: menuButton
+
+            objectName: "menuButton"
+            iconName: "more_horiz"
+            onClicked: noteMenu.popup(menuButton, menuButton.width - noteMenu.width, menuButton.height + 4)
+
+            Menu {
+                id: noteMenu
+
+                objectName: "noteMenu"
+                padding: 6
+                background: Rectangle {
+                    implicitWidth: 220
+                    radius: 12
+                    color: Theme.colors.surfaceContainer
+                    border.width: 1
+                    border.color: Theme.colors.outline
+                }
+
+                NoteMenuItem {
+                    objectName: "copyItem"
+                    text: "Kopiera text"
+                    iconName: "content_copy"
+                    onTriggered: bar.copyRequested()
+                }
+                NoteMenuItem {
+                    objectName: "trashItem"
+                    text: "Till papperskorg"
+                    iconName: "delete_outline"
+                    colour: Theme.dangerRed
+                    onTriggered: bar.trashRequested()
+                }
+            }
+        }
+    }
+}

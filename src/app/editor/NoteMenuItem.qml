@@ -1,0 +1,37 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Ombrel
+
+// An entry of the editor's note menu: an icon and a label in one colour.
+MenuItem {
+    id: item
+
+    property string iconName
+    property color colour: Theme.colors.onSurface
+
+    implicitHeight: 48
+    leftPadding: 12
+    rightPadding: 16
+    background: Rectangle {
+        radius: 8
+        color: item.highlighted ? Qt.alpha(Theme.colors.onSurface, 0.07) : "transparent"
+    }
+    contentItem: Row {
+        spacing: 12
+
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: item.iconName
+            color: item.colour
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: item.text
+            color: item.colour
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+        }
+    }
+}

@@ -1,0 +1,69 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ombrel
+
+// The settings screen's top bar: back, the title and "Spara".
+Rectangle {
+    id: bar
+
+    signal backRequested()
+    signal saveRequested()
+
+    implicitHeight: 64
+    color: Theme.appBar.background
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 12
+        spacing: 4
+
+        IconButton {
+            objectName: "backButton"
+            iconName: "arrow_back"
+            tip: "Tillbaka"
+            onClicked: bar.backRequested()
+        }
+        Text {
+            Layout.fillWidth: true
+            text: "Inställningar"
+            elide: Text.ElideRight
+            color: Theme.colors.onSurface
+            font: Theme.text.titleLarge.font
+        }
+        AbstractButton {
+            id: saveButton
+
+            objectName: "saveButton"
+            padding: 10
+            leftPadding: 12
+            rightPadding: 14
+            onClicked: bar.saveRequested()
+            background: Rectangle {
+                radius: Theme.textButton.radius
+                color: saveButton.down ? Qt.alpha(Theme.colors.primary, 0.16)
+                                       : saveButton.hovered ? Qt.alpha(Theme.colors.primary, 0.08) : "transparent"
+            }
+            contentItem: Row {
+                spacing: 6
+
+                Icon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "check"
+                    color: Theme.textButton.foreground
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Spara"
+                    color: Theme.textButton.foreground
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.weight: Theme.textButton.fontWeight
+                }
+            }
+        }
+    }
+}

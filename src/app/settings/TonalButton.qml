@@ -1,0 +1,39 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Ombrel
+
+// A button on a soft tinted pill with an icon before its text.
+AbstractButton {
+    id: tonal
+
+    property string iconName
+
+    padding: 10
+    leftPadding: 14
+    rightPadding: 18
+    background: Rectangle {
+        radius: 20
+        color: tonal.down ? Qt.darker(Theme.colors.secondaryContainer, 1.12)
+                          : tonal.hovered ? Qt.darker(Theme.colors.secondaryContainer, 1.05) : Theme.colors.secondaryContainer
+    }
+    contentItem: Row {
+        spacing: 8
+
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            size: 18
+            name: tonal.iconName
+            color: Theme.colors.onSurface
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: tonal.text
+            color: Theme.colors.onSurface
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+            font.weight: Font.Medium
+        }
+    }
+}

@@ -1,0 +1,35 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Ombrel
+
+// A round, borderless button showing one icon by name, with the application's tooltip when `tip`
+// is set.
+AbstractButton {
+    id: iconButton
+
+    property string iconName
+    property color iconColor: Theme.colors.onSurface
+    property string tip
+
+    implicitWidth: 40
+    implicitHeight: 40
+    background: Rectangle {
+        radius: width / 2
+        color: iconButton.down ? Qt.alpha(Theme.colors.onSurface, 0.14)
+                               : iconButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.07) : "transparent"
+    }
+    contentItem: Item {
+        Icon {
+            anchors.centerIn: parent
+            name: iconButton.iconName
+            color: iconButton.iconColor
+        }
+    }
+
+    HintToolTip {
+        visible: iconButton.hovered && iconButton.tip.length > 0
+        text: iconButton.tip
+    }
+}
