@@ -123,6 +123,13 @@ private slots:
         QCOMPARE(services.repo->all(), NoteList{note});
         QCOMPARE(services.state->notes()->rowCount(), 1);
         QCOMPARE(services.tagIndex->summaries().size(), 1);
+
+        // The dashboard outlives the intro that opened it and keeps following the state.
+        QTRY_VERIFY(!window->findChild<QObject*>(QStringLiteral("introScreen")));
+        QObject* topBar = window->findChild<QObject*>(QStringLiteral("topBar"));
+        QVERIFY(topBar);
+        services.state->toggleFavoritesFilter();
+        QTRY_COMPARE(topBar->property("title").toString(), QStringLiteral("Favoriter"));
     }
 
     void linkedNotesFolderStopsStartUpWithItsName()

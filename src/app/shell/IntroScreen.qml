@@ -34,7 +34,9 @@ Item {
     function _moveOnWhenLoaded() {
         if (!_moveOnAsked || !AppState.notesLoaded || StackView.status !== StackView.Active)
             return
-        StackView.view.replace(dashboardScreen, {}, StackView.ReplaceTransition)
+        // By address, so that the stack owns the dashboard's component: one declared here would
+        // go with the intro, and the dashboard's bindings with it.
+        StackView.view.replace(Qt.resolvedUrl("../dashboard/DashboardScreen.qml"), {}, StackView.ReplaceTransition)
     }
 
     Connections {
@@ -65,12 +67,6 @@ Item {
         interval: 5000
         running: true
         onTriggered: intro._goNext()
-    }
-
-    Component {
-        id: dashboardScreen
-
-        DashboardScreen {}
     }
 
     Rectangle {
