@@ -1,11 +1,8 @@
-#include "shell/app_state.h"
-#include "shell/app_theme.h"
-#include "shell/startup.h"
-#include "shell/system_appearance.h"
+#include "app_harness.h"
 
-#include <QQmlContext>
+#include "shell/startup.h"
+
 #include <QQmlEngine>
-#include <QTemporaryDir>
 #include <QtQuickTest>
 
 #include <memory>
@@ -14,21 +11,15 @@
 class Setup : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _dataDir;
-    std::unique_ptr<Services> _services;
-    std::unique_ptr<SystemAppearance> _appearance;
-    std::unique_ptr<AppTheme> _theme;
+    std::unique_ptr<AppHarness> _harness;
 
 public slots:
     void applicationAvailable() { loadBundledFonts(); }
 
     void qmlEngineAvailable(QQmlEngine* engine)
     {
-        _services = std::make_unique<Services>(startServices(_dataDir.path()));
-        _services->notesLoading->waitAndHandOver();
-        _appearance = std::make_unique<SystemAppearance>();
-        _theme = std::make_unique<AppTheme>(*_appearance, ThemeChoice::light);
-        provideToQml(*engine, *_services->state, *_theme);
+        _harness = std::make_unique<AppHarness>();
+        _harness->installInto(*engine);
     }
 };
 

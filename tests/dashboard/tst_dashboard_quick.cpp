@@ -1,8 +1,6 @@
-#include "shell/app_state.h"
 #include "dashboard_fixture.h"
 #include "shell/startup.h"
 
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 
@@ -19,8 +17,7 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         _fixture = std::make_unique<DashboardFixture>();
-        provideToQml(*engine, *_fixture->services().state, _fixture->theme());
-        engine->rootContext()->setContextProperty(QStringLiteral("fixture"), _fixture.get());
+        _fixture->installInto(*engine);
     }
 };
 

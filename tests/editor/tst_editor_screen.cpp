@@ -2,7 +2,6 @@
 
 #include "shell/startup.h"
 
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 
@@ -18,11 +17,7 @@ public slots:
         loadBundledFonts();
         _fixture = std::make_unique<EditorFixture>();
     }
-    void qmlEngineAvailable(QQmlEngine* engine)
-    {
-        provideToQml(*engine, *_fixture->services().state, _fixture->theme());
-        engine->rootContext()->setContextProperty(QStringLiteral("fixture"), _fixture.get());
-    }
+    void qmlEngineAvailable(QQmlEngine* engine) { _fixture->installInto(*engine); }
     void cleanupTestCase() { _fixture.reset(); }
 
 private:

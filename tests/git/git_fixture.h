@@ -1,48 +1,13 @@
 #pragma once
 
+#include "git_isolation.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
-
-// Points HOME and git's configuration at an empty temporary folder, so neither the user's git
-// settings nor a missing git identity on the machine changes what the tests see.
-class IsolatedGitEnvironment {
-public:
-    IsolatedGitEnvironment()
-    {
-        const QString home = _home.path();
-        QFile(home + "/.gitconfig").open(QIODevice::WriteOnly);
-        qputenv("HOME", home.toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
-        qputenv("GIT_CONFIG_GLOBAL", (home + "/.gitconfig").toUtf8());
-        qputenv("GIT_CONFIG_NOSYSTEM", "1");
-        qputenv("GIT_TERMINAL_PROMPT", "0");
-        qputenv("XDG_DATA_HOME", (home + "/data").toUtf8());
-    }
-
-private:
-    QTemporaryDir _home;
-};
-
-struct GitOutput {
-    int exitCode;
-    QString stdOut;
-};
-
-// Runs the real git for setting up and inspecting repositories, outside the code under test.
-inline GitOutput runGit(const QString& dir, const QStringList& arguments)
-{
-    QProcess process;
-    process.setWorkingDirectory(dir);
-    process.start(QStringLiteral("git"), arguments);
-    if (!process.waitForFinished(60000))
-        qFatal("git %s did not finish", qPrintable(arguments.join(' ')));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed()};
-}
 
 inline void makeBareRemote(const QString& path)
 {

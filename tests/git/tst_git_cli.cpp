@@ -31,7 +31,7 @@ CliRun cli(const QString& dataDir, const QStringList& arguments)
 class GitCliTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { _environment = std::make_unique<IsolatedGitEnvironment>(); }
+    void initTestCase() { _environment = std::make_unique<GitIsolation>(); }
     void init()
     {
         _tmp = std::make_unique<QTemporaryDir>();
@@ -82,7 +82,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<IsolatedGitEnvironment> _environment;
+    std::unique_ptr<GitIsolation> _environment;
     std::unique_ptr<QTemporaryDir> _tmp;
     QString _data;
     QString _remote;

@@ -137,7 +137,7 @@ struct Device {
 class GitSyncTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { _environment = std::make_unique<IsolatedGitEnvironment>(); }
+    void initTestCase() { _environment = std::make_unique<GitIsolation>(); }
     void init()
     {
         _tmp = std::make_unique<QTemporaryDir>();
@@ -567,7 +567,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<IsolatedGitEnvironment> _environment;
+    std::unique_ptr<GitIsolation> _environment;
     std::unique_ptr<QTemporaryDir> _tmp;
     QString _remote;
 };

@@ -2,7 +2,6 @@
 
 #include "shell/startup.h"
 
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 
@@ -13,11 +12,7 @@ class Setup : public QObject {
     Q_OBJECT
 public slots:
     void applicationAvailable() { _fixture = std::make_unique<SettingsFixture>(); }
-    void qmlEngineAvailable(QQmlEngine* engine)
-    {
-        provideToQml(*engine, *_fixture->services().state, _fixture->theme());
-        engine->rootContext()->setContextProperty(QStringLiteral("fixture"), _fixture.get());
-    }
+    void qmlEngineAvailable(QQmlEngine* engine) { _fixture->installInto(*engine); }
     void cleanupTestCase() { _fixture.reset(); }
 
 private:

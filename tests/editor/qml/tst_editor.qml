@@ -68,20 +68,20 @@ Item {
         }
 
         function test_opensTheNoteOrFallsBackToTheFirst() {
-            const id = fixture.makeNote("Inköp", "mjölk", ["hem"])
+            const id = fixture.addNote({ title: "Inköp", body: "mjölk", tags: ["hem"] })
             let screen = openEditor(id)
             compare(screen._titleCtl, "Inköp")
             compare(screen._bodyCtl, "mjölk")
             compare(findChild(screen, "savedLabel").text, "sparat just nu")
             stack.pop(null, StackView.Immediate)
 
-            fixture.makeNote("Senast sparad", "", [])
+            fixture.addNote({ title: "Senast sparad", body: "", tags: [] })
             screen = openEditor("finns-inte")
             compare(screen._titleCtl, "Senast sparad")
         }
 
         function test_oneWriteAboutHalfASecondAfterTheLastKey() {
-            const id = fixture.makeNote("Dagbok", "", [])
+            const id = fixture.addNote({ title: "Dagbok", body: "", tags: [] })
             const screen = openEditor(id)
             focusBodyAtEnd(screen)
             settle(screen)
@@ -102,7 +102,7 @@ Item {
         }
 
         function test_cursorMovesWriteNothing() {
-            const id = fixture.makeNote("Markör", "abc def", [])
+            const id = fixture.addNote({ title: "Markör", body: "abc def", tags: [] })
             const screen = openEditor(id)
             focusBodyAtEnd(screen)
             settle(screen)
@@ -125,7 +125,7 @@ Item {
         }
 
         function test_flushRules(data) {
-            const id = fixture.makeNote("Gammal", "text", [])
+            const id = fixture.addNote({ title: "Gammal", body: "text", tags: [] })
             const fileName = fixture.stored(id).fileName
             const screen = openEditor(id)
             const before = fixture.writes
@@ -145,7 +145,7 @@ Item {
         }
 
         function test_closingRightAfterAKeyStillWrites() {
-            const id = fixture.makeNote("Stängs", "", [])
+            const id = fixture.addNote({ title: "Stängs", body: "", tags: [] })
             const screen = openEditor(id)
             focusBodyAtEnd(screen)
             type("sista")
@@ -155,7 +155,7 @@ Item {
         }
 
         function test_copyTakesTheBodyAsLastWritten() {
-            const id = fixture.makeNote("Kopia", "sparad", [])
+            const id = fixture.addNote({ title: "Kopia", body: "sparad", tags: [] })
             const screen = openEditor(id)
             focusBodyAtEnd(screen)
             type("!")
@@ -168,7 +168,7 @@ Item {
         }
 
         function test_trashClosesTheEditorWithTheNoteInTheTrash() {
-            const id = fixture.makeNote("Skräp", "", [])
+            const id = fixture.addNote({ title: "Skräp", body: "", tags: [] })
             const screen = openEditor(id)
             mouseClick(findChild(screen, "menuButton"))
             const trash = findChild(screen, "trashItem")
@@ -179,7 +179,7 @@ Item {
         }
 
         function test_favouriteStarFollowsTheRepository() {
-            const id = fixture.makeNote("Favorit", "", [])
+            const id = fixture.addNote({ title: "Favorit", body: "", tags: [] })
             const screen = openEditor(id)
             const star = findChild(screen, "favoriteButton")
             compare(star.tip, "Markera som favorit")
@@ -191,7 +191,7 @@ Item {
         // Tags row
 
         function test_enterAddsOneNormalisedTagAndClosesTheField() {
-            const id = fixture.makeNote("Taggar", "", ["Id"])
+            const id = fixture.addNote({ title: "Taggar", body: "", tags: ["Id"] })
             const screen = openEditor(id)
             const row = findChild(screen, "tagsRow")
             const field = findChild(screen, "tagField")
@@ -217,7 +217,7 @@ Item {
         }
 
         function test_spacesOnlyOrATapOutsideAddNothing() {
-            const id = fixture.makeNote("Inget", "", [])
+            const id = fixture.addNote({ title: "Inget", body: "", tags: [] })
             const screen = openEditor(id)
             const field = findChild(screen, "tagField")
 
@@ -240,7 +240,7 @@ Item {
         }
 
         function test_chipRemovesItsTag() {
-            const id = fixture.makeNote("Chips", "", ["a", "b"])
+            const id = fixture.addNote({ title: "Chips", body: "", tags: ["a", "b"] })
             const screen = openEditor(id)
             const first = findChild(screen, "tagPill")
             compare(first.tag, "a")
@@ -250,7 +250,7 @@ Item {
         }
 
         function test_removingAMissingTagStillSaves() {
-            const id = fixture.makeNote("Saknas", "", ["a", "a"])
+            const id = fixture.addNote({ title: "Saknas", body: "", tags: ["a", "a"] })
             const screen = openEditor(id)
             const before = fixture.writes
             screen.editor.removeTag("zzz")
@@ -262,7 +262,7 @@ Item {
         // Images
 
         function test_dropAttachesOnlyImagesInOrder() {
-            const id = fixture.makeNote("Bilder", "", [])
+            const id = fixture.addNote({ title: "Bilder", body: "", tags: [] })
             const screen = openEditor(id)
             const photo = fixture.makeImage("photo.JPG", "red")
             const scan = fixture.makeImage("scan.jpeg", "blue")
@@ -283,7 +283,7 @@ Item {
         }
 
         function test_theSameImageTwiceGivesOneLink() {
-            const id = fixture.makeNote("Dubbel", "", [])
+            const id = fixture.addNote({ title: "Dubbel", body: "", tags: [] })
             const screen = openEditor(id)
             const image = fixture.makeImage("same.png", "green")
             screen._drop([image])
@@ -292,7 +292,7 @@ Item {
         }
 
         function test_removeButtonFadesInAndTheDialogAsksFirst() {
-            const id = fixture.makeNote("Ta bort", "", [])
+            const id = fixture.addNote({ title: "Ta bort", body: "", tags: [] })
             const screen = openEditor(id)
             screen._drop([fixture.makeImage("keep.png", "yellow")])
             waitForRendering(screen)
@@ -320,7 +320,7 @@ Item {
         }
 
         function test_aMissingFileShowsTheMissingBox() {
-            const id = fixture.makeNote("Borta", "", [])
+            const id = fixture.addNote({ title: "Borta", body: "", tags: [] })
             const screen = openEditor(id)
             screen._drop([fixture.makeImage("gone.png", "purple")])
             compare(findChild(findChild(screen, "attachmentTile"), "missingText").visible, false)

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "git_isolation.h"
+
+#include <QObject>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+#include <memory>
+
+class AppTheme;
+class QQmlEngine;
+class SystemAppearance;
+struct Services;
+
+// The application as a screen test needs it: git isolated, the real services started over a data
+// folder in a temporary folder with the notes already read, and the light theme. installInto hands
+// the state and theme to an engine and the harness itself as `fixture`; area fixtures derive from
+// it and add only their own helpers.
+class AppHarness : public QObject {
+    Q_OBJECT
+public:
+    AppHarness();
+    ~AppHarness() override;
+
+    Services& services() const { return *_services; }
+    AppTheme& theme() { return *_theme; }
+    // The temporary folder that holds the data folder; other files of a test go beside it.
+    QString tempDir() const { return _temp.path(); }
+    QString dataDir() const;
+
+    void installInto(QQmlEngine& engine);
+
+    // A note from { title, body, tags, favorite, trashed, attachments }; gives its id. Each new note
+    // stands first.
+    Q_INVOKABLE QString addNote(const QVariantMap& fields);
+    // The note as its file holds it: id, title, body, tags, attachments, favorite, trashed and the
+    // file's name; empty when no file carries that id.
+    Q_INVOKABLE QVariantMap stored(const QString& id) const;
+    // A small PNG in the attachments folder; gives the note's link to it.
+    Q_INVOKABLE QString writeImage(const QString& name) const;
+
+private:
+    GitIsolation _git;
+    QTemporaryDir _temp;
+    std::unique_ptr<Services> _services;
+    std::unique_ptr<SystemAppearance> _appearance;
+    std::unique_ptr<AppTheme> _theme;
+};
