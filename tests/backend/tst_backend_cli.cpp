@@ -1,4 +1,5 @@
 #include "backend_fixture.h"
+#include "cli_process.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -11,12 +12,6 @@ class TestBackendCli : public QObject {
     Q_OBJECT
 
 private:
-    struct Run {
-        int exitCode;
-        QString out;
-        QString err;
-    };
-
     DevServerSession* _server = nullptr;
     QTemporaryDir _dir;
 
@@ -24,28 +19,15 @@ private:
 
     void start(QProcess& process, const QStringList& args) const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("OMBREL_BACKEND_URL", _server->url().toString());
-        environment.insert("OMBREL_BACKEND_KEY", _server->key());
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(OMBREL_CLI),
-                      QStringList{"--data-dir", _dir.filePath("data"), "--session-file", sessionFile()} + args);
+        startCli(process, {QStringLiteral(OMBREL_CLI), _server->url(), _server->key(), _dir.filePath("data"), sessionFile()},
+                 args);
     }
 
-    static Run finish(QProcess& process)
-    {
-        process.closeWriteChannel();
-        if (!process.waitForFinished(30000))
-            qFatal("ombrel-cli did not finish");
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
-
-    Run cli(const QStringList& args)
+    CliRun cli(const QStringList& args)
     {
         QProcess process;
         start(process, args);
-        return finish(process);
+        return finishCli(process);
     }
 
     QString waitForCode(const QString& email)
@@ -78,11 +60,11 @@ private slots:
         const QString code = waitForCode("stdin@example.com");
         QVERIFY(!code.isEmpty());
         process.write(code.toUtf8() + "\n");
-        const Run login = finish(process);
+        const CliRun login = finishCli(process);
         QCOMPARE(login.exitCode, 0);
         QVERIFY2(login.err.isEmpty(), qPrintable(login.err));
 
-        const Run whoami = cli({"whoami"});
+        const CliRun whoami = cli({"whoami"});
         QCOMPARE(whoami.exitCode, 0);
         const QStringList fields = whoami.out.trimmed().split('\t');
         QCOMPARE(fields.size(), 2);
@@ -90,7 +72,7 @@ private slots:
         QVERIFY(!fields.last().isEmpty());
 
         QCOMPARE(cli({"logout"}).exitCode, 0);
-        const Run signedOut = cli({"whoami"});
+        const CliRun signedOut = cli({"whoami"});
         QCOMPARE(signedOut.exitCode, 1);
         QCOMPARE(signedOut.err, "ombrel-cli: inte inloggad\n");
         QVERIFY(!QFile::exists(sessionFile()));
@@ -108,7 +90,7 @@ private slots:
     {
         QCOMPARE(_server->http().postJson("/auth/v1/otp", QJsonObject{{"email", "wrong@example.com"}}).status, 200);
         const QString wrong = _server->http().latestCode("wrong@example.com") == "000000" ? "000001" : "000000";
-        const Run run = cli({"login", "wrong@example.com", "--code", wrong});
+        const CliRun run = cli({"login", "wrong@example.com", "--code", wrong});
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.err, "ombrel-cli: Token has expired or is invalid\n");
         QVERIFY(!QFile::exists(sessionFile()));
@@ -121,7 +103,7 @@ private slots:
         file.write("{}");
         file.close();
         QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
-        const Run run = cli({"whoami"});
+        const CliRun run = cli({"whoami"});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains("kan läsas av andra"), qPrintable(run.err));
     }

@@ -78,6 +78,15 @@ QByteArray requestHead(const QByteArray& method, const QByteArray& path, const Q
     return head + "\r\n";
 }
 
+// A whole request that changes a devserver setting; the server answers it with 200.
+QByteArray settingsRequest()
+{
+    const QByteArray body = R"({"otp_cooldown_seconds": 60})";
+    return requestHead("POST", "/devserver/v1/settings",
+                       {"Content-Type: application/json", "Content-Length: " + QByteArray::number(body.size())})
+        + body;
+}
+
 // The settings of the PostgreSQL server that a devserver started as its child.
 class ChildCluster {
 public:
@@ -192,11 +201,7 @@ private slots:
 
     void answersRequestsThatFollowEachOtherOnOneConnection()
     {
-        const QByteArray body = R"({"otp_cooldown_seconds": 60})";
-        const QByteArray request
-            = requestHead("POST", "/devserver/v1/settings",
-                          {"Content-Type: application/json", "Content-Length: " + QByteArray::number(body.size())})
-            + body;
+        const QByteArray request = settingsRequest();
         QTcpSocket socket;
         socket.connectToHost(_server.url().host(), quint16(_server.url().port()));
         QVERIFY(socket.waitForConnected(5000));
@@ -210,11 +215,7 @@ private slots:
 
     void answersAHeadThatArrivesInPieces()
     {
-        const QByteArray body = R"({"otp_cooldown_seconds": 60})";
-        const QByteArray request
-            = requestHead("POST", "/devserver/v1/settings",
-                          {"Content-Type: application/json", "Content-Length: " + QByteArray::number(body.size())})
-            + body;
+        const QByteArray request = settingsRequest();
         QTcpSocket socket;
         socket.connectToHost(_server.url().host(), quint16(_server.url().port()));
         QVERIFY(socket.waitForConnected(5000));

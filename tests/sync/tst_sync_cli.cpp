@@ -1,3 +1,4 @@
+#include "cli_process.h"
 #include "sync_fixture.h"
 
 #include <QDir>
@@ -12,12 +13,6 @@ class TestSyncCli : public QObject {
     Q_OBJECT
 
 private:
-    struct Run {
-        int exitCode;
-        QString out;
-        QString err;
-    };
-
     DevServerSession* _server = nullptr;
     QTemporaryDir _dir;
 
@@ -37,27 +32,15 @@ private:
 
     void start(QProcess& process, const QString& device, const QStringList& args, const QString& url = {}) const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("OMBREL_BACKEND_URL", url.isEmpty() ? _server->url().toString() : url);
-        environment.insert("OMBREL_BACKEND_KEY", _server->key());
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(OMBREL_CLI),
-                      QStringList{"--data-dir", dataDir(device), "--session-file", sessionFile(device)} + args);
+        const QUrl backend = url.isEmpty() ? _server->url() : QUrl(url);
+        startCli(process, {QStringLiteral(OMBREL_CLI), backend, _server->key(), dataDir(device), sessionFile(device)}, args);
     }
 
-    static Run finish(QProcess& process)
-    {
-        if (!process.waitForFinished(30000))
-            qFatal("ombrel-cli did not finish");
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
-
-    Run cli(const QString& device, const QStringList& args, const QString& url = {})
+    CliRun cli(const QString& device, const QStringList& args, const QString& url = {})
     {
         QProcess process;
         start(process, device, args, url);
-        return finish(process);
+        return finishCli(process);
     }
 
     NotePtr noteIn(const QString& device, const QString& id) const
@@ -79,12 +62,12 @@ private slots:
 
     void changesArePublishedAndSyncBringsThem()
     {
-        const Run created = cli("a", {"new", "--title", "Från A", "--body", "Skriven i terminalen"});
+        const CliRun created = cli("a", {"new", "--title", "Från A", "--body", "Skriven i terminalen"});
         QCOMPARE(created.exitCode, 0);
         QCOMPARE(created.err, QString());
         const QString id = created.out.trimmed();
 
-        const Run synced = cli("b", {"sync"});
+        const CliRun synced = cli("b", {"sync"});
         QCOMPARE(synced.exitCode, 0);
         QCOMPARE(synced.out, "hämtade 1, skickade 0\n");
         QCOMPARE(noteIn("b", id)->body, "Skriven i terminalen");
@@ -100,7 +83,7 @@ private slots:
 
     void anUnreachableBackendLeavesTheChangeLocalUntilTheNextSync()
     {
-        const Run offline = cli("b", {"new", "--title", "Utan nät"}, "http://127.0.0.1:9");
+        const CliRun offline = cli("b", {"new", "--title", "Utan nät"}, "http://127.0.0.1:9");
         QCOMPARE(offline.exitCode, 0);
         QVERIFY2(offline.err.contains("varning"), qPrintable(offline.err));
         const QString id = offline.out.trimmed();
@@ -117,7 +100,7 @@ private slots:
         QProcess local;
         local.start(QStringLiteral(OMBREL_CLI),
                     {"--data-dir", dataDir("a"), "--session-file", _dir.filePath("none.json"), "favorite", id});
-        QCOMPARE(finish(local).exitCode, 0);
+        QCOMPARE(finishCli(local).exitCode, 0);
         QCOMPARE(cli("a", {"sync"}).out, "hämtade 0, skickade 1\n");
         QCOMPARE(cli("b", {"sync"}).exitCode, 0);
         QVERIFY(noteIn("b", id)->favorite);
@@ -126,7 +109,7 @@ private slots:
     void syncFailsWithTheError()
     {
         _server->failNext("/rest/v1/notes", 503, 1, "GET");
-        const Run failed = cli("a", {"sync"});
+        const CliRun failed = cli("a", {"sync"});
         QCOMPARE(failed.exitCode, 1);
         QVERIFY(!failed.err.trimmed().isEmpty());
         QCOMPARE(failed.out, QString());
