@@ -37,6 +37,8 @@ Drawer {
     height: column.implicitHeight
     modal: true
     focus: true
+    // Opened by the sync indicator only, never by a drag from the window's edge.
+    dragMargin: 0
     padding: 0
     background: Rectangle {
         color: Theme.colors.surface

@@ -143,13 +143,11 @@ Item {
     SearchField {
         id: searchField
 
-        anchors.top: bar.wide ? leading.top : titleBlock.bottom
-        anchors.topMargin: bar.wide ? 0 : 14
-        anchors.right: bar.wide ? trailing.left : parent.right
-        anchors.rightMargin: bar.wide ? 12 : 24
-        anchors.left: bar.wide ? undefined : parent.left
-        anchors.leftMargin: 24
-        width: bar.wide ? 360 : undefined
+        // Placed by position rather than anchors: anchors switched on and off with the layout keep
+        // the width the last pair of them gave.
+        x: bar.wide ? trailing.x - 12 - width : 24
+        y: bar.wide ? leading.y : titleBlock.y + titleBlock.height + 14
+        width: bar.wide ? 360 : bar.width - 48
     }
 
     Row {

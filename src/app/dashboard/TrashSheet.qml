@@ -29,7 +29,9 @@ Drawer {
     edge: Qt.BottomEdge
     height: sheetColumn.implicitHeight
     modal: true
-    interactive: false
+    // Escape, a press on the dimmed window or a drag downward dismiss it; it never opens by a drag
+    // from the window's edge, only for a note.
+    dragMargin: 0
     padding: 0
     onClosed: answered(noteId, answer)
     background: Rectangle {

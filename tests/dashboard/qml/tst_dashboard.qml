@@ -237,6 +237,61 @@ Item {
             compare(stack.depth, 1)
         }
 
+        // Each way of leaving a sheet, dialog or menu without choosing counts as no answer: the
+        // trashed note stays where it is.
+        function test_dismissingAsksNothing_data() {
+            const escape = () => keyClick(Qt.Key_Escape)
+            const outside = () => mouseClick(root, root.width / 2, 10)
+            const trashSheet = () => { AppState.openTrash(); mouseClick(card(0)); return findChild(dashboard, "trashSheet") }
+            const emptyDialog = () => { AppState.openTrash(); mouseClick(findChild(dashboard, "emptyTrashButton"))
+                                        return findChild(dashboard, "emptyTrashDialog") }
+            const cardMenu = () => { AppState.openTrash(); mouseClick(card(0), 20, 20, Qt.RightButton)
+                                     return card(0).contextMenu }
+            return [
+                { tag: "trash sheet, Escape", open: trashSheet, dismiss: escape },
+                { tag: "trash sheet, outside", open: trashSheet, dismiss: outside },
+                { tag: "empty-trash dialog, Escape", open: emptyDialog, dismiss: escape },
+                { tag: "empty-trash dialog, outside", open: emptyDialog, dismiss: outside },
+                { tag: "card menu, Escape", open: cardMenu, dismiss: escape },
+                { tag: "card menu, outside", open: cardMenu, dismiss: outside },
+            ]
+        }
+
+        function test_dismissingAsksNothing(data) {
+            const ids = seed()
+            const popup = data.open()
+            tryCompare(popup, "opened", true)
+            data.dismiss()
+            tryCompare(popup, "visible", false)
+            wait(50)
+            verify(fixture.isTrashed(ids.old))
+            compare(AppState.trashCount, 1)
+            compare(stack.depth, 1)
+        }
+
+        // The top bar follows the width both ways, as often as the window changes.
+        function test_topBarFollowsTheWidthBothWays() {
+            seed()
+            const bar = findChild(dashboard, "topBar")
+            const field = findChild(dashboard, "searchField")
+            const titleBlock = findChild(dashboard, "dashboardSubtitle").parent
+            for (const width of [600, 1280, 600, 1280, 620, 900]) {
+                root.width = width
+                waitForRendering(dashboard)
+                const fieldBox = field.mapToItem(bar, 0, 0, field.width, field.height)
+                const titleBox = titleBlock.mapToItem(bar, 0, 0, titleBlock.width, titleBlock.height)
+                if (width >= 640) {
+                    compare(field.width, 360, "wide at " + width)
+                    compare(fieldBox.y, findChild(dashboard, "menuButton").parent.y, "one row at " + width)
+                    verify(fieldBox.x >= titleBox.x + titleBox.width, "the field right of the title at " + width)
+                } else {
+                    compare(fieldBox.x, 24, "narrow at " + width)
+                    compare(field.width, bar.width - 48, "full width at " + width)
+                    verify(fieldBox.y >= titleBox.y + titleBox.height, "below the title at " + width)
+                }
+            }
+        }
+
         // A user's way through the screen: search, a tag, the trash, a restore, emptying the trash.
         function test_searchTagTrashRestoreEmpty() {
             const ids = seed()
