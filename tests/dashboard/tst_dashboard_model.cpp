@@ -264,7 +264,8 @@ private slots:
         QCOMPARE(changed[0][0].toModelIndex().row(), 0);
         QCOMPARE(changed[0][1].toModelIndex().row(), 0);
         QCOMPARE(model.data(model.index(0), NoteListModel::PreviewRole).toString(), QStringLiteral("new text"));
-        QCOMPARE(model.data(model.index(0), NoteListModel::AgeRole).toString(), QStringLiteral("just nu"));
+        QCOMPARE(model.data(model.index(0), NoteListModel::ModifiedAtRole).toDateTime().toMSecsSinceEpoch(),
+                 last->modifiedAt.millis());
     }
 
     void rowSignalsReplayOntoAPlainList_data()

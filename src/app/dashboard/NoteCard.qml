@@ -20,7 +20,7 @@ Item {
     required property var tags
     required property bool favorite
     required property url imageUrl
-    required property string age
+    required property date modifiedAt
     property bool inTrash: false
     property bool touchPlatform: Qt.platform.os === "android" || Qt.platform.os === "ios"
 
@@ -28,6 +28,8 @@ Item {
     property bool hovered: false
 
     readonly property color accent: _accentForNote(Theme.colors.primary)
+    // Follows the shared clock, so the age advances while the card is shown.
+    readonly property string age: RelativeTime.cardAge(modifiedAt, AppState.clock.now)
     readonly property bool hasImage: imageUrl.toString() !== ""
     readonly property int previewLines: hasImage ? 4 : 10
     readonly property var shownTags: tags.slice(0, 3)

@@ -59,7 +59,7 @@ QHash<int, QByteArray> NoteListModel::roleNames() const
     return {
         {NoteIdRole, "noteId"},           {TitleRole, "title"},       {PreviewRole, "preview"}, {TagsRole, "tags"},
         {AttachmentsRole, "attachments"}, {FavoriteRole, "favorite"}, {TrashedRole, "trashed"}, {CreatedAtRole, "createdAt"},
-        {ModifiedAtRole, "modifiedAt"},   {ImageUrlRole, "imageUrl"}, {AgeRole, "age"},
+        {ModifiedAtRole, "modifiedAt"},   {ImageUrlRole, "imageUrl"},
     };
 }
 
@@ -79,7 +79,6 @@ QVariant NoteListModel::data(const QModelIndex& index, int role) const
     case CreatedAtRole: return toDateTime(note.createdAt);
     case ModifiedAtRole: return toDateTime(note.modifiedAt);
     case ImageUrlRole: return imageUrl(note, _notesDir);
-    case AgeRole: return note_card::relativeTime(note.modifiedAt, Timestamp::now());
     default: return {};
     }
 }

@@ -28,7 +28,6 @@ public:
         CreatedAtRole,
         ModifiedAtRole,
         ImageUrlRole,
-        AgeRole,
     };
 
     // More single steps than this and the rows are replaced whole.

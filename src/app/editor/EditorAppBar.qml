@@ -44,7 +44,7 @@ Rectangle {
 
                 objectName: "savedLabel"
                 anchors.centerIn: parent
-                text: bar.editor.savedLabel
+                text: RelativeTime.savedLabel(bar.editor.savedAt, AppState.clock.now)
                 color: Qt.alpha(Theme.colors.onSurface, 0.65)
                 font.family: Theme.fontFamily
                 font.pixelSize: 12

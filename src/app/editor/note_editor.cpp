@@ -101,9 +101,9 @@ QStringList NoteEditor::tags() const { return _note ? _note->tags : QStringList(
 QStringList NoteEditor::attachments() const { return _note ? _note->attachments : QStringList(); }
 bool NoteEditor::favorite() const { return _note && _note->favorite; }
 
-QString NoteEditor::savedLabel() const
+QDateTime NoteEditor::savedAt() const
 {
-    return _note ? editor_rules::relativeTime(_note->modifiedAt, Timestamp::now()) : QString();
+    return _note ? QDateTime::fromMSecsSinceEpoch(_note->modifiedAt.millis(), Qt::UTC) : QDateTime();
 }
 
 void NoteEditor::scheduleSave()

@@ -2,6 +2,7 @@
 
 #include "models/note.h"
 
+#include <QDateTime>
 #include <QQmlEngine>
 #include <QList>
 #include <QObject>
@@ -37,7 +38,8 @@ class NoteEditor : public QObject, public QQmlParserStatus {
     // Counts the rebuilds of the content, so views can decide anew what depends on the disk.
     Q_PROPERTY(int revision READ revision NOTIFY contentChanged)
     Q_PROPERTY(bool favorite READ favorite NOTIFY noteAnnounced)
-    Q_PROPERTY(QString savedLabel READ savedLabel NOTIFY noteAnnounced)
+    // When the note was last written; the top bar shows it relative to AppState.clock.
+    Q_PROPERTY(QDateTime savedAt READ savedAt NOTIFY noteAnnounced)
 public:
     static constexpr int saveDelayMs = 500;
 
@@ -62,7 +64,7 @@ public:
     QStringList attachments() const;
     int revision() const { return _revision; }
     bool favorite() const;
-    QString savedLabel() const;
+    QDateTime savedAt() const;
 
     // Restarts the 500 ms autosave timer.
     Q_INVOKABLE void scheduleSave();

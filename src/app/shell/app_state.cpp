@@ -27,7 +27,7 @@ AppState::AppState(AuthService& auth, NotesRepo& repo, ProfileStore& profileStor
                    QObject* parent)
     : QObject(parent), _auth(auth), _repo(repo), _profileStore(profileStore), _sync(sync), _tagIndex(tagIndex),
       _notes(new NoteListModel(repo.notesDir(), this)), _tags(new TagSummaryModel(this)),
-      _noteActions(new NoteActions(repo, this)), _notesLoaded(repo.isLoaded())
+      _noteActions(new NoteActions(repo, this)), _clock(new Clock(this)), _notesLoaded(repo.isLoaded())
 {
     connect(&_repo, &NotesRepo::changes, this, &AppState::_onRepoChanges);
     connect(&_auth, &AuthService::changed, this, &AppState::changed);

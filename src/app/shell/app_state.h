@@ -7,6 +7,7 @@
 #include "dashboard/note_list_model.h"
 #include "models/profile.h"
 #include "services/note_filter.h"
+#include "shell/clock.h"
 #include "shell/engine_instances.h"
 #include "dashboard/tag_summary_model.h"
 
@@ -53,6 +54,7 @@ class AppState : public QObject {
     Q_PROPERTY(bool notesLoaded READ notesLoaded NOTIFY changed)
     Q_PROPERTY(AuthService* auth READ authForQml CONSTANT)
     Q_PROPERTY(SyncService* sync READ syncForQml CONSTANT)
+    Q_PROPERTY(Clock* clock READ clock CONSTANT)
 public:
     // Every notification of the auth and the sync service is relayed as `changed`, like the
     // repository's announcements.
@@ -109,6 +111,8 @@ public:
     // Whether this state holds the repository's notes: they were read before it was made, or their
     // first announcement has reached it. Until then it shows no notes at all.
     bool notesLoaded() const { return _notesLoaded; }
+    // What relative times on screen are measured against.
+    Clock* clock() const { return _clock; }
 
     // Signs out of the backend. The session ends here at once (the sign-out event sets sync
     // offline); whether the backend could be told is shown nowhere.
@@ -131,5 +135,6 @@ private:
     NoteListModel* _notes;
     TagSummaryModel* _tags;
     NoteActions* _noteActions;
+    Clock* _clock;
     bool _notesLoaded;
 };

@@ -17,6 +17,15 @@ Item {
         signalName: "requested"
     }
 
+    Component {
+        id: resetSpy
+
+        SignalSpy {
+            target: AppState.notes
+            signalName: "modelReset"
+        }
+    }
+
     StackView {
         id: stack
 
@@ -47,6 +56,7 @@ Item {
 
         function cleanup() {
             stack.clear(StackView.Immediate)
+            AppState.clock.release()
         }
 
         function seed() {
@@ -290,6 +300,25 @@ Item {
                     verify(fieldBox.y >= titleBox.y + titleBox.height, "below the title at " + width)
                 }
             }
+        }
+
+        // Ages follow the shared clock: the same cards show the new ages, and the list is not rebuilt.
+        function test_cardAgesFollowTheClock() {
+            seed()
+            const first = card(0)
+            const second = card(1)
+            compare(first.age, "just nu")
+            const resets = createTemporaryObject(resetSpy, root)
+            const start = Date.now()
+            for (const step of [{ seconds: 125, age: "2m" }, { seconds: 3 * 3600 + 5, age: "3h" },
+                                { seconds: 40 * 86400, age: "1mån" }]) {
+                AppState.clock.holdAt(new Date(start + step.seconds * 1000))
+                compare(card(0), first)
+                compare(first.age, step.age)
+                compare(second.age, step.age)
+                compare(findChild(first, "cardAge").text, step.age)
+            }
+            compare(resets.count, 0)
         }
 
         // A user's way through the screen: search, a tag, the trash, a restore, emptying the trash.

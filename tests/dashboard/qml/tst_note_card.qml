@@ -20,7 +20,7 @@ Item {
             tags: []
             favorite: false
             imageUrl: ""
-            age: "just nu"
+            modifiedAt: new Date()
         }
     }
 

@@ -65,6 +65,7 @@ Item {
 
         function cleanup() {
             stack.pop(null, StackView.Immediate)
+            AppState.clock.release()
         }
 
         function test_opensTheNoteOrFallsBackToTheFirst() {
@@ -152,6 +153,18 @@ Item {
             wait(100)
             stack.pop(null, StackView.Immediate)
             tryVerify(() => fixture.stored(id).body === "sista", 1000)
+        }
+
+        function test_savedLabelFollowsTheClock() {
+            const id = fixture.addNote({ title: "Klocka", body: "", tags: [] })
+            const screen = openEditor(id)
+            const label = findChild(screen, "savedLabel")
+            compare(label.text, "sparat just nu")
+            const start = Date.now()
+            AppState.clock.holdAt(new Date(start + 45 * 1000))
+            compare(label.text, "sparat 0m sedan")
+            AppState.clock.holdAt(new Date(start + 5 * 60 * 1000 + 1000))
+            compare(label.text, "sparat 5m sedan")
         }
 
         function test_copyTakesTheBodyAsLastWritten() {
