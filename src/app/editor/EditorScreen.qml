@@ -219,7 +219,7 @@ Item {
                     id: bodyLineHeight
 
                     document: bodyField.textDocument
-                    factor: 1.75
+                    pixelHeight: bodyLine.height
                 }
 
                 Text {
@@ -230,7 +230,8 @@ Item {
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
-                    lineHeight: 1.75
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: bodyLine.height
                     color: Qt.alpha(Theme.colors.onSurface, 0.35)
                     font: bodyField.font
                 }

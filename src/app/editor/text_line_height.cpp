@@ -13,22 +13,22 @@ void TextLineHeight::setDocument(QQuickTextDocument* document)
     apply();
 }
 
-void TextLineHeight::setFactor(qreal factor)
+void TextLineHeight::setPixelHeight(qreal height)
 {
-    if (qFuzzyCompare(_factor, factor))
+    if (qFuzzyCompare(_pixelHeight, height))
         return;
-    _factor = factor;
-    emit factorChanged();
+    _pixelHeight = height;
+    emit pixelHeightChanged();
     apply();
 }
 
 void TextLineHeight::apply()
 {
-    if (!_document)
+    if (!_document || _pixelHeight <= 0)
         return;
     QTextDocument* document = _document->textDocument();
     QTextBlockFormat format;
-    format.setLineHeight(_factor * 100, QTextBlockFormat::ProportionalHeight);
+    format.setLineHeight(_pixelHeight, QTextBlockFormat::FixedHeight);
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);

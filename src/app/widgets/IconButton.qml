@@ -13,6 +13,7 @@ AbstractButton {
     property color iconColor: Theme.colors.onSurface
     property string tip
 
+    hoverEnabled: true
     implicitWidth: 40
     implicitHeight: 40
     background: Rectangle {
@@ -29,6 +30,7 @@ AbstractButton {
     }
 
     HintToolTip {
+        objectName: "hintToolTip"
         visible: iconButton.hovered && iconButton.tip.length > 0
         text: iconButton.tip
     }

@@ -167,6 +167,64 @@ Item {
             compare(label.text, "sparat 5m sedan")
         }
 
+        // After moving from the title to the body only the body draws a caret, and it blinks.
+        function test_onlyTheFocusedFieldShowsABlinkingCaret() {
+            const id = fixture.addNote({ title: "Markör", body: "text", tags: [] })
+            const screen = openEditor(id)
+            const title = findChild(screen, "titleField")
+            const body = findChild(screen, "bodyField")
+            mouseClick(title, 20, title.height / 2)
+            verify(title.activeFocus)
+            const titleCaret = findChild(title, "textCursor")
+            verify(titleCaret.visible)
+
+            mouseClick(body, 5, 5)
+            const bodyCaret = findChild(body, "textCursor")
+            verify(body.activeFocus)
+            verify(!titleCaret.visible, "the title no longer draws its caret")
+            verify(bodyCaret.visible)
+
+            const flash = Qt.styleHints.cursorFlashTime
+            verify(flash > 0)
+            tryCompare(bodyCaret, "opacity", 0, flash)
+            tryCompare(bodyCaret, "opacity", 1, flash)
+            tryCompare(bodyCaret, "opacity", 0, flash)
+            keyClick(Qt.Key_Right)
+            compare(bodyCaret.opacity, 1, "a move shows the caret at once")
+        }
+
+        function test_bodyLinesAreOneAndThreeQuarterFontSizesHigh() {
+            const id = fixture.addNote({ title: "Rader", body: "ett\ntvå\ntre\nfyra", tags: [] })
+            const screen = openEditor(id)
+            const body = findChild(screen, "bodyField")
+            compare(body.font.pixelSize, 15)
+            fuzzyCompare(body.contentHeight, 4 * 15 * 1.75, 2)
+            compare(body.lineCount, 4)
+        }
+
+        // The one tooltip of the application, here on the editor's buttons: dark with white text.
+        function test_tooltipsAreDarkWithWhiteText_data() {
+            return [
+                { tag: "light", theme: "light", background: "#1a1b22" },
+                { tag: "dark", theme: "dark", background: "#1f2030" },
+            ]
+        }
+
+        function test_tooltipsAreDarkWithWhiteText(data) {
+            Theme.choice = data.theme
+            const id = fixture.addNote({ title: "Tips", body: "", tags: [] })
+            const screen = openEditor(id)
+            const button = findChild(screen, "attachButton")
+            mouseMove(button, button.width / 2, button.height / 2)
+            const tip = findChild(button, "hintToolTip")
+            tryCompare(tip, "opened", true, 2000)
+            compare(tip.text, "Bifoga bild")
+            compare(String(tip.background.color), data.background)
+            compare(String(tip.contentItem.color), "#ffffff")
+            mouseMove(screen, 5, screen.height - 5)
+            Theme.choice = "light"
+        }
+
         function test_copyTakesTheBodyAsLastWritten() {
             const id = fixture.addNote({ title: "Kopia", body: "sparad", tags: [] })
             const screen = openEditor(id)
