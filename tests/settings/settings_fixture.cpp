@@ -48,3 +48,5 @@ QString SettingsFixture::makeRemoteWithNote(const QString& title)
     git(device, {"push", "-q", remote, "main"});
     return remote;
 }
+
+void SettingsFixture::forgetRepository() { QDir(QDir(dataDir()).filePath(QStringLiteral(".git"))).removeRecursively(); }

@@ -18,4 +18,6 @@ public:
     Q_INVOKABLE void resetProfile();
     // A bare repository whose branch main holds one commit with one note from another device.
     Q_INVOKABLE QString makeRemoteWithNote(const QString& title);
+    // Removes the data folder's git repository, so the next init starts a new one.
+    Q_INVOKABLE void forgetRepository();
 };

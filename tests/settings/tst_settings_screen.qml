@@ -54,6 +54,21 @@ Item {
             return screen
         }
 
+        function test_titleAndTooltipInTheApplicationsLook() {
+            const screen = openScreen()
+            const title = findChild(screen, "settingsTitle")
+            compare(title.font.pixelSize, 16)
+            compare(title.font.weight, Font.DemiBold)
+            const back = findChild(screen, "backButton")
+            mouseMove(back, back.width / 2, back.height / 2)
+            const tip = findChild(back, "hintToolTip")
+            tryCompare(tip, "opened", true, 2000)
+            compare(String(tip.contentItem.color), "#ffffff")
+            compare(tip.background.color, Theme.tooltip.background)
+            verify(tip.background.color.hslLightness < 0.2)
+            mouseMove(screen, screen.width / 2, screen.height - 5)
+        }
+
         function input(screen, fieldName) {
             return findChild(findChild(screen, fieldName), "input")
         }
@@ -134,10 +149,19 @@ Item {
             input(screen, "authorField").text = "Ada"
             input(screen, "emailField").text = "ada@example.org"
 
+            const buttons = findChild(screen, "gitButtons")
+            const progress = findChild(screen, "gitProgress")
+            verify(!progress.visible)
             mouseClick(findChild(screen, "gitInitButton"))
             compare(snackText(), "Inställningar sparade.")
+            // While git runs the screen shows it: the buttons wait and the progress line moves.
+            verify(!buttons.enabled)
+            verify(progress.visible)
+            mouseClick(findChild(screen, "gitCommitButton"))
             tryCompare(output, "text", "Repo initierat på \"main\".", 10000)
             verify(findChild(screen, "gitOutputBox").visible)
+            verify(buttons.enabled)
+            verify(!progress.visible)
 
             mouseClick(findChild(screen, "gitCommitButton"))
             tryVerify(() => output.text.indexOf("ombrel: snapshot ") >= 0, 10000)
@@ -163,6 +187,20 @@ Item {
 
             tryCompare(AppState, "noteCount", before + 1, 10000)
             compare(findChild(findChild(screen, "noteCountRow"), "value").text, (before + 1) + " st")
+        }
+
+        // A first init over a remote takes in the remote's notes; the dashboard shows them without
+        // a pull. Sorted after test_pull…, which counts on the repository the earlier tests made.
+        function test_remoteNotesShowRightAfterAFirstInit() {
+            fixture.forgetRepository()
+            const screen = openScreen()
+            const before = AppState.noteCount
+            input(screen, "remoteField").text = fixture.makeRemoteWithNote("Med från början")
+            input(screen, "authorField").text = "Ada"
+            input(screen, "emailField").text = "ada@example.org"
+            mouseClick(findChild(screen, "gitInitButton"))
+            tryCompare(findChild(screen, "gitOutputText"), "text", "Repo initierat på \"main\".", 10000)
+            tryCompare(AppState, "noteCount", before + 1, 10000)
         }
     }
 }

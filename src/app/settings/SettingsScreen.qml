@@ -186,8 +186,11 @@ Item {
                 }
                 Item { Layout.preferredHeight: 12 }
                 Flow {
+                    objectName: "gitButtons"
                     Layout.fillWidth: true
                     spacing: 8
+                    // One git operation at a time: the buttons wait while git runs.
+                    enabled: !actions.busy
 
                     TonalButton {
                         objectName: "gitInitButton"
@@ -213,6 +216,13 @@ Item {
                         iconName: "upload"
                         onClicked: screen._gitPush()
                     }
+                }
+                ProgressLine {
+                    objectName: "gitProgress"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 12
+                    running: actions.busy
+                    visible: running
                 }
                 Item {
                     Layout.preferredHeight: 12

@@ -28,11 +28,15 @@ Rectangle {
             onClicked: bar.backRequested()
         }
         Text {
+            objectName: "settingsTitle"
             Layout.fillWidth: true
             text: "Inställningar"
             elide: Text.ElideRight
             color: Theme.colors.onSurface
-            font: Theme.text.titleLarge.font
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+            font.weight: Font.DemiBold
+            font.letterSpacing: 0.1
         }
         AbstractButton {
             id: saveButton

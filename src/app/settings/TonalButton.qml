@@ -10,6 +10,7 @@ AbstractButton {
 
     property string iconName
 
+    opacity: enabled ? 1 : 0.45
     padding: 10
     leftPadding: 14
     rightPadding: 18

@@ -67,8 +67,11 @@ bool SettingsActions::saveAll(const QString& displayName, const QString& remoteU
 
 void SettingsActions::gitInit()
 {
-    if (_state)
-        _report(initRepo(rootDir(), _state->profile()), false);
+    if (!_state)
+        return;
+    const Profile& profile = _state->profile();
+    const bool mayBringNotes = !profile.gitRemoteUrl.value_or(QString()).isEmpty();
+    _report(initRepo(rootDir(), profile), mayBringNotes);
 }
 
 void SettingsActions::gitCommit()
@@ -93,14 +96,27 @@ QCoro::Task<> SettingsActions::_report(QCoro::Task<GitResult> operation, bool re
 {
     const QPointer<SettingsActions> self(this);
     const QPointer<NotesRepo> repo(&_state->repo());
+    _setRunning(_running + 1);
     try {
         const GitResult result = co_await std::move(operation);
-        if (self)
+        if (self) {
+            self->_setRunning(self->_running - 1);
             emit self->gitFinished(result.message());
+        }
         // The notes that git brought in are read even when the screen has closed meanwhile.
         if (reloadAfterSuccess && result.ok() && repo)
             repo->reload();
     } catch (const OmbrelError&) {
         // A failed operation (".gitignore" not writable, notes folder unreadable) shows nothing.
+        if (self)
+            self->_setRunning(self->_running - 1);
     }
+}
+
+void SettingsActions::_setRunning(int running)
+{
+    const bool wasBusy = busy();
+    _running = running;
+    if (busy() != wasBusy)
+        emit busyChanged();
 }

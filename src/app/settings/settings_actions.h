@@ -18,12 +18,15 @@ class SettingsActions : public QObject {
     QML_ELEMENT
     Q_PROPERTY(AppState* state READ state WRITE setState NOTIFY stateChanged)
     Q_PROPERTY(QString rootDir READ rootDir NOTIFY stateChanged)
+    // A git operation of this screen is running.
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
     using QObject::QObject;
 
     AppState* state() const { return _state; }
     void setState(AppState* state);
     QString rootDir() const;
+    bool busy() const { return _running > 0; }
 
     // The text fields' first contents: the profile's values, and "main" for a profile without a branch.
     Q_INVOKABLE QVariantMap fieldsFromProfile() const;
@@ -33,7 +36,8 @@ public:
     Q_INVOKABLE bool saveAll(const QString& displayName, const QString& remoteUrl, const QString& branch,
                              const QString& authorName, const QString& authorEmail);
 
-    // Each ends in gitFinished with the message to show.
+    // Each ends in gitFinished with the message to show. An init with a remote and a pull read the
+    // notes again when they succeed, so what git brought into the data folder shows.
     Q_INVOKABLE void gitInit();
     Q_INVOKABLE void gitCommit();
     Q_INVOKABLE void gitPull();
@@ -42,10 +46,14 @@ public:
 signals:
     void stateChanged();
     void gitFinished(const QString& message);
+    void busyChanged();
 
 private:
     // Shows the result when this object still exists; after a successful pull the notes are read again.
     QCoro::Task<> _report(QCoro::Task<GitResult> operation, bool reloadAfterSuccess);
 
+    void _setRunning(int running);
+
     QPointer<AppState> _state;
+    int _running = 0;
 };
