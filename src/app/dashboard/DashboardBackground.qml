@@ -3,25 +3,20 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Ombrel
 
-// Two soft glows over the page: primary from the top left, pink from beyond the right edge.
-Item {
+// The page with two soft glows: primary from the top left, pink from beyond the right edge. Drawn
+// dithered, so the wide, faint gradients show no bands.
+GlowBackground {
     id: background
 
     readonly property real shortSide: Math.min(width, height)
 
+    objectName: "dashboardBackground"
     enabled: false
-
-    SoftGlow {
-        centerX: background.width * 0.15
-        centerY: 0
-        radius: background.shortSide * 1.3
-        color: Qt.alpha(Theme.colors.primary, Theme.dark ? 0.16 : 0.08)
-    }
-
-    SoftGlow {
-        centerX: background.width * 1.05
-        centerY: background.height * 0.7
-        radius: background.shortSide * 1.1
-        color: Qt.alpha(Theme.glowPink, Theme.dark ? 0.10 : 0.05)
-    }
+    baseColor: Theme.pageBackground
+    glows: [
+        { x: width * 0.15, y: 0, radius: shortSide * 1.3,
+          color: Qt.alpha(Theme.colors.primary, Theme.dark ? 0.16 : 0.08) },
+        { x: width * 1.05, y: height * 0.7, radius: shortSide * 1.1,
+          color: Qt.alpha(Theme.glowPink, Theme.dark ? 0.10 : 0.05) },
+    ]
 }

@@ -114,6 +114,7 @@ Item {
     }
 
     RectangularGlow {
+        objectName: "cardShadow"
         x: frame.x
         y: frame.y + (card.hovered ? 6 : 2)
         width: frame.width
@@ -121,7 +122,7 @@ Item {
         glowRadius: card.hovered ? 14 : 6
         spread: 0
         cornerRadius: 16 + glowRadius
-        color: card.hovered ? Qt.alpha(card.accent, 0.18) : Qt.rgba(0, 0, 0, Theme.dark ? 0.25 : 0.05)
+        color: card.hovered ? Qt.alpha(card.accent, 0.18) : Qt.rgba(0, 0, 0, 0.05)
 
         Behavior on glowRadius { NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
         Behavior on color { ColorAnimation { duration: 180; easing.type: Easing.OutQuad } }

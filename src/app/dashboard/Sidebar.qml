@@ -57,6 +57,8 @@ Rectangle {
             spacing: 12
 
             Item {
+                id: logoBox
+
                 width: 30
                 height: 30
 
@@ -88,7 +90,9 @@ Rectangle {
             }
 
             Text {
-                anchors.verticalCenter: parent.verticalCenter
+                objectName: "brandName"
+                // On the logo's centre: the row is taller than the logo by its bottom padding.
+                anchors.verticalCenter: logoBox.verticalCenter
                 text: "Ombrel"
                 color: Theme.colors.onSurface
                 font.family: Theme.fontFamily
@@ -244,8 +248,15 @@ Rectangle {
             onClicked: sidebar.settingsRequested()
             background: Rectangle {
                 radius: 10
-                color: settingsEntry.down ? Qt.alpha(Theme.colors.onSurface, 0.1)
-                     : settingsEntry.hovered ? Qt.alpha(Theme.colors.onSurface, 0.05) : "transparent"
+                color: settingsEntry.hovered ? Qt.alpha(Theme.colors.onSurface, 0.05) : "transparent"
+
+                InkRipple {
+                    anchors.fill: parent
+                    radius: parent.radius
+                    pressed: settingsEntry.pressed
+                    pressX: settingsEntry.pressX
+                    pressY: settingsEntry.pressY
+                }
             }
             contentItem: Row {
                 spacing: 12
@@ -320,8 +331,15 @@ Rectangle {
         background: Rectangle {
             radius: 10
             color: tile.selected ? Qt.alpha(Theme.colors.primary, 0.14)
-                 : tile.down ? Qt.alpha(Theme.colors.onSurface, 0.1)
                  : tile.hovered ? Qt.alpha(Theme.colors.onSurface, 0.05) : "transparent"
+
+            InkRipple {
+                anchors.fill: parent
+                radius: parent.radius
+                pressed: tile.pressed
+                pressX: tile.pressX
+                pressY: tile.pressY
+            }
         }
         contentItem: Item {
             Icon {
@@ -380,8 +398,15 @@ Rectangle {
         background: Rectangle {
             radius: 9
             color: row.selected ? Qt.alpha(Theme.colors.primary, 0.14)
-                 : row.down ? Qt.alpha(Theme.colors.onSurface, 0.1)
                  : row.hovered ? Qt.alpha(Theme.colors.onSurface, 0.05) : "transparent"
+
+            InkRipple {
+                anchors.fill: parent
+                radius: parent.radius
+                pressed: row.pressed
+                pressX: row.pressX
+                pressY: row.pressY
+            }
         }
         contentItem: Item {
             Rectangle {

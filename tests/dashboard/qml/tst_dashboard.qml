@@ -321,6 +321,26 @@ Item {
             compare(resets.count, 0)
         }
 
+        function test_newNoteGradientRunsCornerToCorner() {
+            const gradient = findChild(findChild(dashboard, "newNoteButton"), "fabGradient")
+            compare(gradient.start, Qt.point(0, 0))
+            compare(gradient.end, Qt.point(gradient.width, gradient.height))
+            compare(gradient.gradient.stops[0].color, Theme.brandVioletLight)
+            compare(gradient.gradient.stops[1].color, Theme.brandVioletDeep)
+        }
+
+        function test_restingCardShadowIsFaintInBothThemes_data() {
+            return [{ tag: "light", theme: "light" }, { tag: "dark", theme: "dark" }]
+        }
+
+        function test_restingCardShadowIsFaintInBothThemes(data) {
+            seed()
+            AppState.chooseTheme(data.theme)
+            const shadow = findChild(card(0), "cardShadow")
+            tryVerify(() => Math.abs(shadow.color.a - 0.05) < 0.01, 1000, "shadow alpha " + shadow.color.a)
+            compare(Qt.rgba(shadow.color.r, shadow.color.g, shadow.color.b, 1), Qt.rgba(0, 0, 0, 1))
+        }
+
         // A user's way through the screen: search, a tag, the trash, a restore, emptying the trash.
         function test_searchTagTrashRestoreEmpty() {
             const ids = seed()

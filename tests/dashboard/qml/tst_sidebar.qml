@@ -123,5 +123,42 @@ Item {
             mouseClick(findChild(sidebar, "settingsEntry"))
             compare(requested.count, 1)
         }
+
+        function test_brandNameSitsOnTheLogosCentre() {
+            const name = findChild(sidebar, "brandName")
+            const logo = name.parent.children[0]
+            const nameCentre = name.mapToItem(sidebar, 0, name.height / 2).y
+            const logoCentre = logo.mapToItem(sidebar, 0, logo.height / 2).y
+            fuzzyCompare(nameCentre, logoCentre, 1)
+        }
+
+        // A press spreads an ink ripple from the press point; the row's own colour stays the hover
+        // colour, and the ripple fades once the press ends.
+        function test_pressedRowsShowAnInkRipple_data() {
+            return [
+                { tag: "view", row: "navFavorites" },
+                { tag: "tag", row: "tagRow-arbete" },
+                { tag: "settings", row: "settingsEntry" },
+            ]
+        }
+
+        function test_pressedRowsShowAnInkRipple(data) {
+            seed()
+            tryCompare(findChild(sidebar, "tagCount"), "text", "2")
+            waitForRendering(sidebar)
+            const row = findChild(sidebar, data.row)
+            verify(row)
+            mouseMove(row, 30, row.height / 2)
+            const hoverColour = row.background.color
+            const wave = findChild(row.background, "inkWave")
+            compare(wave.opacity, 0)
+            mousePress(row, 30, row.height / 2)
+            tryVerify(() => wave.width > row.width, 1000, "the ripple spreads over the row")
+            compare(wave.opacity, 1)
+            fuzzyCompare(wave.x + wave.width / 2, 30, 1)
+            compare(row.background.color, hoverColour)
+            mouseRelease(row, 30, row.height / 2)
+            tryCompare(wave, "opacity", 0, 1000)
+        }
     }
 }
