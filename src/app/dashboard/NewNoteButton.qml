@@ -23,25 +23,29 @@ Item {
         color: Qt.alpha(Theme.colors.primary, 0.45)
     }
 
-    // The button's shape; the gradient below paints it from the top left to the bottom right corner.
+    // The button's shape, painted by the gradient beside it from the top left to the bottom right.
     Rectangle {
         id: fab
 
         anchors.fill: parent
         radius: 16
-        color: "black"
+        visible: false
+    }
 
-        Effects.LinearGradient {
-            objectName: "fabGradient"
-            anchors.fill: parent
-            source: fab
-            start: Qt.point(0, 0)
-            end: Qt.point(width, height)
-            gradient: Gradient {
-                GradientStop { position: 0; color: fabArea.pressed ? Qt.darker(Theme.brandVioletLight, 1.1) : Theme.brandVioletLight }
-                GradientStop { position: 1; color: fabArea.pressed ? Qt.darker(Theme.brandVioletDeep, 1.1) : Theme.brandVioletDeep }
-            }
+    Effects.LinearGradient {
+        objectName: "fabGradient"
+        anchors.fill: parent
+        source: fab
+        start: Qt.point(0, 0)
+        end: Qt.point(width, height)
+        gradient: Gradient {
+            GradientStop { position: 0; color: fabArea.pressed ? Qt.darker(Theme.brandVioletLight, 1.1) : Theme.brandVioletLight }
+            GradientStop { position: 1; color: fabArea.pressed ? Qt.darker(Theme.brandVioletDeep, 1.1) : Theme.brandVioletDeep }
         }
+    }
+
+    Item {
+        anchors.fill: parent
 
         Row {
             id: fabRow
