@@ -1,0 +1,35 @@
+import QtQuick
+import Ombrel
+
+// The dashboard's keyboard shortcuts: a new note, the search, the settings. They act only while the
+// dashboard is the screen on top, and, like every window shortcut, not past an open modal dialog.
+Item {
+    // The dashboard is the screen on top.
+    property bool active: false
+
+    signal newNoteRequested()
+    signal findRequested()
+    signal settingsRequested()
+
+    Shortcut {
+        objectName: "newNoteShortcut"
+        sequences: [StandardKey.New]
+        enabled: parent.active
+        onActivated: parent.newNoteRequested()
+    }
+
+    Shortcut {
+        objectName: "findShortcut"
+        sequences: [StandardKey.Find]
+        enabled: parent.active
+        onActivated: parent.findRequested()
+    }
+
+    // Most platforms define no key for the preferences; Ctrl+, is the common one.
+    Shortcut {
+        objectName: "settingsShortcut"
+        sequences: [StandardKey.Preferences, "Ctrl+,"]
+        enabled: parent.active
+        onActivated: parent.settingsRequested()
+    }
+}

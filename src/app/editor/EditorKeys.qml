@@ -1,0 +1,17 @@
+import QtQuick
+import Ombrel
+
+// The editor's keyboard shortcut for writing the pending changes at once, active only while the
+// editor is the screen on top.
+Item {
+    property bool active: false
+
+    signal saveRequested()
+
+    Shortcut {
+        objectName: "saveShortcut"
+        sequences: [StandardKey.Save]
+        enabled: parent.active
+        onActivated: parent.saveRequested()
+    }
+}
