@@ -32,10 +32,7 @@ void waitUntil(Condition condition)
     }
 }
 
-QObject* currentScreen(QObject& navigation)
-{
-    return navigation.property("currentItem").value<QObject*>();
-}
+QObject* currentScreen(QObject& navigation) { return navigation.property("currentItem").value<QObject*>(); }
 
 void openEditorWithText(QQuickWindow& window, const QString& noteId, const QString& text)
 {

@@ -185,9 +185,10 @@ private slots:
         }
         QTemporaryDir config;
         const QRect placed(40, 30, 900, 700);
-        const QStringList place = {QString::number(placed.x()), QString::number(placed.y()),
-                                   QString::number(placed.width()), QString::number(placed.height())};
-        QVERIFY(runProbeUntilSignal(config.path(), QStringList{QStringLiteral("Skrivet före SIGTERM")} + place, SIGTERM).isValid());
+        const QStringList place = {QString::number(placed.x()), QString::number(placed.y()), QString::number(placed.width()),
+                                   QString::number(placed.height())};
+        QVERIFY(
+            runProbeUntilSignal(config.path(), QStringList{QStringLiteral("Skrivet före SIGTERM")} + place, SIGTERM).isValid());
         QCOMPARE(storedBody(id), QStringLiteral("Skrivet före SIGTERM"));
         const QString settingsFile = QDir(config.path()).filePath(QStringLiteral("Ombrel/Ombrel.conf"));
         QCOMPARE(QSettings(settingsFile, QSettings::IniFormat).value(QStringLiteral("window/geometry")).toRect(), placed);

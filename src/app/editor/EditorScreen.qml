@@ -323,6 +323,7 @@ FocusScope {
     FileDialog {
         id: imagePicker
 
+        objectName: "imagePicker"
         title: "Bifoga bild"
         fileMode: FileDialog.OpenFiles
         nameFilters: ["Bilder (*.png *.jpg *.jpeg *.gif *.webp *.bmp)"]

@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 const QString geometryKey = QStringLiteral("window/geometry");
@@ -24,8 +26,7 @@ bool onSomeScreen(const QRect& rect)
 
 WindowGeometry::WindowGeometry(QSettings& settings)
     : _settings(settings), _normal(settings.value(geometryKey).toRect()), _maximized(settings.value(maximizedKey).toBool())
-{
-}
+{}
 
 QVariantMap WindowGeometry::initialProperties() const
 {
