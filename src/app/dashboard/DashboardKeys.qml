@@ -4,6 +4,8 @@ import Ombrel
 // The dashboard's keyboard shortcuts: a new note, the search, the settings. They act only while the
 // dashboard is the screen on top, and, like every window shortcut, not past an open modal dialog.
 Item {
+    id: keys
+
     // The dashboard is the screen on top.
     property bool active: false
 
@@ -14,22 +16,22 @@ Item {
     Shortcut {
         objectName: "newNoteShortcut"
         sequences: [StandardKey.New]
-        enabled: parent.active
-        onActivated: parent.newNoteRequested()
+        enabled: keys.active
+        onActivated: keys.newNoteRequested()
     }
 
     Shortcut {
         objectName: "findShortcut"
         sequences: [StandardKey.Find]
-        enabled: parent.active
-        onActivated: parent.findRequested()
+        enabled: keys.active
+        onActivated: keys.findRequested()
     }
 
     // Most platforms define no key for the preferences; Ctrl+, is the common one.
     Shortcut {
         objectName: "settingsShortcut"
         sequences: [StandardKey.Preferences, "Ctrl+,"]
-        enabled: parent.active
-        onActivated: parent.settingsRequested()
+        enabled: keys.active
+        onActivated: keys.settingsRequested()
     }
 }

@@ -126,19 +126,6 @@ Item {
     }
 
     Rectangle {
-        objectName: "focusRing"
-        x: frame.x - 4
-        y: frame.y - 4
-        width: frame.width + 8
-        height: frame.height + 8
-        visible: card.keyboardFocus
-        radius: 20
-        color: "transparent"
-        border.width: 2
-        border.color: Theme.colors.primary
-    }
-
-    Rectangle {
         id: frame
 
         objectName: "dismissible-" + card.noteId
@@ -321,6 +308,11 @@ Item {
                     font: Theme.text.labelSmall.font
                 }
             }
+        }
+
+        FocusRing {
+            visible: card.keyboardFocus
+            parentRadius: 16
         }
 
         HoverHandler {

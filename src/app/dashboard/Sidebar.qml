@@ -241,12 +241,15 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             height: 42
             leftPadding: 12
+            focusPolicy: Qt.StrongFocus
             onClicked: sidebar.settingsRequested()
             background: Rectangle {
                 radius: 10
                 color: settingsEntry.down ? Qt.alpha(Theme.colors.onSurface, 0.1)
                      : settingsEntry.hovered ? Qt.alpha(Theme.colors.onSurface, 0.05) : "transparent"
             }
+
+            FocusRing { visible: settingsEntry.visualFocus }
             contentItem: Row {
                 spacing: 12
 
@@ -316,6 +319,7 @@ Rectangle {
         height: 40
         leftPadding: 12
         rightPadding: 12
+        focusPolicy: Qt.StrongFocus
         onClicked: tile.tap()
         background: Rectangle {
             radius: 10
@@ -323,6 +327,8 @@ Rectangle {
                  : tile.down ? Qt.alpha(Theme.colors.onSurface, 0.1)
                  : tile.hovered ? Qt.alpha(Theme.colors.onSurface, 0.05) : "transparent"
         }
+
+        FocusRing { visible: tile.visualFocus }
         contentItem: Item {
             Icon {
                 id: tileIcon
@@ -376,6 +382,7 @@ Rectangle {
         height: 34
         leftPadding: 14
         rightPadding: 12
+        focusPolicy: Qt.StrongFocus
         onClicked: row.tap()
         background: Rectangle {
             radius: 9
@@ -383,6 +390,8 @@ Rectangle {
                  : row.down ? Qt.alpha(Theme.colors.onSurface, 0.1)
                  : row.hovered ? Qt.alpha(Theme.colors.onSurface, 0.05) : "transparent"
         }
+
+        FocusRing { visible: row.visualFocus; parentRadius: 9 }
         contentItem: Item {
             Rectangle {
                 id: dot

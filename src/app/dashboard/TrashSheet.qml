@@ -29,6 +29,8 @@ Drawer {
     edge: Qt.BottomEdge
     height: sheetColumn.implicitHeight
     modal: true
+    // Takes the keyboard while open: Tab walks its rows, Space chooses.
+    focus: true
     interactive: false
     padding: 0
     onClosed: answered(noteId, answer)

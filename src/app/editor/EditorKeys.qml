@@ -4,6 +4,8 @@ import Ombrel
 // The editor's keyboard shortcut for writing the pending changes at once, active only while the
 // editor is the screen on top.
 Item {
+    id: keys
+
     property bool active: false
 
     signal saveRequested()
@@ -11,7 +13,7 @@ Item {
     Shortcut {
         objectName: "saveShortcut"
         sequences: [StandardKey.Save]
-        enabled: parent.active
-        onActivated: parent.saveRequested()
+        enabled: keys.active
+        onActivated: keys.saveRequested()
     }
 }

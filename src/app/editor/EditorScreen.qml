@@ -180,7 +180,7 @@ FocusScope {
                     selectByMouse: true
                     background: null
                     cursorDelegate: TextCursor {}
-                    KeyNavigation.tab: bodyField
+                    Keys.onTabPressed: bodyField.forceActiveFocus()
                     onTextChanged: screen._fieldChanged()
                     onCursorPositionChanged: screen._fieldChanged()
                     onSelectionStartChanged: screen._fieldChanged()
@@ -227,7 +227,7 @@ FocusScope {
                 selectByMouse: true
                 background: null
                 cursorDelegate: TextCursor {}
-                KeyNavigation.backtab: titleField
+                Keys.onBacktabPressed: titleField.forceActiveFocus()
                 onTextChanged: screen._fieldChanged()
                 onCursorPositionChanged: screen._fieldChanged()
                 onSelectionStartChanged: screen._fieldChanged()

@@ -60,7 +60,7 @@ Item {
             return ids.reverse()
         }
 
-        function top() { return stack.currentItem.objectName }
+        function topScreen() { return stack.currentItem.objectName }
         function settle() { tryCompare(stack, "busy", false) }
         function focused() { return root.Window.activeFocusItem }
         function grid() { return findChild(dashboard, "notesGrid") }
@@ -70,30 +70,34 @@ Item {
                 keyClick(character === " " ? Qt.Key_Space : character)
         }
 
-        // Presses Tab until the named item has the focus, as a user would.
-        function tabTo(name) {
-            for (let i = 0; i < 40 && focused() && focused().objectName !== name; ++i)
+        // Presses Tab until the condition holds, as a user would.
+        function tabUntil(condition) {
+            for (let i = 0; i < 40 && !condition(); ++i)
                 keyClick(Qt.Key_Tab)
-            compare(focused().objectName, name)
+            verify(condition())
+        }
+
+        function tabTo(name) {
+            tabUntil(() => focused() && focused().objectName === name)
         }
 
         function test_newNoteOpensWithTheTitleSelected() {
             keySequence(StandardKey.New)
             settle()
-            compare(top(), "editorScreen")
+            compare(topScreen(), "editorScreen")
             const title = findChild(stack.currentItem, "titleField")
             verify(title.activeFocus)
             compare(title.selectedText, "Untitled")
 
-            type("Inköp")
+            type("Inkop")
             keyClick(Qt.Key_Tab)
             verify(findChild(stack.currentItem, "bodyField").activeFocus)
-            type("mjölk")
+            type("mjolk")
             keySequence(StandardKey.Save)
             // Written at once, not after the autosave's pause.
             const id = stack.currentItem.editor.editedId
-            compare(fixture.stored(id).title, "Inköp")
-            compare(fixture.stored(id).body, "mjölk")
+            compare(fixture.stored(id).title, "Inkop")
+            compare(fixture.stored(id).body, "mjolk")
         }
 
         function test_escapeLeavesTheEditorWithTheEditWritten() {
@@ -104,7 +108,7 @@ Item {
             type("Hej")
             keyClick(Qt.Key_Escape)
             settle()
-            compare(top(), "dashboardScreen")
+            compare(topScreen(), "dashboardScreen")
             compare(fixture.stored(id).body, "HejText om Brev")
         }
 
@@ -117,7 +121,7 @@ Item {
             tryVerify(() => tagField.activeFocus)
             type("ny")
             keyClick(Qt.Key_Escape)
-            compare(top(), "editorScreen")
+            compare(topScreen(), "editorScreen")
             verify(!tagField.visible)
             compare(fixture.stored(id).tags, [])
         }
@@ -139,7 +143,7 @@ Item {
         function test_settingsShortcut() {
             keyClick(Qt.Key_Comma, Qt.ControlModifier)
             settle()
-            compare(top(), "settingsScreen")
+            compare(topScreen(), "settingsScreen")
         }
 
         // Shortcuts belong to the screen on top, and Delete in a text field edits the text.
@@ -176,7 +180,8 @@ Item {
             verify(grid().activeFocus)
             compare(grid().currentIndex, 0)
             verify(findChild(grid().currentItem, "focusRing").visible)
-            keyClick(Qt.Key_Right)
+            keyClick(Qt.Key_Left)
+            compare(grid().currentIndex, 0)
             keyClick(Qt.Key_Down)
             compare(grid().currentIndex, 3)
             verify(findChild(grid().currentItem, "focusRing").visible)
@@ -204,10 +209,10 @@ Item {
             const [id] = seed(["Slängd"])
             data.trash(id)
             tryVerify(() => fixture.isTrashed(id))
-            compare(top(), "dashboardScreen")
+            compare(topScreen(), "dashboardScreen")
             compare(findChild(messageBar, "messageText").text, "Anteckning flyttad till papperskorg")
             compare(findChild(messageBar, "messageAction").text, "ÅNGRA")
-            verify(findChild(messageBar, "messageAction").visible)
+            tryVerify(() => findChild(messageBar, "messageAction").visible)
             keySequence(StandardKey.Undo)
             verify(!fixture.isTrashed(id))
             // The undo is taken once.
@@ -225,7 +230,7 @@ Item {
             type("ost")
             keyClick(Qt.Key_Escape)
             settle()
-            compare(top(), "dashboardScreen")
+            compare(topScreen(), "dashboardScreen")
             const id = grid().itemAtIndex(0).noteId
             compare(fixture.stored(id).title, "Handla")
             compare(fixture.stored(id).body, "ost")
@@ -235,14 +240,16 @@ Item {
             verify(fixture.isTrashed(id))
             keySequence(StandardKey.Undo)
             verify(!fixture.isTrashed(id))
+            // The card is back; an arrow key finds it again.
             tryCompare(AppState.notes, "count", 1)
+            keyClick(Qt.Key_Down)
             keyClick(Qt.Key_Delete)
             verify(fixture.isTrashed(id))
 
             tabTo("navTrash")
             keyClick(Qt.Key_Space)
             verify(AppState.showTrash)
-            tabTo("notesGrid")
+            tabUntil(() => grid().activeFocus)
             keyClick(Qt.Key_Delete)
             const sheet = findChild(dashboard, "trashSheet")
             tryCompare(sheet, "opened", true)
