@@ -250,11 +250,33 @@ FocusScope {
             // the walk stands on and Delete moves it to the trash.
             activeFocusOnTab: true
             keyNavigationEnabled: true
-            Keys.onReturnPressed: dashboard._onCardTap(currentItem.noteId)
-            Keys.onEnterPressed: dashboard._onCardTap(currentItem.noteId)
+            // Delete on the last card hides the grid and its focus goes; when cards come back (an
+            // undo) and nothing else took the keyboard meanwhile, the walk goes on.
+            property bool _hidWithFocus: false
+            onActiveFocusChanged: {
+                if (!activeFocus && !visible)
+                    _hidWithFocus = true
+            }
+            onVisibleChanged: {
+                if (visible && _hidWithFocus && Window.activeFocusItem === dashboard)
+                    forceActiveFocus()
+                if (visible)
+                    _hidWithFocus = false
+            }
+
+            // The card the walk stands on, laid out even when the cards have only just arrived.
+            function _onCurrent(act) {
+                forceLayout()
+                if (currentIndex < 0 && count > 0)
+                    currentIndex = 0
+                if (currentItem)
+                    act(currentItem.noteId)
+            }
+            Keys.onReturnPressed: _onCurrent(noteId => dashboard._onCardTap(noteId))
+            Keys.onEnterPressed: _onCurrent(noteId => dashboard._onCardTap(noteId))
             Keys.onPressed: event => {
-                if (event.matches(StandardKey.Delete) && currentItem) {
-                    dashboard._deleteKey(currentItem.noteId)
+                if (event.matches(StandardKey.Delete)) {
+                    _onCurrent(noteId => dashboard._deleteKey(noteId))
                     event.accepted = true
                 }
             }

@@ -221,6 +221,7 @@ Item {
             compare(stack.depth, 2)
             const opened = stack.currentItem.noteId
             verify(opened !== "")
+            verify(stack.currentItem.newNote)
             tryCompare(AppState.notes, "count", 3)
             compare(gridTitles()[0], "Untitled")
         }

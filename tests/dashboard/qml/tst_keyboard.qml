@@ -240,9 +240,8 @@ Item {
             verify(fixture.isTrashed(id))
             keySequence(StandardKey.Undo)
             verify(!fixture.isTrashed(id))
-            // The card is back; an arrow key finds it again.
-            tryCompare(AppState.notes, "count", 1)
-            keyClick(Qt.Key_Down)
+            // The card comes back with the keyboard on it.
+            tryVerify(() => grid().activeFocus)
             keyClick(Qt.Key_Delete)
             verify(fixture.isTrashed(id))
 
