@@ -30,6 +30,8 @@ class TestWindowGeometry : public QObject {
         window.show();
         geometry.follow(window);
         use(window);
+        // The window system reports the changes on the event loop, as it does while the application runs.
+        QTest::qWait(100);
         window.close();
         geometry.store();
         return restored;
@@ -42,9 +44,9 @@ private slots:
     {
         const QRect placed(30, 40, 500, 400);
         QVERIFY(run([&placed](QWindow& window) { window.setGeometry(placed); }).isEmpty());
-        run([](QWindow& window) {
+        run([&placed](QWindow& window) {
+            QCOMPARE(window.geometry(), placed);
             window.setWindowStates(Qt::WindowMaximized);
-            QTRY_VERIFY(window.geometry() != QRect(30, 40, 500, 400));
         });
         bool wasMaximized = false;
         const QVariantMap restored
