@@ -15,14 +15,15 @@ Item {
 
     Shortcut {
         objectName: "newNoteShortcut"
-        sequences: [StandardKey.New]
+        // The keys are set once: the qmllint of Qt 6.4 does not resolve StandardKey in a binding.
+        Component.onCompleted: () => sequences = [StandardKey.New]
         enabled: keys.active
         onActivated: keys.newNoteRequested()
     }
 
     Shortcut {
         objectName: "findShortcut"
-        sequences: [StandardKey.Find]
+        Component.onCompleted: () => sequences = [StandardKey.Find]
         enabled: keys.active
         onActivated: keys.findRequested()
     }
@@ -30,7 +31,7 @@ Item {
     // Most platforms define no key for the preferences; Ctrl+, is the common one.
     Shortcut {
         objectName: "settingsShortcut"
-        sequences: [StandardKey.Preferences, "Ctrl+,"]
+        Component.onCompleted: () => sequences = [StandardKey.Preferences, "Ctrl+,"]
         enabled: keys.active
         onActivated: keys.settingsRequested()
     }

@@ -12,7 +12,8 @@ Item {
 
     Shortcut {
         objectName: "saveShortcut"
-        sequences: [StandardKey.Save]
+        // Set once: the qmllint of Qt 6.4 does not resolve StandardKey in a binding.
+        Component.onCompleted: () => sequences = [StandardKey.Save]
         enabled: keys.active
         onActivated: keys.saveRequested()
     }

@@ -99,7 +99,8 @@ Rectangle {
     // the key for its own text.
     Shortcut {
         objectName: "undoShortcut"
-        sequences: [StandardKey.Undo]
+        // Set once: the qmllint of Qt 6.4 does not resolve StandardKey in a binding.
+        Component.onCompleted: () => sequences = [StandardKey.Undo]
         enabled: bar._action !== null && bar.actionText === "ÅNGRA"
         onActivated: actionButton.clicked()
     }

@@ -268,6 +268,8 @@ Item {
             mouseClick(findChild(sheet.contentItem, "sheetRestore"))
             tryCompare(sheet, "opened", false)
             tryCompare(AppState, "trashCount", 1)
+            // The count reads the repository at once; the grid follows its announcement later.
+            tryCompare(AppState.notes, "count", 1)
             compare(gridTitles(), ["Skräp"])
 
             const dialog = findChild(dashboard, "emptyTrashDialog")
