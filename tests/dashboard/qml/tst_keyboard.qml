@@ -72,9 +72,12 @@ Item {
 
         // Presses Tab until the condition holds, as a user would.
         function tabUntil(condition) {
-            for (let i = 0; i < 40 && !condition(); ++i)
+            const stops = []
+            for (let i = 0; i < 40 && !condition(); ++i) {
                 keyClick(Qt.Key_Tab)
-            verify(condition())
+                stops.push(focused() ? focused().objectName : "none")
+            }
+            verify(condition(), "Tab went " + stops.join(", "))
         }
 
         function tabTo(name) {
