@@ -58,11 +58,3 @@ int runApplication(const RunOptions& options)
         return 1;
     }
 }
-
-void preferPortalDialogs()
-{
-#ifdef Q_OS_LINUX
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
-        qputenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
-#endif
-}

@@ -18,9 +18,3 @@ struct RunOptions {
 
 // Gives the process's exit code; start-up failures are reported on stderr with the code 1.
 int runApplication(const RunOptions& options = {});
-
-// On Linux, asks Qt for the desktop portal's platform theme unless one is chosen already, so that
-// the file picker is the desktop's own wherever a portal runs; the theme leaves everything else to
-// the desktop's usual one, and without its plug-in Qt takes the usual theme. Call before the
-// QGuiApplication is made.
-void preferPortalDialogs();

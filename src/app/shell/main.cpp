@@ -4,7 +4,6 @@
 
 int main(int argc, char* argv[])
 {
-    preferPortalDialogs();
     QGuiApplication app(argc, argv);
     return runApplication();
 }
