@@ -67,8 +67,15 @@ int main(int argc, char* argv[])
         const QRect restored = window.geometry();
         services.notesLoading->waitAndHandOver();
         openEditorWithText(window, services.repo->all().first()->id, args[1]);
-        if (args.size() == 6)
+        if (args.size() == 6) {
+            // The window system reports the change on the event loop; the application follows it then.
+            bool reported = false;
+            const QMetaObject::Connection report
+                = QObject::connect(&window, &QWindow::heightChanged, &window, [&reported] { reported = true; });
             window.setGeometry(args[2].toInt(), args[3].toInt(), args[4].toInt(), args[5].toInt());
+            waitUntil([&reported] { return reported; });
+            QObject::disconnect(report);
+        }
         std::printf("ready %d %d %d %d\n", restored.x(), restored.y(), restored.width(), restored.height());
         std::fflush(stdout);
     };
