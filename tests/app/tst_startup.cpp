@@ -12,8 +12,11 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 // Start-up against a data folder of its own (XDG_DATA_HOME points into a temporary folder).
 class TestStartup : public QObject {
@@ -25,6 +28,43 @@ class TestStartup : public QObject {
     QQuickWindow* showRoot(QQmlApplicationEngine& engine, Services& services, AppTheme& theme)
     {
         return &showRootView(engine, services, theme);
+    }
+
+    // Runs the shutdown probe with its own settings folder; gives the geometry it reported as restored.
+    QRect runProbeUntilSignal(const QString& configHome, const QStringList& args, int signal)
+    {
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), _home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(SHUTDOWN_PROBE), args);
+        QByteArray output;
+        while (!output.contains('\n') && probe.waitForReadyRead(30000))
+            output += probe.readAllStandardOutput();
+        const QStringList ready = QString::fromUtf8(output).trimmed().split(u' ');
+        if (ready.size() != 5 || ready[0] != u"ready") {
+            probe.kill();
+            probe.waitForFinished();
+            qWarning() << "probe said" << output << probe.readAllStandardError();
+            return {};
+        }
+        ::kill(static_cast<pid_t>(probe.processId()), signal);
+        if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
+            qWarning() << "probe did not end cleanly" << probe.readAllStandardError();
+            return {};
+        }
+        return QRect(ready[1].toInt(), ready[2].toInt(), ready[3].toInt(), ready[4].toInt());
+    }
+
+    static QString storedBody(const QString& id)
+    {
+        Services services = startServices({});
+        services.notesLoading->waitAndHandOver();
+        const NoteList notes = services.repo->all();
+        const auto found = std::find_if(notes.begin(), notes.end(), [&id](const NotePtr& note) { return note->id == id; });
+        return found != notes.end() ? (*found)->body : QString();
     }
 
     static QString currentScreen(QQuickWindow& window)
@@ -130,6 +170,33 @@ private slots:
         QVERIFY(topBar);
         services.state->toggleFavoritesFilter();
         QTRY_COMPARE(topBar->property("title").toString(), QStringLiteral("Favoriter"));
+    }
+
+    // SIGTERM and SIGINT end the application as closing its window does: the editor writes the text
+    // the autosave had not yet written, and the window's geometry is kept for the next run, in the
+    // settings folder and not in the data folder.
+    void terminationSignalsEndLikeClosingTheWindow()
+    {
+        QString id;
+        {
+            Services services = startServices({});
+            services.notesLoading->waitAndHandOver();
+            id = services.repo->create()->id;
+        }
+        QTemporaryDir config;
+        const QRect placed(40, 30, 900, 700);
+        const QStringList place = {QString::number(placed.x()), QString::number(placed.y()), QString::number(placed.width()),
+                                   QString::number(placed.height())};
+        QVERIFY(
+            runProbeUntilSignal(config.path(), QStringList{QStringLiteral("Skrivet före SIGTERM")} + place, SIGTERM).isValid());
+        QCOMPARE(storedBody(id), QStringLiteral("Skrivet före SIGTERM"));
+        const QString settingsFile = QDir(config.path()).filePath(QStringLiteral("Ombrel/Ombrel.conf"));
+        QCOMPARE(QSettings(settingsFile, QSettings::IniFormat).value(QStringLiteral("window/geometry")).toRect(), placed);
+        QVERIFY(!QFile::exists(QDir(_dataDir).filePath(QStringLiteral("Ombrel.conf"))));
+
+        QCOMPARE(runProbeUntilSignal(config.path(), {QStringLiteral("Skrivet före SIGINT")}, SIGINT), placed);
+        QCOMPARE(storedBody(id), QStringLiteral("Skrivet före SIGINT"));
+        QCOMPARE(QSettings(settingsFile, QSettings::IniFormat).value(QStringLiteral("window/geometry")).toRect(), placed);
     }
 
     void linkedNotesFolderStopsStartUpWithItsName()

@@ -7,8 +7,9 @@ import Ombrel
 // The main screen: the sidebar (beside the grid from 760 wide, in a drawer below), the top bar with
 // the view's title, count and search, the grid of note cards or an empty state, and the "Ny
 // anteckning" button. It keeps no filter state of its own: everything it shows comes from the
-// application state, and the search field only passes its text on.
-Item {
+// application state, and the search field only passes its text on. A focus scope, so the card the
+// keyboard walked to keeps the focus while the editor is on top.
+FocusScope {
     id: dashboard
 
     objectName: "dashboardScreen"
@@ -93,7 +94,20 @@ Item {
         const noteId = AppState.noteActions.create()
         if (noteId === "" || !StackView.view || StackView.status !== StackView.Active)
             return null
-        return StackView.view.push(editorUrl, { noteId: noteId })
+        return StackView.view.push(editorUrl, { noteId: noteId, newNote: true })
+    }
+
+    function _findNotes() {
+        topBar.searchField.forceActiveFocus()
+        topBar.searchField.selectAll()
+    }
+
+    // Delete on a card: to the trash with the undo message, or in the trash view the trash menu.
+    function _deleteKey(noteId: string) {
+        if (AppState.showTrash)
+            _showTrashMenu(noteId)
+        else
+            TrashWithUndo.moveToTrash(noteId)
     }
 
     function _openSettings() {
@@ -124,6 +138,21 @@ Item {
     }
 
     StackView.onActivated: _restoreTransitions()
+
+    // An arrow key while nothing inside has the focus starts the walk through the grid.
+    Keys.onPressed: event => {
+        if (grid.visible && [Qt.Key_Up, Qt.Key_Down, Qt.Key_Left, Qt.Key_Right].includes(event.key)) {
+            grid.forceActiveFocus()
+            event.accepted = true
+        }
+    }
+
+    DashboardKeys {
+        active: dashboard.StackView.status === StackView.Active
+        onNewNoteRequested: dashboard._newNote()
+        onFindRequested: dashboard._findNotes()
+        onSettingsRequested: dashboard._openSettings()
+    }
 
     Transition {
         id: openEnter
@@ -203,8 +232,10 @@ Item {
             anchors.top: topBar.bottom
             anchors.bottom: parent.bottom
             anchors.left: parent.left
-            anchors.leftMargin: 24
-            width: available + gap
+            // 4 of the margin lie inside the grid, so a card's focus ring is not cut off.
+            anchors.leftMargin: 20
+            leftMargin: 4
+            width: available + gap + 4
             visible: AppState.notes.count > 0
             clip: true
             topMargin: 8
@@ -215,14 +246,47 @@ Item {
             model: AppState.notes
             reuseItems: false
             ScrollBar.vertical: ScrollBar {}
+            // The arrow keys walk the cards (the grid's own key navigation); Enter opens the card
+            // the walk stands on and Delete moves it to the trash.
+            activeFocusOnTab: true
+            keyNavigationEnabled: true
+            // Delete on the last card hides the grid and its focus goes; when cards come back (an
+            // undo) and nothing else took the keyboard meanwhile, the walk goes on.
+            property bool _hidWithFocus: false
+            onActiveFocusChanged: {
+                if (!activeFocus && !visible)
+                    _hidWithFocus = true
+            }
+            onVisibleChanged: {
+                if (visible && _hidWithFocus && Window.activeFocusItem === dashboard)
+                    forceActiveFocus()
+                if (visible)
+                    _hidWithFocus = false
+            }
+
+            // The card the walk stands on, laid out even when the cards have only just arrived.
+            function _onCurrent(act) {
+                forceLayout()
+                if (currentIndex < 0 && count > 0)
+                    currentIndex = 0
+                if (currentItem)
+                    act(currentItem.noteId)
+            }
+            Keys.onReturnPressed: _onCurrent(noteId => dashboard._onCardTap(noteId))
+            Keys.onEnterPressed: _onCurrent(noteId => dashboard._onCardTap(noteId))
+            Keys.onPressed: event => {
+                if (event.matches(StandardKey.Delete)) {
+                    _onCurrent(noteId => dashboard._deleteKey(noteId))
+                    event.accepted = true
+                }
+            }
 
             delegate: NoteCard {
                 width: grid.cardWidth
                 height: grid.cardHeight
                 inTrash: AppState.showTrash
+                keyboardFocus: GridView.isCurrentItem && grid.activeFocus
                 onTapped: dashboard._onCardTap(noteId)
-                onSwipedToTrash: noteId => Messages.show("Anteckning flyttad till papperskorg", "ÅNGRA",
-                                                         () => AppState.noteActions.restoreFromTrash(noteId))
             }
         }
 

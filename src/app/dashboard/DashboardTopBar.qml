@@ -17,6 +17,7 @@ Item {
     // Where the sync indicator opens the login screen.
     required property StackView navigation
     readonly property bool showEmptyTrash: AppState.showTrash && AppState.trashCount > 0
+    readonly property alias searchField: searchField
 
     signal menu()
     signal emptyTrashRequested()

@@ -9,7 +9,7 @@ import Ombrel
 // star, the preview, up to three tags and the note's age. A tap runs `tapped` (the dashboard
 // decides what it opens); the star toggles the favourite mark; a right click, or a long press, opens
 // the context menu at the pointer. On touch platforms a swipe toward the end moves the note to the
-// trash and asks the dashboard for the undo message (swipedToTrash).
+// trash; the swipe and the menu's "Till papperskorg" both offer the undo message.
 Item {
     id: card
 
@@ -26,6 +26,8 @@ Item {
 
     // The pointer is over the card.
     property bool hovered: false
+    // The keyboard's walk through the grid stands on this card: it shows a focus ring.
+    property bool keyboardFocus: false
 
     readonly property color accent: _accentForNote(Theme.colors.primary)
     // Follows the shared clock, so the age advances while the card is shown.
@@ -38,7 +40,6 @@ Item {
     readonly property alias contextMenu: menu
 
     signal tapped()
-    signal swipedToTrash(string noteId)
 
     function _accentForNote(fallback) {
         return tags.length > 0 ? Theme.accentForTag(tags[0], fallback) : fallback
@@ -70,15 +71,14 @@ Item {
         switch (value) {
         case "open": tapped(); break
         case "favorite": actions.toggleFavorite(noteId); break
-        case "trash": actions.moveToTrash(noteId); break
+        case "trash": TrashWithUndo.moveToTrash(noteId); break
         case "restore": actions.restoreFromTrash(noteId); break
         case "forever": actions.permanentDelete(noteId); break
         }
     }
 
     function _completeSwipe() {
-        if (AppState.noteActions.moveToTrash(noteId))
-            swipedToTrash(noteId)
+        TrashWithUndo.moveToTrash(noteId)
     }
 
     // Behind the card while it is dragged aside.
@@ -311,6 +311,11 @@ Item {
                     font: Theme.text.labelSmall.font
                 }
             }
+        }
+
+        FocusRing {
+            visible: card.keyboardFocus
+            parentRadius: 16
         }
 
         HoverHandler {

@@ -23,6 +23,17 @@ TextField {
     selectionColor: Qt.alpha(Theme.colors.primary, 0.3)
     selectedTextColor: Theme.colors.onSurface
     onTextEdited: AppState.setQuery(text)
+    // Escape empties the search; on an empty field it goes on to the screen.
+    Keys.onEscapePressed: event => {
+        event.accepted = text.length > 0
+        if (event.accepted)
+            _clear()
+    }
+    function _clear() {
+        clear()
+        AppState.setQuery("")
+    }
+
     background: Rectangle {
         radius: Theme.input.radius
         color: Theme.input.fill
@@ -51,10 +62,7 @@ TextField {
         width: 30
         height: 30
         flat: true
-        onClicked: {
-            field.clear()
-            AppState.setQuery("")
-        }
+        onClicked: field._clear()
         background: Rectangle {
             radius: 15
             color: clearButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.08) : "transparent"

@@ -16,10 +16,18 @@ ItemDelegate {
     width: parent.width
     height: 52
     leftPadding: 24
+    focusPolicy: Qt.StrongFocus
     background: Rectangle {
         color: sheetRow.down ? Qt.alpha(Theme.colors.onSurface, 0.1)
              : sheetRow.hovered ? Qt.alpha(Theme.colors.onSurface, 0.05) : "transparent"
     }
+
+    FocusRing {
+        anchors.margins: 2
+        parentRadius: 4
+        visible: sheetRow.visualFocus
+    }
+
     contentItem: Row {
         spacing: 16
 

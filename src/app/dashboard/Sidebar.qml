@@ -245,6 +245,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             height: 42
             leftPadding: 12
+            focusPolicy: Qt.StrongFocus
             onClicked: sidebar.settingsRequested()
             background: Rectangle {
                 radius: 10
@@ -258,6 +259,8 @@ Rectangle {
                     pressY: settingsEntry.pressY
                 }
             }
+
+            FocusRing { visible: settingsEntry.visualFocus }
             contentItem: Row {
                 spacing: 12
 
@@ -327,6 +330,7 @@ Rectangle {
         height: 40
         leftPadding: 12
         rightPadding: 12
+        focusPolicy: Qt.StrongFocus
         onClicked: tile.tap()
         background: Rectangle {
             radius: 10
@@ -341,6 +345,8 @@ Rectangle {
                 pressY: tile.pressY
             }
         }
+
+        FocusRing { visible: tile.visualFocus }
         contentItem: Item {
             Icon {
                 id: tileIcon
@@ -394,6 +400,7 @@ Rectangle {
         height: 34
         leftPadding: 14
         rightPadding: 12
+        focusPolicy: Qt.StrongFocus
         onClicked: row.tap()
         background: Rectangle {
             radius: 9
@@ -408,6 +415,8 @@ Rectangle {
                 pressY: row.pressY
             }
         }
+
+        FocusRing { visible: row.visualFocus; parentRadius: 9 }
         contentItem: Item {
             Rectangle {
                 id: dot

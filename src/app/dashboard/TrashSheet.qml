@@ -30,8 +30,10 @@ Drawer {
     height: sheetColumn.implicitHeight
     modal: true
     // Escape, a press on the dimmed window or a drag downward dismiss it; it never opens by a drag
-    // from the window's edge, only for a note.
+    // from the window's edge, only for a note. It takes the keyboard while open: Tab walks its rows,
+    // Space chooses.
     dragMargin: 0
+    focus: true
     padding: 0
     onClosed: answered(noteId, answer)
     background: Rectangle {

@@ -117,6 +117,8 @@ Flow {
         font.pixelSize: 13
         selectByMouse: true
         onAccepted: row._commit()
+        // Escape drops the typed tag and stays in the editor.
+        Keys.onEscapePressed: row._discard()
         onVisibleChanged: {
             if (visible)
                 forceActiveFocus()

@@ -9,14 +9,17 @@ import Ombrel
 // Edits one note: a large title, the tag chips, the Markdown body and the attached images. There is
 // no save button: the editor writes the title and body 500 ms after the last keystroke or cursor
 // move, and once more when the screen is removed. Tags and images are saved at once. Images come
-// from the picker or from image files dragged onto the area below the top bar.
-Item {
+// from the picker or from image files dragged onto the area below the top bar. Escape leaves the
+// editor (which writes what is pending), Ctrl+S writes at once.
+FocusScope {
     id: screen
 
     objectName: "editorScreen"
 
     // The id of the note to edit; without a match the first note is edited.
     property string noteId
+    // A note just created: the title starts focused and selected, so typing replaces it.
+    property bool newNote: false
     property bool _dragging: false
     // The fields are filled once, when the note has been found; only then do their changes count.
     property bool _filled: false
@@ -31,6 +34,10 @@ Item {
         _bodyCtl = noteEditor.bodyText
         bodyLineHeight.apply()
         _filled = true
+        if (newNote) {
+            titleField.focus = true
+            titleField.selectAll()
+        }
     }
 
     function _fieldChanged() {
@@ -51,8 +58,10 @@ Item {
     }
 
     function _moveToTrash() {
-        if (noteEditor.moveToTrash())
-            _close()
+        if (!noteEditor.moveToTrash())
+            return
+        TrashWithUndo.offerUndo(noteEditor.editedId)
+        _close()
     }
 
     function _pickImages() {
@@ -74,6 +83,13 @@ Item {
 
     Component.onCompleted: _fill()
     StackView.onRemoved: noteEditor.close()
+    // Reaches the screen from its fields too; open menus and dialogs take Escape first.
+    Keys.onEscapePressed: _close()
+
+    EditorKeys {
+        active: screen.StackView.status === StackView.Active
+        onSaveRequested: noteEditor.flushNow()
+    }
 
     NoteEditor {
         id: noteEditor
@@ -164,6 +180,7 @@ Item {
                     selectByMouse: true
                     background: null
                     cursorDelegate: TextCursor {}
+                    Keys.onTabPressed: bodyField.forceActiveFocus()
                     onTextChanged: screen._fieldChanged()
                     onCursorPositionChanged: screen._fieldChanged()
                     onSelectionStartChanged: screen._fieldChanged()
@@ -210,6 +227,7 @@ Item {
                 selectByMouse: true
                 background: null
                 cursorDelegate: TextCursor {}
+                Keys.onBacktabPressed: titleField.forceActiveFocus()
                 onTextChanged: screen._fieldChanged()
                 onCursorPositionChanged: screen._fieldChanged()
                 onSelectionStartChanged: screen._fieldChanged()
@@ -306,6 +324,7 @@ Item {
     FileDialog {
         id: imagePicker
 
+        objectName: "imagePicker"
         title: "Bifoga bild"
         fileMode: FileDialog.OpenFiles
         nameFilters: ["Bilder (*.png *.jpg *.jpeg *.gif *.webp *.bmp)"]

@@ -31,6 +31,8 @@ class NoteEditor : public QObject, public QQmlParserStatus {
     Q_PROPERTY(AppState* state READ state WRITE setState NOTIFY stateChanged)
     Q_PROPERTY(QString noteId READ noteId WRITE setNoteId NOTIFY noteIdChanged)
     Q_PROPERTY(bool hasNote READ hasNote NOTIFY opened)
+    // The id of the note being edited (the first note's when noteId matched none); empty before.
+    Q_PROPERTY(QString editedId READ editedId NOTIFY opened)
     Q_PROPERTY(QString titleText READ titleText WRITE setTitleText NOTIFY titleTextChanged)
     Q_PROPERTY(QString bodyText READ bodyText WRITE setBodyText NOTIFY bodyTextChanged)
     Q_PROPERTY(QStringList tags READ tags NOTIFY contentChanged)
@@ -54,6 +56,7 @@ public:
     const QString& noteId() const { return _noteId; }
     void setNoteId(const QString& id);
     bool hasNote() const { return _note != nullptr; }
+    QString editedId() const { return _note ? _note->id : QString(); }
 
     const QString& titleText() const { return _titleText; }
     void setTitleText(const QString& text);

@@ -27,6 +27,30 @@ ApplicationWindow {
         value: AppState.themeChoice
     }
 
+    // What the controls draw from the palette follows the theme too: the scroll bars, and the image
+    // picker where the platform offers no dialog of its own (the platform's own one is used when
+    // it does).
+    palette {
+        window: Theme.pageBackground
+        windowText: Theme.colors.onSurface
+        base: Theme.colors.surface
+        alternateBase: Theme.colors.surfaceContainer
+        text: Theme.colors.onSurface
+        button: Theme.colors.surfaceContainerHigh
+        buttonText: Theme.colors.onSurface
+        brightText: Theme.colors.onPrimary
+        highlight: Theme.colors.primary
+        highlightedText: Theme.colors.onPrimary
+        placeholderText: Theme.input.hintColor
+        light: Theme.colors.surfaceContainerHighest
+        midlight: Theme.colors.surfaceContainerHigh
+        mid: Theme.colors.outline
+        dark: Theme.colors.onSurfaceVariant
+        shadow: Qt.rgba(0, 0, 0, 0.3)
+        toolTipBase: Theme.tooltip.background
+        toolTipText: Theme.tooltip.text.color
+    }
+
     // Shows one message at the bottom of the window; an action, when given, is offered beside it.
     function showMessage(text: string, actionText: string, action: var) {
         messageBar.show(text, actionText, action)
@@ -37,6 +61,8 @@ ApplicationWindow {
 
         objectName: "navigation"
         anchors.fill: parent
+        // The screen on top takes the keyboard.
+        focus: true
         // Made from a component, so that the stack destroys the intro, and its picture, once the
         // dashboard has replaced it.
         initialItem: Component {

@@ -172,6 +172,14 @@ void grabDashboardViews(QQuickWindow& window, AppState& state, const QString& st
     wait(400);
     grab(window, stem + QStringLiteral("dashboard-trash.png"));
     state.clearFilters();
+    wait(300);
+    // The keyboard's walk through the grid, standing on the second card.
+    QObject* grid = child(window, QStringLiteral("notesGrid"));
+    QMetaObject::invokeMethod(grid, "forceActiveFocus");
+    grid->setProperty("currentIndex", 1);
+    wait(300);
+    grab(window, stem + QStringLiteral("dashboard-keyboard.png"));
+    QMetaObject::invokeMethod(child(window, QStringLiteral("dashboardScreen")), "forceActiveFocus");
     if (window.width() < 760) {
         QObject* drawer = child(window, QStringLiteral("sidebarDrawer"));
         QMetaObject::invokeMethod(drawer, "open");
@@ -277,6 +285,13 @@ void grabEditor(QQuickWindow& window, QObject& navigation, NotesRepo& repo, cons
     editor->setProperty("_dragging", true);
     wait(150);
     grab(window, stem + QStringLiteral("editor-dragging.png"));
+    editor->setProperty("_dragging", false);
+    // Without a desktop platform theme the image picker is Qt's own dialog, in the application's colours.
+    QMetaObject::invokeMethod(editor, "_pickImages");
+    wait(600);
+    grab(window, stem + QStringLiteral("editor-picker.png"));
+    QMetaObject::invokeMethod(child(*editor, QStringLiteral("imagePicker")), "reject");
+    wait(300);
     popAndSettle(navigation);
 }
 

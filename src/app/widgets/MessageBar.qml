@@ -27,6 +27,7 @@ Rectangle {
 
     function hide() {
         opacity = 0
+        _action = null
         hideTimer.stop()
     }
 
@@ -92,6 +93,16 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
+    }
+
+    // The platform's undo key takes the offered undo back too, except in a text field, which keeps
+    // the key for its own text.
+    Shortcut {
+        objectName: "undoShortcut"
+        // Set once: the qmllint of Qt 6.4 does not resolve StandardKey in a binding.
+        Component.onCompleted: () => sequences = [StandardKey.Undo]
+        enabled: bar._action !== null && bar.actionText === "ÅNGRA"
+        onActivated: actionButton.clicked()
     }
 
     Timer {

@@ -3,4 +3,5 @@ import QtQuick
 // Stands in for the screens the dashboard opens, so these tests see what was opened and with which note.
 Item {
     property string noteId
+    property bool newNote
 }

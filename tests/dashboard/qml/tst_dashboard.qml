@@ -231,6 +231,7 @@ Item {
             compare(stack.depth, 2)
             const opened = stack.currentItem.noteId
             verify(opened !== "")
+            verify(stack.currentItem.newNote)
             tryCompare(AppState.notes, "count", 3)
             compare(gridTitles()[0], "Untitled")
         }
@@ -371,6 +372,8 @@ Item {
             mouseClick(findChild(sheet.contentItem, "sheetRestore"))
             tryCompare(sheet, "opened", false)
             tryCompare(AppState, "trashCount", 1)
+            // The count reads the repository at once; the grid follows its announcement later.
+            tryCompare(AppState.notes, "count", 1)
             compare(gridTitles(), ["Skräp"])
 
             const dialog = findChild(dashboard, "emptyTrashDialog")

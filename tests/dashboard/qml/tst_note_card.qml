@@ -172,11 +172,15 @@ Item {
 
             const id = fixture.addNote({ title: "Svep", favorite: true })
             const card = makeCard({ noteId: id, touchPlatform: true })
-            const swiped = createTemporaryObject(spyComponent, root, { target: card, signalName: "swipedToTrash" })
+            const messages = createTemporaryObject(spyComponent, root, { target: Messages, signalName: "requested" })
             mouseDrag(card, 20, 150, 250, 0)
-            tryCompare(swiped, "count", 1)
-            compare(swiped.signalArguments[0][0], id)
+            tryCompare(messages, "count", 1)
             verify(fixture.isTrashed(id))
+            compare(messages.signalArguments[0][0], "Anteckning flyttad till papperskorg")
+            compare(messages.signalArguments[0][1], "ÅNGRA")
+            messages.signalArguments[0][2]()
+            verify(!fixture.isTrashed(id))
+            verify(!fixture.isFavorite(id))
         }
     }
 }

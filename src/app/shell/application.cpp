@@ -1,0 +1,60 @@
+#include "shell/application.h"
+
+#include "shell/app_state.h"
+#include "shell/app_theme.h"
+#include "shell/startup_report.h"
+#include "shell/system_appearance.h"
+#include "shell/termination_signals.h"
+#include "shell/window_geometry.h"
+#include "util/errors.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSettings>
+
+#include <cstdio>
+#include <memory>
+
+// Start-up, in order: the toolkit, the backend client, the notes folders, the profile, the tag index,
+// the backend services, the application state, then the root view with the intro. The note files
+// are read on worker threads after its first frame; the intro waits for them.
+int runApplication(const RunOptions& options)
+{
+    QGuiApplication::setApplicationName(QStringLiteral("Ombrel"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Ombrel"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    try {
+        loadBundledFonts();
+        Services services = startServices({}, options.backend());
+        SystemAppearance appearance;
+        AppTheme theme(appearance, services.state->profile().themeChoice);
+        // The platform's settings store under the application's name, not the data folder.
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Ombrel"), QStringLiteral("Ombrel"));
+        WindowGeometry geometry(settings);
+        TerminationSignals termination;
+        // Declared after everything the screens use, so the screens go first and an open editor
+        // writes into a repository that is still there.
+        QQmlApplicationEngine engine;
+        engine.setInitialProperties(geometry.initialProperties());
+        QQuickWindow& window = showRootView(engine, services, theme);
+        geometry.follow(window);
+        QObject::connect(&termination, &TerminationSignals::received, &window, [&window] {
+            window.close();
+            QGuiApplication::quit();
+        });
+        QObject::connect(qApp, &QGuiApplication::aboutToQuit, &window, [&geometry] { geometry.store(); });
+        std::unique_ptr<StartupReport> report;
+        if (StartupReport::wanted())
+            report = std::make_unique<StartupReport>(window, *services.state);
+        if (options.shown)
+            options.shown(window, services);
+        return QGuiApplication::exec();
+    } catch (const OmbrelError& error) {
+        std::fprintf(stderr, "Ombrel could not start: %s\n", qPrintable(error.message()));
+        return 1;
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+#include <QSocketNotifier>
+
+// Turns SIGTERM and SIGINT (a logout, Ctrl+C in a terminal) into the signal `received` on the event
+// loop, so the application can end as it does when its window is closed. The handler itself only
+// writes one byte into a socket pair, which is safe in a signal handler; a socket notifier reads it
+// on the loop. One instance at a time; the default handling comes back when it is destroyed.
+class TerminationSignals : public QObject {
+    Q_OBJECT
+public:
+    // Throws OmbrelError when the socket pair or the handlers cannot be set up.
+    explicit TerminationSignals(QObject* parent = nullptr);
+    ~TerminationSignals() override;
+
+signals:
+    void received(int signal);
+
+private:
+    void _read();
+
+    QSocketNotifier* _notifier = nullptr;
+};

@@ -1,0 +1,263 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Ombrel
+
+// The keyboard on the real dashboard, editor and settings screens, in a stack and with a message
+// bar as the main window has them.
+Item {
+    id: root
+
+    width: 1280
+    height: 800
+
+    StackView {
+        id: stack
+
+        anchors.fill: parent
+        focus: true
+    }
+
+    MessageBar {
+        id: messageBar
+    }
+
+    Connections {
+        target: Messages
+
+        function onRequested(text: string, actionText: string, action: var) {
+            messageBar.show(text, actionText, action)
+        }
+    }
+
+    Component {
+        id: dashboardComponent
+
+        DashboardScreen {}
+    }
+
+    TestCase {
+        name: "Keyboard"
+        when: windowShown
+
+        property var dashboard
+
+        function init() {
+            fixture.clear()
+            AppState.chooseTheme("light")
+            messageBar.hide()
+            dashboard = stack.push(dashboardComponent, {}, StackView.Immediate)
+            stack.forceActiveFocus()
+        }
+
+        function cleanup() {
+            stack.clear(StackView.Immediate)
+        }
+
+        function seed(titles) {
+            const ids = titles.map(title => fixture.addNote({ title: title, body: "Text om " + title }))
+            tryCompare(AppState.notes, "count", titles.length)
+            return ids.reverse()
+        }
+
+        function topScreen() { return stack.currentItem.objectName }
+        function settle() { tryCompare(stack, "busy", false) }
+        function focused() { return root.Window.activeFocusItem }
+        function grid() { return findChild(dashboard, "notesGrid") }
+
+        function type(text) {
+            for (const character of text)
+                keyClick(character === " " ? Qt.Key_Space : character)
+        }
+
+        // Presses Tab until the condition holds, as a user would.
+        function tabUntil(condition) {
+            const stops = []
+            for (let i = 0; i < 40 && !condition(); ++i) {
+                keyClick(Qt.Key_Tab)
+                stops.push(focused() ? focused().objectName : "none")
+            }
+            verify(condition(), "Tab went " + stops.join(", "))
+        }
+
+        function tabTo(name) {
+            tabUntil(() => focused() && focused().objectName === name)
+        }
+
+        function test_newNoteOpensWithTheTitleSelected() {
+            keySequence(StandardKey.New)
+            settle()
+            compare(topScreen(), "editorScreen")
+            const title = findChild(stack.currentItem, "titleField")
+            verify(title.activeFocus)
+            compare(title.selectedText, "Untitled")
+
+            type("Inkop")
+            keyClick(Qt.Key_Tab)
+            verify(findChild(stack.currentItem, "bodyField").activeFocus)
+            type("mjolk")
+            keySequence(StandardKey.Save)
+            // Written at once, not after the autosave's pause.
+            const id = stack.currentItem.editor.editedId
+            compare(fixture.stored(id).title, "Inkop")
+            compare(fixture.stored(id).body, "mjolk")
+        }
+
+        function test_escapeLeavesTheEditorWithTheEditWritten() {
+            const [id] = seed(["Brev"])
+            dashboard._openEditor(id)
+            settle()
+            findChild(stack.currentItem, "bodyField").forceActiveFocus()
+            type("Hej")
+            keyClick(Qt.Key_Escape)
+            settle()
+            compare(topScreen(), "dashboardScreen")
+            compare(fixture.stored(id).body, "HejText om Brev")
+        }
+
+        function test_escapeInTheTagFieldKeepsTheEditor() {
+            const [id] = seed(["Taggad"])
+            dashboard._openEditor(id)
+            settle()
+            mouseClick(findChild(stack.currentItem, "addTagButton"))
+            const tagField = findChild(stack.currentItem, "tagField")
+            tryVerify(() => tagField.activeFocus)
+            type("ny")
+            keyClick(Qt.Key_Escape)
+            compare(topScreen(), "editorScreen")
+            verify(!tagField.visible)
+            compare(fixture.stored(id).tags, [])
+        }
+
+        function test_findAndEscapeInTheSearch() {
+            seed(["Kanel", "Kardemumma"])
+            keySequence(StandardKey.Find)
+            const search = findChild(dashboard, "searchField")
+            verify(search.activeFocus)
+            type("kanel")
+            compare(AppState.query, "kanel")
+            compare(AppState.notes.count, 1)
+            keyClick(Qt.Key_Escape)
+            compare(search.text, "")
+            compare(AppState.query, "")
+            compare(AppState.notes.count, 2)
+        }
+
+        function test_settingsShortcut() {
+            keyClick(Qt.Key_Comma, Qt.ControlModifier)
+            settle()
+            compare(topScreen(), "settingsScreen")
+        }
+
+        // Shortcuts belong to the screen on top, and Delete in a text field edits the text.
+        function test_shortcutsStayWithTheirScreen() {
+            const [id] = seed(["Kvar"])
+            dashboard._openEditor(id)
+            settle()
+            keySequence(StandardKey.New)
+            keyClick(Qt.Key_Comma, Qt.ControlModifier)
+            compare(stack.depth, 2)
+            compare(AppState.noteCount, 1)
+
+            stack.pop(StackView.Immediate)
+            dashboard._openSettings()
+            settle()
+            keySequence(StandardKey.New)
+            keySequence(StandardKey.Save)
+            compare(stack.depth, 2)
+            compare(AppState.noteCount, 1)
+
+            stack.pop(StackView.Immediate)
+            keySequence(StandardKey.Find)
+            type("kv")
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Delete)
+            compare(findChild(dashboard, "searchField").text, "k")
+            verify(!fixture.isTrashed(id))
+        }
+
+        function test_arrowsWalkTheGridAndEnterOpens() {
+            const ids = seed(["Ett", "Två", "Tre", "Fyra"])
+            // 1280 wide: three columns.
+            keyClick(Qt.Key_Right)
+            verify(grid().activeFocus)
+            compare(grid().currentIndex, 0)
+            verify(findChild(grid().currentItem, "focusRing").visible)
+            keyClick(Qt.Key_Left)
+            compare(grid().currentIndex, 0)
+            keyClick(Qt.Key_Down)
+            compare(grid().currentIndex, 3)
+            verify(findChild(grid().currentItem, "focusRing").visible)
+            verify(!findChild(grid().itemAtIndex(0), "focusRing").visible)
+            keyClick(Qt.Key_Return)
+            settle()
+            compare(stack.currentItem.editor.editedId, ids[3])
+
+            // Back on the dashboard the walk goes on where it stood.
+            keyClick(Qt.Key_Escape)
+            settle()
+            verify(grid().activeFocus)
+            compare(grid().currentIndex, 3)
+        }
+
+        function test_trashingOffersTheSameUndo_data() {
+            return [
+                { tag: "Delete on a card", trash: id => { keyClick(Qt.Key_Right); keyClick(Qt.Key_Delete) } },
+                { tag: "card menu", trash: id => grid().itemAtIndex(0)._onMenuChoice("trash") },
+                { tag: "editor menu", trash: id => { dashboard._openEditor(id); settle(); stack.currentItem._moveToTrash(); settle() } },
+            ]
+        }
+
+        function test_trashingOffersTheSameUndo(data) {
+            const [id] = seed(["Slängd"])
+            data.trash(id)
+            tryVerify(() => fixture.isTrashed(id))
+            compare(topScreen(), "dashboardScreen")
+            compare(findChild(messageBar, "messageText").text, "Anteckning flyttad till papperskorg")
+            compare(findChild(messageBar, "messageAction").text, "ÅNGRA")
+            tryVerify(() => findChild(messageBar, "messageAction").visible)
+            keySequence(StandardKey.Undo)
+            verify(!fixture.isTrashed(id))
+            // The undo is taken once.
+            fixture.clear()
+            keySequence(StandardKey.Undo)
+            compare(AppState.noteCount, 0)
+        }
+
+        // Creates, edits, trashes, undoes and deletes a note with the keyboard alone.
+        function test_keyboardWalkThrough() {
+            keySequence(StandardKey.New)
+            settle()
+            type("Handla")
+            keyClick(Qt.Key_Tab)
+            type("ost")
+            keyClick(Qt.Key_Escape)
+            settle()
+            compare(topScreen(), "dashboardScreen")
+            const id = grid().itemAtIndex(0).noteId
+            compare(fixture.stored(id).title, "Handla")
+            compare(fixture.stored(id).body, "ost")
+
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Delete)
+            verify(fixture.isTrashed(id))
+            keySequence(StandardKey.Undo)
+            verify(!fixture.isTrashed(id))
+            // The card comes back with the keyboard on it.
+            tryVerify(() => grid().activeFocus)
+            keyClick(Qt.Key_Delete)
+            verify(fixture.isTrashed(id))
+
+            tabTo("navTrash")
+            keyClick(Qt.Key_Space)
+            verify(AppState.showTrash)
+            tabUntil(() => grid().activeFocus)
+            keyClick(Qt.Key_Delete)
+            const sheet = findChild(dashboard, "trashSheet")
+            tryCompare(sheet, "opened", true)
+            tabTo("sheetForever")
+            keyClick(Qt.Key_Space)
+            tryVerify(() => !fixture.exists(id))
+        }
+    }
+}
