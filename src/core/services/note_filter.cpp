@@ -37,11 +37,11 @@ NoteList RememberingFilter::apply(const NoteFilter& filter, const NoteList& all)
     if (narrowest && narrowest->key == key)
         return narrowest->ranked;
     Found found{key, {}, {}};
-    QList<SearchHit> hits = TagIndex::hits(_kept, key, narrowest ? &narrowest->matches : nullptr);
+    const QList<SearchHit> hits = TagIndex::hits(_kept, key, narrowest ? &narrowest->matches : nullptr);
     found.matches.reserve(hits.size());
     for (const SearchHit& hit : hits)
         found.matches.append(hit.position);
-    found.ranked = TagIndex::ranked(_kept, std::move(hits));
+    found.ranked = TagIndex::ranked(_kept, hits);
     if (_found.size() == remembered)
         _found.removeFirst();
     _found.append(std::move(found));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -136,16 +137,26 @@ QList<SearchHit> TagIndex::hits(const NoteList& notes, const QString& key, const
     return found;
 }
 
-NoteList TagIndex::ranked(const NoteList& notes, QList<SearchHit> hits)
+NoteList TagIndex::ranked(const NoteList& notes, const QList<SearchHit>& hits)
 {
-    std::stable_sort(hits.begin(), hits.end(), [&notes](const SearchHit& a, const SearchHit& b) {
+    // Each note's time is read once, not at every comparison.
+    struct Ranked {
+        int score;
+        qint64 modified;
+        qsizetype position;
+    };
+    std::vector<Ranked> order;
+    order.reserve(size_t(hits.size()));
+    for (const SearchHit& hit : hits)
+        order.push_back({hit.score, notes[hit.position]->modifiedAt.micros(), hit.position});
+    std::stable_sort(order.begin(), order.end(), [](const Ranked& a, const Ranked& b) {
         if (a.score != b.score)
             return a.score > b.score;
-        return notes[a.position]->modifiedAt > notes[b.position]->modifiedAt;
+        return a.modified > b.modified;
     });
     NoteList result;
     result.reserve(hits.size());
-    for (const SearchHit& hit : hits)
+    for (const Ranked& hit : order)
         result.append(notes[hit.position]);
     return result;
 }

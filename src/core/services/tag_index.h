@@ -35,7 +35,7 @@ public:
     // those that match, in the order of the list; ranked orders them as search does.
     static QString searchKey(const QString& query);
     static QList<SearchHit> hits(const NoteList& notes, const QString& key, const QList<qsizetype>* among = nullptr);
-    static NoteList ranked(const NoteList& notes, QList<SearchHit> hits);
+    static NoteList ranked(const NoteList& notes, const QList<SearchHit>& hits);
 
 private:
     struct Entry {

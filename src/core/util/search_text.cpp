@@ -11,7 +11,6 @@ bool fitsLatin1(QStringView s)
     return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 0x100; });
 }
 
-
 } // namespace
 
 SearchQuery::SearchQuery(QString lowered) : _text(std::move(lowered))
