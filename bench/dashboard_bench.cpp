@@ -1,5 +1,6 @@
-// Benchmarks of the dashboard's model over a generated 10,000-note data folder: the refresh of the
-// note list after one save (the goal is one frame, 16 ms), and a search keystroke.
+// Benchmarks of the dashboard's model over generated data folders: the refresh of the note list
+// after one save at 10,000 notes (the goal is one frame, 16 ms), and search keystrokes through
+// AppState::setQuery at 10,000 and 50,000 notes (goals 8 ms and 40 ms).
 #include "store_generator.h"
 
 #include "shell/app_state.h"
@@ -8,9 +9,15 @@
 #include "services/notes_repo.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -18,12 +25,13 @@ constexpr int noteCount = 10'000;
 
 struct Dashboard {
     QTemporaryDir dir;
+    int count;
     Services services;
     NotesRepo& repo;
     AppState& state;
 
-    Dashboard()
-        : services((generateStore(dir.path(), noteCount), startServices(dir.path()))), repo(*services.repo),
+    explicit Dashboard(int count)
+        : count(count), services((generateStore(dir.path(), count), startServices(dir.path()))), repo(*services.repo),
           state(*services.state)
     {
         services.notesLoading->waitAndHandOver();
@@ -31,11 +39,51 @@ struct Dashboard {
     }
 };
 
-Dashboard& dashboard()
+// One data folder at a time, kept while the benchmarks ask for the same size.
+Dashboard& dashboard(int count = noteCount)
 {
-    static Dashboard d;
-    return d;
+    static std::unique_ptr<Dashboard> d;
+    if (!d || d->count != count) {
+        d.reset();
+        d = std::make_unique<Dashboard>(count);
+    }
+    return *d;
 }
+
+using Clock = std::chrono::steady_clock;
+
+double millisSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// The yardstick of a keystroke: one pass of memmem for the query over every note file's bytes held
+// in memory, on one thread (an in-memory grep that neither parses, lower-cases, scores nor orders).
+struct FileBytes {
+    std::vector<QByteArray> files;
+
+    explicit FileBytes(const QString& notesDir)
+    {
+        QDirIterator it(notesDir, QDir::Files);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly))
+                files.push_back(file.readAll());
+        }
+    }
+
+    int countContaining(const QByteArray& needle) const
+    {
+        int found = 0;
+        for (const QByteArray& file : files)
+            found += memmem(file.constData(), size_t(file.size()), needle.constData(), size_t(needle.size())) != nullptr;
+        return found;
+    }
+};
 
 // The save itself (file write, move to the front), then the announcement: tag index rebuilt, the
 // filtered list taken again and the model brought up to date (one row moved, one row refreshed).
@@ -95,13 +143,49 @@ void BM_SearchKeystroke(benchmark::State& state)
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
+// The whole path of a keystroke through AppState::setQuery (filter, search, the model taking the
+// rows), for every keystroke of typing two words, deleting them, editing in the middle and
+// clearing the field. Reports the median keystroke and the slowest, against the in-memory grep of
+// one query over the same notes in the same run.
+void BM_TypingAgainstScan(benchmark::State& state)
+{
+    Dashboard& d = dashboard(int(state.range(0)));
+    const FileBytes bytes(d.repo.notesDir());
+    const QStringList typed{
+        QStringLiteral("p"),           QStringLiteral("pr"),          QStringLiteral("pro"),
+        QStringLiteral("proj"),        QStringLiteral("proje"),       QStringLiteral("projek"),
+        QStringLiteral("projekt"),     QStringLiteral("projekt "),    QStringLiteral("projekt p"),
+        QStringLiteral("projekt pl"),  QStringLiteral("projekt pla"), QStringLiteral("projekt plan"),
+        QStringLiteral("projekt pla"), QStringLiteral("projekt pl"),  QStringLiteral("projekt p"),
+        QStringLiteral("projekt"),     QStringLiteral("projek"),      QStringLiteral("m"),
+        QStringLiteral("mö"),          QStringLiteral("möt"),         QStringLiteral("möte"),
+        QStringLiteral("mte"),         QStringLiteral("mäte"),        QStringLiteral(""),
+    };
+    std::vector<double> keystrokes;
+    std::vector<double> scans;
+    for (auto _ : state) {
+        for (const QString& query : typed) {
+            const Clock::time_point start = Clock::now();
+            d.state.setQuery(query);
+            keystrokes.push_back(millisSince(start));
+        }
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(bytes.countContaining(QByteArrayLiteral("projekt")));
+        scans.push_back(millisSince(start));
+    }
+    state.counters["scan_ms"] = median(scans);
+    state.counters["keystroke_ms"] = median(keystrokes);
+    state.counters["slowest_ms"] = *std::max_element(keystrokes.cbegin(), keystrokes.cend());
+    state.counters["ratio"] = median(keystrokes) / median(scans);
+}
+BENCHMARK(BM_TypingAgainstScan)->Arg(10'000)->Arg(50'000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    dashboard();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,6 +1,7 @@
 #include "services/note_filter.h"
 #include "services/tag_index.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -22,6 +23,58 @@ QStringList titles(const NoteList& notes)
     for (const NotePtr& n : notes)
         result.append(n->title);
     return result;
+}
+
+// Notes whose titles, tags and bodies match the typed letters in every way the score tells apart,
+// several of them modified at the same time.
+NoteList typingPool()
+{
+    auto binned = note("kodbok", {"kod"}, "gammal kod", 3);
+    binned->trashed = true;
+    auto fav = note("Möte om kod", {"möte"}, "kodgranskning", 2);
+    fav->favorite = true;
+    return {
+        note("kod", {}, "", 1),
+        fav,
+        note("Koder", {"Kod"}, "", 2),
+        note("Plan", {"kodning"}, "ko", 2),
+        note("anteckning", {}, "kod och möte", 1),
+        note("Kö", {"kö"}, "köer", 4),
+        binned,
+        note("mötesplan", {"plan"}, "kod", 2),
+        note("Övrigt", {}, "inget här", 5),
+    };
+}
+
+// The repository's list after a save: the note edited in place and put first, in a new list.
+NoteList saved(const NoteList& all, qsizetype position, const QString& body)
+{
+    NoteList next = all;
+    const NotePtr edited = next.takeAt(position);
+    edited->body = body;
+    edited->modifiedAt = Timestamp::fromMicros(9);
+    next.prepend(edited);
+    return next;
+}
+
+// One step of a session at the dashboard: "q:TEXT" types a query, "save:N:BODY" saves the N-th note
+// of the list with a new body, "trash", "fav", "tag:TAG" and "all" change the view.
+void applyStep(const QString& step, NoteFilter& filter, NoteList& all)
+{
+    if (step.startsWith(u"q:")) {
+        filter.query = step.mid(2);
+    } else if (step.startsWith(u"save:")) {
+        const QStringList parts = step.split(u':');
+        all = saved(all, parts[1].toInt(), parts[2]);
+    } else if (step == u"trash") {
+        filter.showTrash = true;
+    } else if (step == u"fav") {
+        filter.favoritesOnly = true;
+    } else if (step.startsWith(u"tag:")) {
+        filter.activeTag = step.mid(4);
+    } else if (step == u"all") {
+        filter = NoteFilter{filter.query};
+    }
 }
 
 } // namespace
@@ -130,6 +183,59 @@ private slots:
             filter.activeTag = tag;
         filter.query = query;
         QCOMPARE(titles(filter.apply(all)), shown);
+    }
+
+    void rememberedSearchesEqualFreshOnes_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        const auto steps = [](const char* text) { return QString::fromUtf8(text).split(u' '); };
+        QTest::newRow("typing on") << steps("q:k q:ko q:kod q:kod_ q:kod_o");
+        QTest::newRow("deleting back") << steps("q:kod q:ko q:k q:");
+        QTest::newRow("typing, deleting and typing again") << steps("q:m q:mö q:möt q:mö q:m q:mö q:möte");
+        QTest::newRow("editing in the middle") << steps("q:kod q:kd q:kad q:kod");
+        QTest::newRow("spaces around and inside") << steps("q:_ q:_ko q:_ko_ q:ko_o");
+        QTest::newRow("letter case") << steps("q:K q:KO q:Kod q:kOD");
+        QTest::newRow("beyond Latin-1") << steps("q:ko q:koΣ q:ko");
+        QTest::newRow("a save makes a new match") << steps("q:ko q:kod save:8:en_kodsnutt q:kod q:kods");
+        QTest::newRow("a save ends a match") << steps("q:ko save:4:x q:kod");
+        QTest::newRow("a save between the same query") << steps("q:plan save:4:plan q:plan");
+        QTest::newRow("views change under the query") << steps("q:ko trash q:kod all fav q:k tag:kod q:ko all tag:plan q:kod");
+    }
+    void rememberedSearchesEqualFreshOnes()
+    {
+        QFETCH(QStringList, steps);
+        NoteList all = typingPool();
+        NoteFilter filter;
+        RememberingFilter remembering;
+        for (QString step : steps) {
+            step.replace(u'_', u' ');
+            applyStep(step, filter, all);
+            QCOMPARE(titles(remembering.apply(filter, all)), titles(filter.apply(all)));
+        }
+    }
+
+    // Seeded random typing and deleting over a few letters, with saves and view changes between.
+    void rememberedSearchesEqualFreshOnesForRandomSessions()
+    {
+        QRandomGenerator random(20261216);
+        const QString letters = QStringLiteral("kodömeplan ");
+        NoteList all = typingPool();
+        NoteFilter filter;
+        RememberingFilter remembering;
+        for (int i = 0; i < 2000; ++i) {
+            const int action = random.bounded(20);
+            if (action < 12)
+                filter.query.append(letters[random.bounded(letters.size())]);
+            else if (action < 17)
+                filter.query.chop(1);
+            else if (action == 17)
+                all = saved(all, random.bounded(all.size()), letters.mid(random.bounded(letters.size())));
+            else if (action == 18)
+                filter.showTrash = !filter.showTrash;
+            else
+                filter.favoritesOnly = !filter.favoritesOnly;
+            QCOMPARE(titles(remembering.apply(filter, all)), titles(filter.apply(all)));
+        }
     }
 };
 

@@ -4,9 +4,10 @@
 
 namespace {
 
+template<typename Key>
 class Planner {
 public:
-    Planner(const QStringList& from, const QStringList& to, int limit) : _work(from), _to(to), _limit(limit) {}
+    Planner(const QList<Key>& from, const QList<Key>& to, int limit) : _work(from), _to(to), _limit(limit) {}
 
     bool plan() { return _removeMissing() && _arrange(); }
 
@@ -21,7 +22,7 @@ private:
 
     bool _removeMissing()
     {
-        const QSet<QString> wanted(_to.cbegin(), _to.cend());
+        const QSet<Key> wanted(_to.cbegin(), _to.cend());
         for (int last = int(_work.size()) - 1; last >= 0; --last) {
             if (wanted.contains(_work[last]))
                 continue;
@@ -38,7 +39,7 @@ private:
 
     bool _arrange()
     {
-        const QSet<QString> present(_work.cbegin(), _work.cend());
+        const QSet<Key> present(_work.cbegin(), _work.cend());
         for (int row = 0; row < _to.size(); ++row) {
             if (row < _work.size() && _work[row] == _to[row])
                 continue;
@@ -61,14 +62,15 @@ private:
         return true;
     }
 
-    QStringList _work;
-    const QStringList& _to;
+    QList<Key> _work;
+    const QList<Key>& _to;
     int _limit;
 };
 
 // The usual change after a save: one key moved up, everything else in place. Found by comparing
 // keys in order, without hashing the lists.
-std::optional<ListEdit> singleMoveUp(const QStringList& from, const QStringList& to)
+template<typename Key>
+std::optional<ListEdit> singleMoveUp(const QList<Key>& from, const QList<Key>& to)
 {
     if (from.size() != to.size())
         return std::nullopt;
@@ -87,16 +89,27 @@ std::optional<ListEdit> singleMoveUp(const QStringList& from, const QStringList&
     return ListEdit{ListEdit::Move, int(first), int(first), int(last)};
 }
 
-} // namespace
-
-std::optional<QList<ListEdit>> planListEdits(const QStringList& from, const QStringList& to, int limit)
+template<typename Key>
+std::optional<QList<ListEdit>> plan(const QList<Key>& from, const QList<Key>& to, int limit)
 {
     if (from == to)
         return QList<ListEdit>();
     if (const std::optional<ListEdit> move = singleMoveUp(from, to); move && limit >= 1)
         return QList<ListEdit>{*move};
-    Planner planner(from, to, limit);
+    Planner<Key> planner(from, to, limit);
     if (!planner.plan())
         return std::nullopt;
     return planner.edits;
+}
+
+} // namespace
+
+std::optional<QList<ListEdit>> planListEdits(const QStringList& from, const QStringList& to, int limit)
+{
+    return plan(from, to, limit);
+}
+
+std::optional<QList<ListEdit>> planListEdits(const QList<quintptr>& from, const QList<quintptr>& to, int limit)
+{
+    return plan(from, to, limit);
 }

@@ -37,6 +37,8 @@ NoteList firstOfEachId(const NoteList& notes)
     return unique;
 }
 
+quintptr keyOf(const NotePtr& note) { return quintptr(note.get()); }
+
 QUrl imageUrl(const Note& note, const QString& notesDir)
 {
     const QString path = note_card::firstImagePath(note, notesDir);
@@ -85,16 +87,57 @@ QVariant NoteListModel::data(const QModelIndex& index, int role) const
 
 void NoteListModel::setNotes(const NoteList& given)
 {
-    const NoteList notes = firstOfEachId(given);
     const int before = count();
-    if (const std::optional<QList<ListEdit>> edits = planListEdits(_ids(), idsOf(notes), editLimit)) {
+    if (const std::optional<QList<quintptr>> keys = _rowKeysOf(given)) {
+        _follow(given, planListEdits(_rowKeys(), *keys, editLimit));
+    } else {
+        const NoteList notes = firstOfEachId(given);
+        _follow(notes, planListEdits(_ids(), idsOf(notes), editLimit));
+    }
+    if (count() != before)
+        emit countChanged();
+}
+
+void NoteListModel::_follow(const NoteList& notes, const std::optional<QList<ListEdit>>& edits)
+{
+    if (edits) {
         applyEdits(*edits, _rows, notes, [](const NotePtr& note) { return Row{note, Stamp::of(note)}; });
         _refreshChangedRows(notes);
     } else {
         _replaceAll(notes);
     }
-    if (count() != before)
-        emit countChanged();
+}
+
+// Rows hold notes of distinct ids, so when every note of a list already has a row and none comes
+// twice, the notes' addresses stand for their ids one to one, and the rows follow the list without
+// reading an id (the usual case while a search is typed on).
+std::optional<QList<quintptr>> NoteListModel::_rowKeysOf(const NoteList& notes) const
+{
+    if (notes.size() > _rows.size())
+        return std::nullopt;
+    const QList<quintptr> rowKeys = _rowKeys();
+    const QSet<quintptr> shown(rowKeys.cbegin(), rowKeys.cend());
+    QSet<quintptr> seen;
+    seen.reserve(notes.size());
+    QList<quintptr> keys;
+    keys.reserve(notes.size());
+    for (const NotePtr& note : notes) {
+        const quintptr key = keyOf(note);
+        if (!shown.contains(key) || seen.contains(key))
+            return std::nullopt;
+        seen.insert(key);
+        keys.append(key);
+    }
+    return keys;
+}
+
+QList<quintptr> NoteListModel::_rowKeys() const
+{
+    QList<quintptr> keys;
+    keys.reserve(_rows.size());
+    for (const Row& row : _rows)
+        keys.append(keyOf(row.note));
+    return keys;
 }
 
 void NoteListModel::_replaceAll(const NoteList& notes)

@@ -68,6 +68,9 @@ private:
         Stamp stamp;
     };
 
+    void _follow(const NoteList& notes, const std::optional<QList<ListEdit>>& edits);
+    std::optional<QList<quintptr>> _rowKeysOf(const NoteList& notes) const;
+    QList<quintptr> _rowKeys() const;
     void _replaceAll(const NoteList& notes);
     void _refreshChangedRows(const NoteList& notes);
     QStringList _ids() const;

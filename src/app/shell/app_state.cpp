@@ -39,7 +39,7 @@ AppState::AppState(AuthService& auth, NotesRepo& repo, ProfileStore& profileStor
 
 const Profile& AppState::profile() const { return _profileStore.profile(); }
 
-NoteList AppState::filteredNotes() const { return _filter.apply(_repo.all()); }
+NoteList AppState::filteredNotes() const { return _remembered.apply(_filter, _repo.all()); }
 
 int AppState::trashCount() const
 {

@@ -132,6 +132,7 @@ private:
     SyncService& _sync;
     TagIndex& _tagIndex;
     NoteFilter _filter;
+    mutable RememberingFilter _remembered;
     NoteListModel* _notes;
     TagSummaryModel* _tags;
     NoteActions* _noteActions;

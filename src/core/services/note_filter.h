@@ -2,6 +2,7 @@
 
 #include "models/note.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -15,4 +16,36 @@ struct NoteFilter {
     bool showTrash = false;
 
     NoteList apply(const NoteList& all) const;
+
+    // The notes of the view (trash, favourites, tag) before the search, in the order of `all`.
+    NoteList viewOf(const NoteList& all) const;
+    // Whether the two show the same view; the query is left out.
+    bool sameView(const NoteFilter& other) const;
+};
+
+// NoteFilter::apply for a caller that asks again and again as the query is typed: it keeps the
+// view's notes while the list and the view stay, and the matches of its last queries, so that a
+// query containing an earlier one (typing on) scores only that query's matches and a query asked
+// before (deleting back) is answered at once. Every note that matches a query matches each part of
+// it, so the results are those of NoteFilter::apply. A list from the repository is a new list
+// whenever a note is added, saved or removed; notes change only through those operations.
+class RememberingFilter {
+public:
+    NoteList apply(const NoteFilter& filter, const NoteList& all);
+
+private:
+    struct Found {
+        QString key;
+        QList<qsizetype> matches; // positions in _kept
+        NoteList ranked;
+    };
+    static constexpr qsizetype remembered = 8;
+
+    void _startOver(const NoteFilter& filter, const NoteList& all);
+    const Found* _narrowest(const QString& key) const;
+
+    NoteList _all; // held, so that a changed list never shares its data with the one remembered
+    NoteFilter _view;
+    NoteList _kept;
+    QList<Found> _found; // the oldest first
 };

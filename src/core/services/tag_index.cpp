@@ -6,13 +6,10 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace {
-
-struct Hit {
-    NotePtr note;
-    int score;
-};
 
 int titleScore(const QString& lowerTitle, const QString& q)
 {
@@ -49,24 +46,32 @@ int scoreOf(const Note& note, const SearchQuery& q)
     return withBody(withTags(titleScore(note.lowerTitle(), q.text()), note.lowerTags(), q.text()), note.lowerBody(), q);
 }
 
-// Every note's score; a large list is scored on all cores, each note by one thread.
-QList<int> scoresOf(const NoteList& notes, const SearchQuery& q)
+// The score of every note at the given positions; a long list is scored on all cores, each note by
+// one thread.
+QList<int> scoresOf(const NoteList& notes, const QList<qsizetype>& positions, const SearchQuery& q)
 {
     constexpr qsizetype chunkSize = 512;
-    QList<int> scores(notes.size());
+    QList<int> scores(positions.size());
     QList<qsizetype> chunkStarts;
-    for (qsizetype start = 0; start < notes.size(); start += chunkSize)
+    for (qsizetype start = 0; start < positions.size(); start += chunkSize)
         chunkStarts.append(start);
     const auto scoreChunk = [&](qsizetype start) {
-        const qsizetype end = std::min(start + chunkSize, notes.size());
+        const qsizetype end = std::min(start + chunkSize, positions.size());
         for (qsizetype i = start; i < end; ++i)
-            scores[i] = scoreOf(*notes[i], q);
+            scores[i] = scoreOf(*notes[positions[i]], q);
     };
     if (chunkStarts.size() > 1)
         QtConcurrent::blockingMap(chunkStarts, scoreChunk);
     else
         std::for_each(chunkStarts.cbegin(), chunkStarts.cend(), scoreChunk);
     return scores;
+}
+
+QList<qsizetype> everyPosition(qsizetype count)
+{
+    QList<qsizetype> positions(count);
+    std::iota(positions.begin(), positions.end(), qsizetype(0));
+    return positions;
 }
 
 } // namespace
@@ -111,23 +116,47 @@ QList<TagSummary> TagIndex::summaries() const
 
 NoteList TagIndex::search(const NoteList& notes, const QString& query)
 {
-    const SearchQuery q(text::toLower(text::trimmed(query)));
-    if (q.isEmpty())
+    const QString key = searchKey(query);
+    if (key.isEmpty())
         return notes;
-    const QList<int> scores = scoresOf(notes, q);
-    QList<Hit> hits;
-    for (qsizetype i = 0; i < notes.size(); ++i) {
+    return ranked(notes, hits(notes, key));
+}
+
+QString TagIndex::searchKey(const QString& query) { return text::toLower(text::trimmed(query)); }
+
+QList<SearchHit> TagIndex::hits(const NoteList& notes, const QString& key, const QList<qsizetype>* among)
+{
+    const SearchQuery q(key);
+    const QList<qsizetype> positions = among ? *among : everyPosition(notes.size());
+    const QList<int> scores = scoresOf(notes, positions, q);
+    QList<SearchHit> found;
+    for (qsizetype i = 0; i < positions.size(); ++i) {
         if (scores[i] > 0)
-            hits.append({notes[i], scores[i]});
+            found.append({positions[i], scores[i]});
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    return found;
+}
+
+NoteList TagIndex::ranked(const NoteList& notes, const QList<SearchHit>& hits)
+{
+    // Each note's time is read once, not at every comparison.
+    struct Ranked {
+        int score;
+        qint64 modified;
+        qsizetype position;
+    };
+    std::vector<Ranked> order;
+    order.reserve(size_t(hits.size()));
+    for (const SearchHit& hit : hits)
+        order.push_back({hit.score, notes[hit.position]->modifiedAt.micros(), hit.position});
+    std::stable_sort(order.begin(), order.end(), [](const Ranked& a, const Ranked& b) {
         if (a.score != b.score)
             return a.score > b.score;
-        return a.note->modifiedAt > b.note->modifiedAt;
+        return a.modified > b.modified;
     });
     NoteList result;
     result.reserve(hits.size());
-    for (const Hit& hit : hits)
-        result.append(hit.note);
+    for (const Ranked& hit : order)
+        result.append(notes[hit.position]);
     return result;
 }

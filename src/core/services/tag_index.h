@@ -5,6 +5,12 @@
 #include <QList>
 #include <QString>
 
+// A note that matched a search: its position in the list searched and its score.
+struct SearchHit {
+    qsizetype position;
+    int score;
+};
+
 struct TagSummary {
     QString tag;
     int count = 0;
@@ -22,6 +28,14 @@ public:
     // The notes that match the query as one substring, best score first, newest first among
     // equals; a blank query returns the notes unchanged.
     static NoteList search(const NoteList& notes, const QString& query);
+
+    // The two halves of search, for callers that narrow one search down to the next. searchKey is
+    // the query as search compares it (trimmed, lower-cased); hits scores the notes at `among`
+    // (ascending positions, or every note when null) against a key that is not empty, and keeps
+    // those that match, in the order of the list; ranked orders them as search does.
+    static QString searchKey(const QString& query);
+    static QList<SearchHit> hits(const NoteList& notes, const QString& key, const QList<qsizetype>* among = nullptr);
+    static NoteList ranked(const NoteList& notes, const QList<SearchHit>& hits);
 
 private:
     struct Entry {

@@ -2,7 +2,7 @@
 
 #include "util/text.h"
 
-#include <string_view>
+#include <cstring>
 
 namespace {
 
@@ -10,8 +10,6 @@ bool fitsLatin1(QStringView s)
 {
     return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 0x100; });
 }
-
-std::string_view bytesOf(const QByteArray& bytes) { return {bytes.constData(), size_t(bytes.size())}; }
 
 } // namespace
 
@@ -39,5 +37,6 @@ bool SearchText::contains(const SearchQuery& query) const
         return text::has(_wide, query.text());
     if (query.latin1().isNull())
         return query.isEmpty();
-    return bytesOf(_latin1).find(bytesOf(query.latin1())) != std::string_view::npos;
+    const QByteArray& needle = query.latin1();
+    return memmem(_latin1.constData(), size_t(_latin1.size()), needle.constData(), size_t(needle.size())) != nullptr;
 }
