@@ -326,6 +326,8 @@ FocusScope {
 
         objectName: "imagePicker"
         title: "Bifoga bild"
+        acceptLabel: "Bifoga"
+        rejectLabel: "Avbryt"
         fileMode: FileDialog.OpenFiles
         nameFilters: ["Bilder (*.png *.jpg *.jpeg *.gif *.webp *.bmp)"]
         parentWindow: screen.Window.window
