@@ -3,6 +3,7 @@
 // its iterations: the load against a raw read of the same files, the lower-casing against Qt's,
 // the scanners on a hostile note against a plain note of the same size.
 #include "store_generator.h"
+#include "timing.h"
 
 #include "models/note.h"
 #include "services/note_filter.h"
@@ -42,16 +43,9 @@ Store& store(int count)
     return *s;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double millisSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
+using Clock = bench::SteadyClock;
+using bench::median;
+using bench::millisSince;
 
 qint64 residentBytes()
 {

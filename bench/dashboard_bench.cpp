@@ -2,6 +2,7 @@
 // after one save at 10,000 notes (the goal is one frame, 16 ms), and search keystrokes through
 // AppState::setQuery at 10,000 and 50,000 notes (goals 8 ms and 40 ms).
 #include "store_generator.h"
+#include "timing.h"
 
 #include "shell/app_state.h"
 #include "shell/startup.h"
@@ -50,16 +51,9 @@ Dashboard& dashboard(int count = noteCount)
     return *d;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double millisSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
+using Clock = bench::SteadyClock;
+using bench::median;
+using bench::millisSince;
 
 // The yardstick of a keystroke: one pass of memmem for the query over every note file's bytes held
 // in memory, on one thread (an in-memory grep that neither parses, lower-cases, scores nor orders).
