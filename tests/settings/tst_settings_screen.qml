@@ -37,10 +37,6 @@ Item {
         SettingsScreen {}
     }
 
-    Clipboard {
-        id: clipboard
-    }
-
     TestCase {
         id: test
 
@@ -135,11 +131,11 @@ Item {
 
         function test_copyPutsTheExactFolderOnTheClipboard() {
             const screen = openScreen()
-            clipboard.setText("")
+            Clipboard.setText("")
 
             mouseClick(findChild(findChild(screen, "rootDirRow"), "copyButton"))
 
-            compare(clipboard.text(), fixture.rootDir)
+            compare(Clipboard.text(), fixture.rootDir)
             compare(snackText(), "Kopierat")
         }
 

@@ -35,7 +35,7 @@ Item {
     }
 
     function _copy(text: string) {
-        clipboard.setText(text)
+        Clipboard.setText(text)
         Messages.show("Kopierat", "", null)
     }
 
@@ -57,10 +57,6 @@ Item {
 
         state: AppState
         onGitFinished: message => screen._gitOutput = message
-    }
-
-    Clipboard {
-        id: clipboard
     }
 
     Rectangle {

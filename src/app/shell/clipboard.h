@@ -4,10 +4,12 @@
 #include <QObject>
 #include <QString>
 
-// The system clipboard's plain text, for QML.
+// The system clipboard's plain text, for QML: one singleton every screen shares.
+//   Clipboard.setText(path)
 class Clipboard : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    QML_SINGLETON
 public:
     using QObject::QObject;
 

@@ -18,10 +18,6 @@ Item {
         initialItem: Item { objectName: "below" }
     }
 
-    Clipboard {
-        id: clipboard
-    }
-
     Component {
         id: loginComponent
 
@@ -110,7 +106,7 @@ Item {
             typeInto("codeField", "45678901")
             compare(field.text, "1234567890")
             field.selectAll()
-            clipboard.setText("98 76-54")
+            Clipboard.setText("98 76-54")
             field.paste()
             compare(field.text, "987654")
         }

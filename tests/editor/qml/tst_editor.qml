@@ -30,10 +30,6 @@ Item {
         EditorScreen {}
     }
 
-    Clipboard {
-        id: clipboard
-    }
-
     TestCase {
         name: "EditorScreen"
         when: windowShown
@@ -234,7 +230,7 @@ Item {
             const copy = findChild(screen, "copyItem")
             tryVerify(() => copy.visible)
             mouseClick(copy)
-            compare(clipboard.text(), "sparad")
+            compare(Clipboard.text(), "sparad")
             compare(messages.signalArguments[messages.count - 1][0], "Text kopierad")
         }
 
