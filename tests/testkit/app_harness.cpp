@@ -16,9 +16,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-AppHarness::AppHarness()
-    : _services(std::make_unique<Services>(startServices(dataDir()))), _appearance(std::make_unique<SystemAppearance>()),
-      _theme(std::make_unique<AppTheme>(*_appearance, ThemeChoice::light))
+AppHarness::AppHarness(BackendSetup backend)
+    : _services(std::make_unique<Services>(startServices(dataDir(), std::move(backend)))),
+      _appearance(std::make_unique<SystemAppearance>()), _theme(std::make_unique<AppTheme>(*_appearance, ThemeChoice::light))
 {
     _services->notesLoading->waitAndHandOver();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "git_isolation.h"
+#include "shell/startup.h"
 
 #include <QObject>
 #include <QString>
@@ -12,16 +13,16 @@
 class AppTheme;
 class QQmlEngine;
 class SystemAppearance;
-struct Services;
 
 // The application as a screen test needs it: git isolated, the real services started over a data
-// folder in a temporary folder with the notes already read, and the light theme. installInto hands
+// folder in a temporary folder with the notes already read, and the light theme. The backend is the
+// build's with the session kept for the run only, unless a test gives its own. installInto hands
 // the state and theme to an engine and the harness itself as `fixture`; area fixtures derive from
 // it and add only their own helpers.
 class AppHarness : public QObject {
     Q_OBJECT
 public:
-    AppHarness();
+    explicit AppHarness(BackendSetup backend = BackendSetup::runOnly());
     ~AppHarness() override;
 
     Services& services() const { return *_services; }
