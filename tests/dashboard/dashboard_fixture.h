@@ -6,7 +6,7 @@
 #include <QUrl>
 
 // The application harness with the note checks the dashboard tests need. QML reaches it as
-// `fixture`.
+// `Fixture` (import Ombrel.Testing).
 class DashboardFixture : public AppHarness {
     Q_OBJECT
 public:

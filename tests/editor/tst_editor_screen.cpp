@@ -8,7 +8,7 @@
 #include <memory>
 
 // Gives every QML test file the application state and theme over the fixture's data folder, and
-// the fixture itself as `fixture`.
+// the fixture itself as `Fixture` (import Ombrel.Testing).
 class Setup : public QObject {
     Q_OBJECT
 public slots:

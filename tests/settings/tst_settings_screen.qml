@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Ombrel
+import Ombrel.Testing
 
 Item {
     id: root
@@ -74,7 +75,7 @@ Item {
         }
 
         function init() {
-            fixture.resetProfile()
+            Fixture.resetProfile()
         }
 
         function cleanup() {
@@ -98,7 +99,7 @@ Item {
 
             mouseClick(findChild(screen, "saveButton"))
 
-            const stored = fixture.storedProfile()
+            const stored = Fixture.storedProfile()
             compare(stored.displayName, "Ada Lovelace")
             compare(stored.gitRemoteUrl, "git@example.org:ada/anteckningar.git")
             compare(stored.gitBranch, "main")
@@ -119,8 +120,8 @@ Item {
             verify(findChild(screen, "themeDark").checked)
             verify(!findChild(screen, "themeSystem").checked)
             stack.pop(null, StackView.Immediate)
-            compare(fixture.storedProfile().themeChoice, "dark")
-            compare(fixture.storedProfile().displayName, "")
+            compare(Fixture.storedProfile().themeChoice, "dark")
+            compare(Fixture.storedProfile().displayName, "")
         }
 
         function test_noteCountIncludesTheTrash() {
@@ -135,7 +136,7 @@ Item {
 
             mouseClick(findChild(findChild(screen, "rootDirRow"), "copyButton"))
 
-            compare(Clipboard.text(), fixture.rootDir)
+            compare(Clipboard.text(), Fixture.rootDir)
             compare(snackText(), "Kopierat")
         }
 
@@ -173,7 +174,7 @@ Item {
             const screen = openScreen()
             const output = findChild(screen, "gitOutputText")
             const before = AppState.noteCount
-            input(screen, "remoteField").text = fixture.makeRemoteWithNote("Från en annan enhet")
+            input(screen, "remoteField").text = Fixture.makeRemoteWithNote("Från en annan enhet")
             input(screen, "authorField").text = "Ada"
             input(screen, "emailField").text = "ada@example.org"
             mouseClick(findChild(screen, "gitInitButton"))
@@ -188,10 +189,10 @@ Item {
         // A first init over a remote takes in the remote's notes; the dashboard shows them without
         // a pull. Sorted after test_pull…, which counts on the repository the earlier tests made.
         function test_remoteNotesShowRightAfterAFirstInit() {
-            fixture.forgetRepository()
+            Fixture.forgetRepository()
             const screen = openScreen()
             const before = AppState.noteCount
-            input(screen, "remoteField").text = fixture.makeRemoteWithNote("Med från början")
+            input(screen, "remoteField").text = Fixture.makeRemoteWithNote("Med från början")
             input(screen, "authorField").text = "Ada"
             input(screen, "emailField").text = "ada@example.org"
             mouseClick(findChild(screen, "gitInitButton"))

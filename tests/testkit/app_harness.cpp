@@ -11,10 +11,15 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
-#include <QQmlContext>
 #include <QQmlEngine>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr char harnessKey[] = "ombrel.testing.harness";
+
+} // namespace
 
 AppHarness::AppHarness(BackendSetup backend)
     : _services(std::make_unique<Services>(startServices(dataDir(), std::move(backend)))),
@@ -30,7 +35,16 @@ QString AppHarness::dataDir() const { return QDir(_temp.path()).filePath(u"Ombre
 void AppHarness::installInto(QQmlEngine& engine)
 {
     provideToQml(engine, *_services->state, *_theme);
-    engine.rootContext()->setContextProperty(u"fixture"_s, this);
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    engine.setProperty(harnessKey, QVariant::fromValue<QObject*>(this));
+}
+
+AppHarness* AppHarnessSingleton::create(QQmlEngine* engine, QJSEngine*)
+{
+    auto* harness = qobject_cast<AppHarness*>(engine->property(harnessKey).value<QObject*>());
+    if (!harness)
+        qFatal("No test harness was installed into this QML engine");
+    return harness;
 }
 
 QString AppHarness::addNote(const QVariantMap& fields)

@@ -4,6 +4,7 @@
 #include "shell/startup.h"
 
 #include <QObject>
+#include <QQmlEngine>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantMap>
@@ -11,14 +12,13 @@
 #include <memory>
 
 class AppTheme;
-class QQmlEngine;
 class SystemAppearance;
 
 // The application as a screen test needs it: git isolated, the real services started over a data
 // folder in a temporary folder with the notes already read, and the light theme. The backend is the
 // build's with the session kept for the run only, unless a test gives its own. installInto hands
-// the state and theme to an engine and the harness itself as `fixture`; area fixtures derive from
-// it and add only their own helpers.
+// the state and theme to an engine and the harness itself as the singleton `Fixture` of the module
+// Ombrel.Testing; area fixtures derive from it and add only their own helpers.
 class AppHarness : public QObject {
     Q_OBJECT
 public:
@@ -48,4 +48,16 @@ private:
     std::unique_ptr<Services> _services;
     std::unique_ptr<SystemAppearance> _appearance;
     std::unique_ptr<AppTheme> _theme;
+};
+
+// QML's `Fixture` (import Ombrel.Testing): the harness, or the area fixture, installed into that
+// engine. QML reaches an area fixture's own helpers through the same name.
+struct AppHarnessSingleton {
+    Q_GADGET
+    QML_FOREIGN(AppHarness)
+    QML_NAMED_ELEMENT(Fixture)
+    QML_SINGLETON
+public:
+    // Stops the program when no harness was installed into the engine.
+    static AppHarness* create(QQmlEngine* engine, QJSEngine*);
 };

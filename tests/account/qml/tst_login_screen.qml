@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Ombrel
+import Ombrel.Testing
 
 // The login screen's two stages against the real devserver: codes come from its mailbox, failures
 // and slow answers from its switches.
@@ -39,7 +40,7 @@ Item {
             // A screen that closed itself may still be sliding away.
             tryCompare(stack, "busy", false)
             if (AppState.auth.isLoggedIn)
-                fixture.signOut()
+                Fixture.signOut()
             stack.pop(null, StackView.Immediate)
         }
 
@@ -78,7 +79,7 @@ Item {
         }
 
         function test_sendingShowsBusyThenTheCodeStage() {
-            fixture.delay("/auth/v1/otp", 600)
+            Fixture.delay("/auth/v1/otp", 600)
             typeInto("emailField", "  Busy@Example.se ")
             keyClick(Qt.Key_Return)
             tryVerify(() => child("busyRing").visible)
@@ -90,7 +91,7 @@ Item {
         }
 
         function test_failedRequestShowsTheBackendsMessage() {
-            fixture.failNext("/auth/v1/otp", 500)
+            Fixture.failNext("/auth/v1/otp", 500)
             typeInto("emailField", "fel@example.se")
             mouseClick(child("sendCodeButton"))
             tryVerify(() => error().startsWith("Kunde inte skicka kod: ") && error().length > 23, 10000)
@@ -142,7 +143,7 @@ Item {
 
         function test_theMailedCodeSignsInAndCloses() {
             sendCodeTo("Ratt@Example.se")
-            typeInto("codeField", fixture.latestCode("ratt@example.se"))
+            typeInto("codeField", Fixture.latestCode("ratt@example.se"))
             mouseClick(child("verifyButton"))
             tryCompare(stack, "depth", 1, 10000)
             verify(AppState.auth.isLoggedIn)

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Ombrel
+import Ombrel.Testing
 
 // The sync indicator in every state, the account sheet's lines, and where a tap leads.
 Item {
@@ -42,7 +43,7 @@ Item {
 
         function cleanup() {
             if (AppState.auth.isLoggedIn)
-                fixture.signOut()
+                Fixture.signOut()
             sheet.close()
             tryCompare(sheet, "visible", false)
             stack.pop(null, StackView.Immediate)
@@ -143,7 +144,7 @@ Item {
         }
 
         function test_signOutClosesTheSheetAndGoesOffline() {
-            fixture.signIn("konto@example.se")
+            Fixture.signIn("konto@example.se")
             tryCompare(AppState.sync, "status", SyncState.Idle, 10000)
             mouseClick(indicator)
             tryCompare(sheet, "opened", true)

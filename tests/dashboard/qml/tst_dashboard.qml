@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Ombrel
+import Ombrel.Testing
 
 Item {
     id: root
@@ -49,7 +50,7 @@ Item {
 
         function init() {
             root.width = 1280
-            fixture.clear()
+            Fixture.clear()
             AppState.chooseTheme("light")
             dashboard = stack.push(dashboardComponent, {}, StackView.Immediate)
         }
@@ -61,9 +62,9 @@ Item {
 
         function seed() {
             const ids = {
-                recipe: fixture.addNote({ title: "Recept", body: "Kanelbullar med kardemumma", tags: ["mat"] }),
-                plan: fixture.addNote({ title: "Veckoplan", body: "Möten och kod", tags: ["arbete"], favorite: true }),
-                old: fixture.addNote({ title: "Gammal", body: "Utkast om kod", tags: ["arbete"], trashed: true }),
+                recipe: Fixture.addNote({ title: "Recept", body: "Kanelbullar med kardemumma", tags: ["mat"] }),
+                plan: Fixture.addNote({ title: "Veckoplan", body: "Möten och kod", tags: ["arbete"], favorite: true }),
+                old: Fixture.addNote({ title: "Gammal", body: "Utkast om kod", tags: ["arbete"], trashed: true }),
             }
             // The repository announces its changes after the operations; the screen follows then.
             tryCompare(findChild(dashboard, "dashboardSubtitle"), "text", "3 anteckningar lagrade lokalt")
@@ -244,7 +245,7 @@ Item {
             tryCompare(sheet, "opened", true)
             compare(stack.depth, 1)
             mouseClick(findChild(sheet.contentItem, "sheetForever"))
-            tryVerify(() => !fixture.exists(ids.old))
+            tryVerify(() => !Fixture.exists(ids.old))
             compare(stack.depth, 1)
         }
 
@@ -275,7 +276,7 @@ Item {
             data.dismiss()
             tryCompare(popup, "visible", false)
             wait(50)
-            verify(fixture.isTrashed(ids.old))
+            verify(Fixture.isTrashed(ids.old))
             compare(AppState.trashCount, 1)
             compare(stack.depth, 1)
         }
@@ -345,7 +346,7 @@ Item {
         // A user's way through the screen: search, a tag, the trash, a restore, emptying the trash.
         function test_searchTagTrashRestoreEmpty() {
             const ids = seed()
-            fixture.addNote({ title: "Skräp", body: "Ska bort", trashed: true })
+            Fixture.addNote({ title: "Skräp", body: "Ska bort", trashed: true })
             tryCompare(AppState, "trashCount", 2)
             compare(gridTitles(), ["Veckoplan", "Recept"])
 
@@ -401,7 +402,7 @@ Item {
 
             mouseClick(findChild(sidebar, "navAll"))
             compare(gridTitles(), ["Gammal", "Veckoplan", "Recept"])
-            verify(fixture.exists(ids.old))
+            verify(Fixture.exists(ids.old))
         }
 
         function test_settingsEntryOpensTheSettings() {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Ombrel
+import Ombrel.Testing
 
 // The keyboard on the real dashboard, editor and settings screens, in a stack and with a message
 // bar as the main window has them.
@@ -43,7 +44,7 @@ Item {
         property var dashboard
 
         function init() {
-            fixture.clear()
+            Fixture.clear()
             AppState.chooseTheme("light")
             messageBar.hide()
             dashboard = stack.push(dashboardComponent, {}, StackView.Immediate)
@@ -55,7 +56,7 @@ Item {
         }
 
         function seed(titles) {
-            const ids = titles.map(title => fixture.addNote({ title: title, body: "Text om " + title }))
+            const ids = titles.map(title => Fixture.addNote({ title: title, body: "Text om " + title }))
             tryCompare(AppState.notes, "count", titles.length)
             return ids.reverse()
         }
@@ -99,8 +100,8 @@ Item {
             keySequence(StandardKey.Save)
             // Written at once, not after the autosave's pause.
             const id = stack.currentItem.editor.editedId
-            compare(fixture.stored(id).title, "Inkop")
-            compare(fixture.stored(id).body, "mjolk")
+            compare(Fixture.stored(id).title, "Inkop")
+            compare(Fixture.stored(id).body, "mjolk")
         }
 
         function test_escapeLeavesTheEditorWithTheEditWritten() {
@@ -112,7 +113,7 @@ Item {
             keyClick(Qt.Key_Escape)
             settle()
             compare(topScreen(), "dashboardScreen")
-            compare(fixture.stored(id).body, "HejText om Brev")
+            compare(Fixture.stored(id).body, "HejText om Brev")
         }
 
         function test_escapeInTheTagFieldKeepsTheEditor() {
@@ -126,7 +127,7 @@ Item {
             keyClick(Qt.Key_Escape)
             compare(topScreen(), "editorScreen")
             verify(!tagField.visible)
-            compare(fixture.stored(id).tags, [])
+            compare(Fixture.stored(id).tags, [])
         }
 
         function test_findAndEscapeInTheSearch() {
@@ -173,7 +174,7 @@ Item {
             keyClick(Qt.Key_Left)
             keyClick(Qt.Key_Delete)
             compare(findChild(dashboard, "searchField").text, "k")
-            verify(!fixture.isTrashed(id))
+            verify(!Fixture.isTrashed(id))
         }
 
         function test_arrowsWalkTheGridAndEnterOpens() {
@@ -211,15 +212,15 @@ Item {
         function test_trashingOffersTheSameUndo(data) {
             const [id] = seed(["Slängd"])
             data.trash(id)
-            tryVerify(() => fixture.isTrashed(id))
+            tryVerify(() => Fixture.isTrashed(id))
             compare(topScreen(), "dashboardScreen")
             compare(findChild(messageBar, "messageText").text, "Anteckning flyttad till papperskorg")
             compare(findChild(messageBar, "messageAction").text, "ÅNGRA")
             tryVerify(() => findChild(messageBar, "messageAction").visible)
             keySequence(StandardKey.Undo)
-            verify(!fixture.isTrashed(id))
+            verify(!Fixture.isTrashed(id))
             // The undo is taken once.
-            fixture.clear()
+            Fixture.clear()
             keySequence(StandardKey.Undo)
             compare(AppState.noteCount, 0)
         }
@@ -235,18 +236,18 @@ Item {
             settle()
             compare(topScreen(), "dashboardScreen")
             const id = grid().itemAtIndex(0).noteId
-            compare(fixture.stored(id).title, "Handla")
-            compare(fixture.stored(id).body, "ost")
+            compare(Fixture.stored(id).title, "Handla")
+            compare(Fixture.stored(id).body, "ost")
 
             keyClick(Qt.Key_Down)
             keyClick(Qt.Key_Delete)
-            verify(fixture.isTrashed(id))
+            verify(Fixture.isTrashed(id))
             keySequence(StandardKey.Undo)
-            verify(!fixture.isTrashed(id))
+            verify(!Fixture.isTrashed(id))
             // The card comes back with the keyboard on it.
             tryVerify(() => grid().activeFocus)
             keyClick(Qt.Key_Delete)
-            verify(fixture.isTrashed(id))
+            verify(Fixture.isTrashed(id))
 
             tabTo("navTrash")
             keyClick(Qt.Key_Space)
@@ -257,7 +258,7 @@ Item {
             tryCompare(sheet, "opened", true)
             tabTo("sheetForever")
             keyClick(Qt.Key_Space)
-            tryVerify(() => !fixture.exists(id))
+            tryVerify(() => !Fixture.exists(id))
         }
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Ombrel
+import Ombrel.Testing
 
 Item {
     id: root
@@ -35,7 +36,7 @@ Item {
         when: windowShown
 
         function init() {
-            fixture.clear()
+            Fixture.clear()
         }
 
         function makeCard(properties) {
@@ -76,8 +77,8 @@ Item {
         }
 
         function test_imageShortensThePreview(data) {
-            fixture.writeImage("card.png")
-            const card = makeCard({ imageUrl: data.withImage ? fixture.attachmentUrl("card.png") : "" })
+            Fixture.writeImage("card.png")
+            const card = makeCard({ imageUrl: data.withImage ? Fixture.attachmentUrl("card.png") : "" })
             compare(findChild(card, "cardImage").visible, data.withImage)
             compare(findChild(card, "cardPreview").maximumLineCount, data.lines)
         }
@@ -125,7 +126,7 @@ Item {
         }
 
         function test_menuChoicesReachTheRepository() {
-            const id = fixture.addNote({ title: "Menyval" })
+            const id = Fixture.addNote({ title: "Menyval" })
             const tapped = createTemporaryObject(spyComponent, root, { signalName: "tapped" })
             const card = makeCard({ noteId: id })
             tapped.target = card
@@ -133,22 +134,22 @@ Item {
             card._onMenuChoice("open")
             compare(tapped.count, 1)
             card._onMenuChoice("favorite")
-            verify(fixture.isFavorite(id))
+            verify(Fixture.isFavorite(id))
             card._onMenuChoice("trash")
-            verify(fixture.isTrashed(id))
-            verify(!fixture.isFavorite(id))
+            verify(Fixture.isTrashed(id))
+            verify(!Fixture.isFavorite(id))
             card._onMenuChoice("restore")
-            verify(!fixture.isTrashed(id))
+            verify(!Fixture.isTrashed(id))
             card._onMenuChoice("forever")
-            verify(!fixture.exists(id))
+            verify(!Fixture.exists(id))
         }
 
         function test_tapOpensAndStarTogglesWithoutOpening() {
-            const id = fixture.addNote({ title: "Stjärna" })
+            const id = Fixture.addNote({ title: "Stjärna" })
             const card = makeCard({ noteId: id })
             const tapped = createTemporaryObject(spyComponent, root, { target: card, signalName: "tapped" })
             mouseClick(findChild(card, "starButton"))
-            verify(fixture.isFavorite(id))
+            verify(Fixture.isFavorite(id))
             compare(tapped.count, 0)
             mouseClick(card, 100, 200)
             compare(tapped.count, 1)
@@ -170,17 +171,17 @@ Item {
             compare(makeCard().swipeEnabled, false)
             compare(makeCard({ touchPlatform: true, inTrash: true }).swipeEnabled, false)
 
-            const id = fixture.addNote({ title: "Svep", favorite: true })
+            const id = Fixture.addNote({ title: "Svep", favorite: true })
             const card = makeCard({ noteId: id, touchPlatform: true })
             const messages = createTemporaryObject(spyComponent, root, { target: Messages, signalName: "requested" })
             mouseDrag(card, 20, 150, 250, 0)
             tryCompare(messages, "count", 1)
-            verify(fixture.isTrashed(id))
+            verify(Fixture.isTrashed(id))
             compare(messages.signalArguments[0][0], "Anteckning flyttad till papperskorg")
             compare(messages.signalArguments[0][1], "ÅNGRA")
             messages.signalArguments[0][2]()
-            verify(!fixture.isTrashed(id))
-            verify(!fixture.isFavorite(id))
+            verify(!Fixture.isTrashed(id))
+            verify(!Fixture.isFavorite(id))
         }
     }
 }

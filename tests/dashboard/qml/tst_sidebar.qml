@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Ombrel
+import Ombrel.Testing
 
 Item {
     id: root
@@ -27,7 +28,7 @@ Item {
         property var sidebar
 
         function init() {
-            fixture.clear()
+            Fixture.clear()
             AppState.chooseTheme("system")
             sidebar = createTemporaryObject(sidebarComponent, root)
         }
@@ -37,9 +38,9 @@ Item {
         }
 
         function seed() {
-            fixture.addNote({ title: "a", tags: ["arbete"], favorite: true })
-            fixture.addNote({ title: "b", tags: ["arbete", "hem"] })
-            fixture.addNote({ title: "c", favorite: true, trashed: true })
+            Fixture.addNote({ title: "a", tags: ["arbete"], favorite: true })
+            Fixture.addNote({ title: "b", tags: ["arbete", "hem"] })
+            Fixture.addNote({ title: "c", favorite: true, trashed: true })
             tryCompare(AppState, "trashCount", 1)
         }
 

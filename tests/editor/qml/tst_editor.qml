@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Ombrel
+import Ombrel.Testing
 
 Item {
     id: root
@@ -65,51 +66,51 @@ Item {
         }
 
         function test_opensTheNoteOrFallsBackToTheFirst() {
-            const id = fixture.addNote({ title: "Inköp", body: "mjölk", tags: ["hem"] })
+            const id = Fixture.addNote({ title: "Inköp", body: "mjölk", tags: ["hem"] })
             let screen = openEditor(id)
             compare(screen._titleCtl, "Inköp")
             compare(screen._bodyCtl, "mjölk")
             compare(findChild(screen, "savedLabel").text, "sparat just nu")
             stack.pop(null, StackView.Immediate)
 
-            fixture.addNote({ title: "Senast sparad", body: "", tags: [] })
+            Fixture.addNote({ title: "Senast sparad", body: "", tags: [] })
             screen = openEditor("finns-inte")
             compare(screen._titleCtl, "Senast sparad")
         }
 
         function test_oneWriteAboutHalfASecondAfterTheLastKey() {
-            const id = fixture.addNote({ title: "Dagbok", body: "", tags: [] })
+            const id = Fixture.addNote({ title: "Dagbok", body: "", tags: [] })
             const screen = openEditor(id)
             focusBodyAtEnd(screen)
             settle(screen)
-            const before = fixture.writes
+            const before = Fixture.writes
 
             let lastKey = 0
             for (const character of "hej du") {
                 wait(150)
-                compare(fixture.writes, before, "no write while typing continues")
+                compare(Fixture.writes, before, "no write while typing continues")
                 keyClick(character)
                 lastKey = Date.now()
             }
-            tryCompare(fixture, "writes", before + 1, 2000)
+            tryCompare(Fixture, "writes", before + 1, 2000)
             verify(Date.now() - lastKey >= 450, "written " + (Date.now() - lastKey) + " ms after the last key")
-            compare(fixture.stored(id).body, "hej du")
+            compare(Fixture.stored(id).body, "hej du")
             wait(700)
-            compare(fixture.writes, before + 1)
+            compare(Fixture.writes, before + 1)
         }
 
         function test_cursorMovesWriteNothing() {
-            const id = fixture.addNote({ title: "Markör", body: "abc def", tags: [] })
+            const id = Fixture.addNote({ title: "Markör", body: "abc def", tags: [] })
             const screen = openEditor(id)
             focusBodyAtEnd(screen)
             settle(screen)
-            const before = fixture.writes
+            const before = Fixture.writes
 
             keyClick(Qt.Key_Left)
             keyClick(Qt.Key_Left, Qt.ShiftModifier)
             keyClick(Qt.Key_Home)
             wait(800)
-            compare(fixture.writes, before)
+            compare(Fixture.writes, before)
         }
 
         function test_flushRules_data() {
@@ -122,18 +123,18 @@ Item {
         }
 
         function test_flushRules(data) {
-            const id = fixture.addNote({ title: "Gammal", body: "text", tags: [] })
-            const fileName = fixture.stored(id).fileName
+            const id = Fixture.addNote({ title: "Gammal", body: "text", tags: [] })
+            const fileName = Fixture.stored(id).fileName
             const screen = openEditor(id)
-            const before = fixture.writes
+            const before = Fixture.writes
 
             screen._titleCtl = data.title
             screen._bodyCtl = data.body
-            tryCompare(fixture, "writes", before + data.writes, 2000)
+            tryCompare(Fixture, "writes", before + data.writes, 2000)
             wait(data.writes === 0 ? 700 : 0)
-            compare(fixture.writes, before + data.writes)
+            compare(Fixture.writes, before + data.writes)
 
-            const stored = fixture.stored(id)
+            const stored = Fixture.stored(id)
             compare(stored.title, data.storedTitle)
             compare(stored.body, data.body)
             compare(stored.fileName !== fileName, data.renamed)
@@ -142,17 +143,17 @@ Item {
         }
 
         function test_closingRightAfterAKeyStillWrites() {
-            const id = fixture.addNote({ title: "Stängs", body: "", tags: [] })
+            const id = Fixture.addNote({ title: "Stängs", body: "", tags: [] })
             const screen = openEditor(id)
             focusBodyAtEnd(screen)
             type("sista")
             wait(100)
             stack.pop(null, StackView.Immediate)
-            tryVerify(() => fixture.stored(id).body === "sista", 1000)
+            tryVerify(() => Fixture.stored(id).body === "sista", 1000)
         }
 
         function test_savedLabelFollowsTheClock() {
-            const id = fixture.addNote({ title: "Klocka", body: "", tags: [] })
+            const id = Fixture.addNote({ title: "Klocka", body: "", tags: [] })
             const screen = openEditor(id)
             const label = findChild(screen, "savedLabel")
             compare(label.text, "sparat just nu")
@@ -165,7 +166,7 @@ Item {
 
         // After moving from the title to the body only the body draws a caret, and it blinks.
         function test_onlyTheFocusedFieldShowsABlinkingCaret() {
-            const id = fixture.addNote({ title: "Markör", body: "text", tags: [] })
+            const id = Fixture.addNote({ title: "Markör", body: "text", tags: [] })
             const screen = openEditor(id)
             const title = findChild(screen, "titleField")
             const body = findChild(screen, "bodyField")
@@ -190,7 +191,7 @@ Item {
         }
 
         function test_bodyLinesAreOneAndThreeQuarterFontSizesHigh() {
-            const id = fixture.addNote({ title: "Rader", body: "ett\ntvå\ntre\nfyra", tags: [] })
+            const id = Fixture.addNote({ title: "Rader", body: "ett\ntvå\ntre\nfyra", tags: [] })
             const screen = openEditor(id)
             const body = findChild(screen, "bodyField")
             compare(body.font.pixelSize, 15)
@@ -208,7 +209,7 @@ Item {
 
         function test_tooltipsAreDarkWithWhiteText(data) {
             Theme.choice = data.theme
-            const id = fixture.addNote({ title: "Tips", body: "", tags: [] })
+            const id = Fixture.addNote({ title: "Tips", body: "", tags: [] })
             const screen = openEditor(id)
             const button = findChild(screen, "attachButton")
             mouseMove(button, button.width / 2, button.height / 2)
@@ -222,7 +223,7 @@ Item {
         }
 
         function test_copyTakesTheBodyAsLastWritten() {
-            const id = fixture.addNote({ title: "Kopia", body: "sparad", tags: [] })
+            const id = Fixture.addNote({ title: "Kopia", body: "sparad", tags: [] })
             const screen = openEditor(id)
             focusBodyAtEnd(screen)
             type("!")
@@ -235,30 +236,30 @@ Item {
         }
 
         function test_trashClosesTheEditorWithTheNoteInTheTrash() {
-            const id = fixture.addNote({ title: "Skräp", body: "", tags: [] })
+            const id = Fixture.addNote({ title: "Skräp", body: "", tags: [] })
             const screen = openEditor(id)
             mouseClick(findChild(screen, "menuButton"))
             const trash = findChild(screen, "trashItem")
             tryVerify(() => trash.visible)
             mouseClick(trash)
             tryCompare(stack, "depth", 1)
-            verify(fixture.stored(id).trashed)
+            verify(Fixture.stored(id).trashed)
         }
 
         function test_favouriteStarFollowsTheRepository() {
-            const id = fixture.addNote({ title: "Favorit", body: "", tags: [] })
+            const id = Fixture.addNote({ title: "Favorit", body: "", tags: [] })
             const screen = openEditor(id)
             const star = findChild(screen, "favoriteButton")
             compare(star.tip, "Markera som favorit")
             mouseClick(star)
             tryCompare(star, "tip", "Ta bort favorit")
-            verify(fixture.stored(id).favorite)
+            verify(Fixture.stored(id).favorite)
         }
 
         // Tags row
 
         function test_enterAddsOneNormalisedTagAndClosesTheField() {
-            const id = fixture.addNote({ title: "Taggar", body: "", tags: ["Id"] })
+            const id = Fixture.addNote({ title: "Taggar", body: "", tags: ["Id"] })
             const screen = openEditor(id)
             const row = findChild(screen, "tagsRow")
             const field = findChild(screen, "tagField")
@@ -271,7 +272,7 @@ Item {
             keyClick(Qt.Key_Return)
 
             compare(screen.editor.tags, ["Id", "Min-Tagg"])
-            compare(fixture.stored(id).tags, ["Id", "Min-Tagg"])
+            compare(Fixture.stored(id).tags, ["Id", "Min-Tagg"])
             verify(!field.visible)
             verify(findChild(screen, "addTagButton").visible)
             compare(field.text, "")
@@ -280,11 +281,11 @@ Item {
             tryVerify(() => field.activeFocus)
             type("Id")
             keyClick(Qt.Key_Return)
-            compare(fixture.stored(id).tags, ["Id", "Min-Tagg"])
+            compare(Fixture.stored(id).tags, ["Id", "Min-Tagg"])
         }
 
         function test_spacesOnlyOrATapOutsideAddNothing() {
-            const id = fixture.addNote({ title: "Inget", body: "", tags: [] })
+            const id = Fixture.addNote({ title: "Inget", body: "", tags: [] })
             const screen = openEditor(id)
             const field = findChild(screen, "tagField")
 
@@ -303,44 +304,44 @@ Item {
             compare(field.text, "")
             verify(body.activeFocus, "the tap outside still reaches the body")
             compare(screen.editor.tags, [])
-            compare(fixture.stored(id).tags, [])
+            compare(Fixture.stored(id).tags, [])
         }
 
         function test_chipRemovesItsTag() {
-            const id = fixture.addNote({ title: "Chips", body: "", tags: ["a", "b"] })
+            const id = Fixture.addNote({ title: "Chips", body: "", tags: ["a", "b"] })
             const screen = openEditor(id)
             const first = findChild(screen, "tagPill")
             compare(first.tag, "a")
             mouseClick(findChild(first, "removeButton"))
             compare(screen.editor.tags, ["b"])
-            compare(fixture.stored(id).tags, ["b"])
+            compare(Fixture.stored(id).tags, ["b"])
         }
 
         function test_removingAMissingTagStillSaves() {
-            const id = fixture.addNote({ title: "Saknas", body: "", tags: ["a", "a"] })
+            const id = Fixture.addNote({ title: "Saknas", body: "", tags: ["a", "a"] })
             const screen = openEditor(id)
-            const before = fixture.writes
+            const before = Fixture.writes
             screen.editor.removeTag("zzz")
-            tryCompare(fixture, "writes", before + 1)
+            tryCompare(Fixture, "writes", before + 1)
             screen.editor.removeTag("a")
-            compare(fixture.stored(id).tags, [])
+            compare(Fixture.stored(id).tags, [])
         }
 
         // Images
 
         function test_dropAttachesOnlyImagesInOrder() {
-            const id = fixture.addNote({ title: "Bilder", body: "", tags: [] })
+            const id = Fixture.addNote({ title: "Bilder", body: "", tags: [] })
             const screen = openEditor(id)
-            const photo = fixture.makeImage("photo.JPG", "red")
-            const scan = fixture.makeImage("scan.jpeg", "blue")
-            const text = fixture.makeFile("notes.txt", "inte en bild")
+            const photo = Fixture.makeImage("photo.JPG", "red")
+            const scan = Fixture.makeImage("scan.jpeg", "blue")
+            const text = Fixture.makeFile("notes.txt", "inte en bild")
             verify(!findChild(screen, "attachmentsSection").visible)
 
             screen._dragging = true
             screen._drop([photo, scan, text])
 
             verify(!screen._dragging)
-            const links = fixture.stored(id).attachments
+            const links = Fixture.stored(id).attachments
             compare(links.length, 2)
             verify(links[0].startsWith("../attachments/") && links[0].endsWith(".jpg"), links[0])
             verify(links[1].endsWith(".jpeg"), links[1])
@@ -350,18 +351,18 @@ Item {
         }
 
         function test_theSameImageTwiceGivesOneLink() {
-            const id = fixture.addNote({ title: "Dubbel", body: "", tags: [] })
+            const id = Fixture.addNote({ title: "Dubbel", body: "", tags: [] })
             const screen = openEditor(id)
-            const image = fixture.makeImage("same.png", "green")
+            const image = Fixture.makeImage("same.png", "green")
             screen._drop([image])
             screen._drop([image])
-            compare(fixture.stored(id).attachments.length, 1)
+            compare(Fixture.stored(id).attachments.length, 1)
         }
 
         function test_removeButtonFadesInAndTheDialogAsksFirst() {
-            const id = fixture.addNote({ title: "Ta bort", body: "", tags: [] })
+            const id = Fixture.addNote({ title: "Ta bort", body: "", tags: [] })
             const screen = openEditor(id)
-            screen._drop([fixture.makeImage("keep.png", "yellow")])
+            screen._drop([Fixture.makeImage("keep.png", "yellow")])
             waitForRendering(screen)
             const tile = findChild(screen, "attachmentTile")
             const remove = findChild(tile, "removeImageButton")
@@ -376,23 +377,23 @@ Item {
 
             mouseClick(screen, 5, screen.height - 5)
             tryCompare(dialog, "visible", false)
-            compare(fixture.stored(id).attachments.length, 1)
+            compare(Fixture.stored(id).attachments.length, 1)
             compare(screen.editor.attachments.length, 1)
 
             screen._removeImage(screen.editor.attachments[0])
             tryCompare(dialog, "opened", true)
             mouseClick(findChild(dialog.contentItem, "confirmButton"))
-            compare(fixture.stored(id).attachments, [])
+            compare(Fixture.stored(id).attachments, [])
             verify(!findChild(screen, "attachmentsSection").visible)
         }
 
         function test_aMissingFileShowsTheMissingBox() {
-            const id = fixture.addNote({ title: "Borta", body: "", tags: [] })
+            const id = Fixture.addNote({ title: "Borta", body: "", tags: [] })
             const screen = openEditor(id)
-            screen._drop([fixture.makeImage("gone.png", "purple")])
+            screen._drop([Fixture.makeImage("gone.png", "purple")])
             compare(findChild(findChild(screen, "attachmentTile"), "missingText").visible, false)
 
-            verify(fixture.deleteAttachment(screen.editor.attachments[0]))
+            verify(Fixture.deleteAttachment(screen.editor.attachments[0]))
             screen.editor.addTag("omritad")
 
             const missing = findChild(findChild(screen, "attachmentTile"), "missingText")
