@@ -1,4 +1,5 @@
 #include "shell/app_state.h"
+#include "app_harness.h"
 #include "shell/startup.h"
 #include "dashboard/note_list_model.h"
 #include "services/notes_repo.h"
@@ -9,7 +10,6 @@
 
 #include <QDir>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -27,8 +27,7 @@ struct Seed {
 class TestAppState : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _dir;
-    std::unique_ptr<Services> _services;
+    std::unique_ptr<AppHarness> _app;
     NotesRepo* _repo = nullptr;
     ProfileStore* _profiles = nullptr;
     TagIndex* _tags = nullptr;
@@ -60,14 +59,12 @@ class TestAppState : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(_dir.isValid());
-        const QString root = QDir(_dir.path()).filePath(QStringLiteral("store-%1").arg(QDateTime::currentMSecsSinceEpoch()));
-        _services = std::make_unique<Services>(startServices(root));
-        _services->notesLoading->waitAndHandOver();
-        _repo = _services->repo.get();
-        _profiles = _services->profileStore.get();
-        _tags = _services->tagIndex.get();
-        _state = _services->state.get();
+        _app = std::make_unique<AppHarness>();
+        const Services& services = _app->services();
+        _repo = services.repo.get();
+        _profiles = services.profileStore.get();
+        _tags = services.tagIndex.get();
+        _state = services.state.get();
         // Each save puts its note first: live notes beta, alpha; trash delta, gamma.
         add({"alpha", {"work"}, true});
         add({"beta", {"Work", "home"}});
@@ -76,7 +73,7 @@ private slots:
         settle();
     }
 
-    void cleanup() { _services.reset(); }
+    void cleanup() { _app.reset(); }
 
     void filtersCombine_data()
     {
@@ -234,11 +231,11 @@ private slots:
     void relaysTheAuthAndSyncNotifications()
     {
         QSignalSpy changed(_state, &AppState::changed);
-        emit _services->auth->changed();
-        emit _services->sync->changed();
+        emit _app->services().auth->changed();
+        emit _app->services().sync->changed();
         QCOMPARE(changed.count(), 2);
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppState)
+QTEST_MAIN(TestAppState)
 #include "tst_app_state.moc"

@@ -1,4 +1,5 @@
 #include "shell/app_state.h"
+#include "app_harness.h"
 #include "shell/startup.h"
 #include "dashboard/list_edits.h"
 #include "dashboard/note_actions.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -117,8 +117,7 @@ void checkRowSignals(const QList<QStringList>& steps)
 class TestDashboardModel : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _dir;
-    std::unique_ptr<Services> _services;
+    std::unique_ptr<AppHarness> _app;
     NotesRepo* _repo = nullptr;
     ProfileStore* _profiles = nullptr;
     TagIndex* _tags = nullptr;
@@ -139,17 +138,15 @@ class TestDashboardModel : public QObject {
 private slots:
     void init()
     {
-        static int store = 0;
-        const QString root = QDir(_dir.path()).filePath(QStringLiteral("store-%1").arg(++store));
-        _services = std::make_unique<Services>(startServices(root));
-        _services->notesLoading->waitAndHandOver();
-        _repo = _services->repo.get();
-        _profiles = _services->profileStore.get();
-        _tags = _services->tagIndex.get();
-        _state = _services->state.get();
+        _app = std::make_unique<AppHarness>();
+        const Services& services = _app->services();
+        _repo = services.repo.get();
+        _profiles = services.profileStore.get();
+        _tags = services.tagIndex.get();
+        _state = services.state.get();
     }
 
-    void cleanup() { _services.reset(); }
+    void cleanup() { _app.reset(); }
 
     void listEditsTurnOneListIntoTheOther_data()
     {
@@ -383,5 +380,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDashboardModel)
+QTEST_MAIN(TestDashboardModel)
 #include "tst_dashboard_model.moc"
