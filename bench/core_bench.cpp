@@ -29,17 +29,18 @@ namespace {
 struct Store {
     QTemporaryDir dir;
     qint64 bytes = 0;
-    explicit Store(int count) { bytes = generateStore(dir.path(), count); }
+    Store(int count, StoreForm form) { bytes = generateStore(dir.path(), count, form); }
     QString notesDir() const { return QDir(dir.path()).filePath(QStringLiteral("notes")); }
 };
 
-// One store per size, made when first asked for and kept for the run.
-Store& store(int count)
+// One store per size and form, made when first asked for and kept for the run. The benchmarks
+// read the store as other tools write it unless they say otherwise.
+Store& store(int count, StoreForm form = StoreForm::otherTools)
 {
-    static std::map<int, std::unique_ptr<Store>> stores;
-    std::unique_ptr<Store>& s = stores[count];
+    static std::map<std::pair<int, StoreForm>, std::unique_ptr<Store>> stores;
+    std::unique_ptr<Store>& s = stores[{count, form}];
     if (!s)
-        s = std::make_unique<Store>(count);
+        s = std::make_unique<Store>(count, form);
     return *s;
 }
 
@@ -84,10 +85,11 @@ void reportRatio(benchmark::State& state, const char* yardstick, const std::vect
     state.counters["ratio"] = median(times) / median(yard);
 }
 
-// Goal: NotesRepo::init within 2x the raw read, and linear in the number of notes.
+// Goal: NotesRepo::init within 2x the raw read, and linear in the number of notes; the second
+// argument is the store's form (0: as this application writes it, 1: as other tools do).
 void BM_InitAgainstRawRead(benchmark::State& state)
 {
-    const Store& s = store(int(state.range(0)));
+    const Store& s = store(int(state.range(0)), StoreForm(state.range(1)));
     std::vector<double> raw;
     std::vector<double> init;
     for (auto _ : state) {
@@ -102,7 +104,7 @@ void BM_InitAgainstRawRead(benchmark::State& state)
     reportRatio(state, "raw_ms", raw, "init_ms", init);
     state.counters["init_us_per_note"] = median(init) * 1000 / double(state.range(0));
 }
-BENCHMARK(BM_InitAgainstRawRead)->Arg(10'000)->Arg(50'000)->Arg(100'000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InitAgainstRawRead)->ArgsProduct({{10'000, 50'000, 100'000}, {0, 1}})->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Goal: no stall on the first search; a keystroke's filter and search at 10k within 8 ms, at 50k
 // within 40 ms. The first search after a load and the later ones are reported apart.
@@ -270,12 +272,14 @@ BENCHMARK(BM_MemoryAfterSearch)->Arg(10'000)->Arg(50'000)->Iterations(1)->Unit(b
 
 } // namespace
 
-// "--write-store DIR COUNT" writes a generated data folder and ends (for bench/cli_search.sh).
+// "--write-store DIR COUNT [ours|other]" writes a generated data folder and ends (for
+// bench/cli_search.sh); the form is other tools' unless "ours" is given.
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc == 4 && QByteArray(argv[1]) == "--write-store") {
-        const qint64 bytes = generateStore(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if ((argc == 4 || argc == 5) && QByteArray(argv[1]) == "--write-store") {
+        const StoreForm form = argc == 5 && QByteArray(argv[4]) == "ours" ? StoreForm::ours : StoreForm::otherTools;
+        const qint64 bytes = generateStore(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), form);
         std::printf("%lld\n", static_cast<long long>(bytes));
         return 0;
     }

@@ -44,6 +44,32 @@ QString body(QRandomGenerator& rng)
     return text;
 }
 
+QString blockList(const QStringList& items)
+{
+    QString out;
+    for (const QString& item : items)
+        out += QStringLiteral("  - ") + item + u'\n';
+    return out;
+}
+
+// The same note as another editor writes it: title first, quoted in one of YAML's two ways, the
+// dates quoted, the lists as block lists, the id further down, no trashed key when false.
+QString otherToolsText(const Note& note, int i)
+{
+    const QString title = i % 2 ? u'"' + note.title + u'"' : u'\'' + note.title + u'\'';
+    QString out = QStringLiteral("---\ntitle: ") + title + u'\n';
+    out += QStringLiteral("created: \"") + note.createdAt.toString() + QStringLiteral("\"\n");
+    out += QStringLiteral("modified: '") + note.modifiedAt.toString() + QStringLiteral("'\n");
+    out += note.tags.isEmpty() ? QStringLiteral("tags: []\n") : QStringLiteral("tags:\n") + blockList(note.tags);
+    if (!note.attachments.isEmpty())
+        out += QStringLiteral("attachments:\n") + blockList(note.attachments);
+    out += QStringLiteral("# written by another editor\nid: ") + note.id + u'\n';
+    if (note.favorite)
+        out += QStringLiteral("favorite: true\n");
+    out += QStringLiteral("---\n\n") + note.body;
+    return out;
+}
+
 // A plain write: the store is scratch, so it is not flushed file by file.
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -54,7 +80,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-qint64 generateStore(const QString& rootDir, int count, quint32 seed)
+qint64 generateStore(const QString& rootDir, int count, StoreForm form, quint32 seed)
 {
     QRandomGenerator rng(seed);
     const QString notesDir = QDir(rootDir).filePath(QStringLiteral("notes"));
@@ -78,7 +104,8 @@ qint64 generateStore(const QString& rootDir, int count, quint32 seed)
         note.createdAt = Timestamp::fromMicros(start + i * 1'000'000LL);
         note.modifiedAt = Timestamp::fromMicros(start + qint64(rng.bounded(count)) * 1'000'000LL + 123);
         note.body = body(rng);
-        const QByteArray text = note.toFileString().toUtf8();
+        const QString fileText = form == StoreForm::ours ? note.toFileString() : otherToolsText(note, i);
+        const QByteArray text = fileText.toUtf8();
         writeFile(QDir(notesDir).filePath(NotesRepo::safeFileName(note.title, note.id)), text);
         bytes += text.size();
     }

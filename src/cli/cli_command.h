@@ -21,6 +21,9 @@ struct CliContext {
     // The data folder's notes, opened at the first call and kept until the program ends, so that
     // transfers a command starts on them (cloud sync) can end after the command.
     NotesRepo& notes();
+    // The data folder's notes folder, made as notes() makes it, for a command that only reads
+    // the note files and prints (list, search, tags).
+    QString notesFolder();
     // Called once, right after the notes are opened and before the command changes them.
     std::function<void(NotesRepo&)> onNotesOpened;
     // Held by notes(); none until then.

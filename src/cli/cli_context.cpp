@@ -12,3 +12,10 @@ NotesRepo& CliContext::notes()
     }
     return *openedNotes;
 }
+
+QString CliContext::notesFolder()
+{
+    NotesRepo folders(dataDir);
+    folders.prepareFolders();
+    return folders.notesDir();
+}

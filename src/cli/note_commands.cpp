@@ -3,6 +3,7 @@
 #include "cli_command.h"
 
 #include "models/note_document.h"
+#include "services/folder_search.h"
 #include "services/note_filter.h"
 #include "services/notes_repo.h"
 #include "services/tag_index.h"
@@ -76,8 +77,7 @@ int list(CliContext& c, const QStringList& args)
     if (a.isSet("tag"))
         filter.activeTag = a.value("tag");
     filter.query = a.value("query");
-    OpenRepo open(c);
-    printNotes(c, filter.apply(open.repo.all()));
+    printNotes(c, FolderSearch::search(c.notesFolder(), filter));
     return 0;
 }
 
@@ -85,17 +85,15 @@ int search(CliContext& c, const QStringList& args)
 {
     NoteFilter filter;
     filter.query = Arguments(QStringLiteral("search"), {}, args).positional(1).first();
-    OpenRepo open(c);
-    printNotes(c, filter.apply(open.repo.all()));
+    printNotes(c, FolderSearch::search(c.notesFolder(), filter));
     return 0;
 }
 
 int tags(CliContext& c, const QStringList& args)
 {
     Arguments(QStringLiteral("tags"), {}, args).positional(0);
-    OpenRepo open(c);
     TagIndex index;
-    index.rebuild(open.repo.all());
+    index.rebuild(FolderSearch::notesWithoutBodies(c.notesFolder()));
     for (const TagSummary& summary : index.summaries())
         c.out << summary.tag << '\t' << summary.count << '\n';
     return 0;

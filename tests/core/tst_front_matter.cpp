@@ -3,8 +3,9 @@
 
 #include <QTest>
 
-// Note files are read by a small reader for their usual shape and by the full YAML parser for
-// everything else; both must give the same values wherever the small one answers.
+// Note files are read by a fast reader for the shapes that this application and other Markdown
+// tools write, and by the full YAML parser for everything else; both must give the same values
+// wherever the fast one answers.
 class FrontMatterTest : public QObject {
     Q_OBJECT
 private slots:
@@ -21,15 +22,44 @@ private slots:
             << "a: yes\nb: True\nc: 0x1F\nd: 1.50\ne: ~\nf:\ng: 1e3\nh: .inf\ni: 017\nj: null\nk: \"true\"" << true;
         QTest::newRow("list of scalars") << "tags: [yes, 12, ~, \"\", FALSE, x y]" << true;
         QTest::newRow("blank padding") << "title:    Hej då   \ntags:   [ a ,b ]  " << true;
-        QTest::newRow("comment") << "title: Hej # kommentar" << false;
-        QTest::newRow("single quotes") << "title: 'it''s'" << false;
-        QTest::newRow("escape sequence") << "title: \"a\\tb\"" << false;
+        QTest::newRow("comments") << "# kommentar\ntitle: Hej # kommentar\n\n  # indragen\ntags: [a] # b\nid: 'x' #c" << true;
+        QTest::newRow("comment without a blank before it") << "title: C#-kod\nid: a#b" << true;
+        QTest::newRow("single quotes") << "title: 'it''s: \"här\" # inte kommentar'\ntags: ['a, b', 'c']" << true;
+        QTest::newRow("escapes") << "title: \"a\\tb\\nc \\x41 \\u00e5 \\U0001F600 \\\\ \\\" \\r\"" << true;
+        QTest::newRow("control character escape") << "title: \"a\\x01\"" << false;
+        QTest::newRow("unknown escape") << "title: \"a\\qb\"" << false;
         QTest::newRow("quoted line feed") << "title: \"a\nb\"" << false;
-        QTest::newRow("block list") << "tags:\n  - a\n  - b" << false;
-        QTest::newRow("negative number") << "n: -5" << false;
+        QTest::newRow("text after a quote") << "title: \"a\" b" << false;
+        QTest::newRow("block list") << "tags:\n  - a\n  - \"b c\"\n  - 'd'\n  -\n  - 12\n  - # tom\nid: x" << true;
+        QTest::newRow("block list at the key's indentation") << "tags:\n- a\n- b\ntitle: T" << true;
+        QTest::newRow("block list with comments between") << "tags:\n  # först\n  - a\n\n  - b # sist\n" << true;
+        QTest::newRow("empty key before a key") << "tags:\ntitle: T" << true;
+        QTest::newRow("items at two indentations") << "tags:\n  - a\n    - b" << false;
+        QTest::newRow("item under a key with a value") << "tags: x\n  - a" << false;
+        QTest::newRow("nested list item") << "tags:\n  - - a" << false;
+        QTest::newRow("mapping in a list item") << "tags:\n  - a: b" << false;
+        QTest::newRow("nested mapping") << "author:\n  name: x" << false;
+        QTest::newRow("plain text over two lines") << "title: Hej\n  då" << false;
+        QTest::newRow("block scalar") << "title: |\n  flera\n  rader" << false;
+        QTest::newRow("tab indentation") << "tags:\n\t- a" << false;
+        QTest::newRow("item after a tab") << "tags:\n  -\ta" << false;
+        QTest::newRow("other tools' order and forms")
+            << "title: \"Möte om budget\"\ndate: 2024-03-05\ncreated: \"2024-03-05T14:07:09.120Z\"\n"
+               "modified: '2024-03-05 14:07'\ntags:\n  - work\n  - projects/alpha\naliases: []\nfavorite: false\n"
+               "id: 20240305-a1b2c3\ncssclass: wide_note"
+            << true;
+        QTest::newRow("negative number") << "n: -5\nm: -x\nl: --" << true;
+        QTest::newRow("hyphen alone") << "n: -" << false;
         QTest::newRow("colon in a flow item") << "tags: [a:b]" << false;
+        QTest::newRow("trailing comma in a flow list") << "tags: [a, ]" << false;
+        QTest::newRow("flow list over two lines") << "tags: [a,\n  b]" << false;
         QTest::newRow("duplicate key") << "id: a\nid: b" << false;
+        QTest::newRow("null key") << "null: a" << false;
         QTest::newRow("anchor") << "title: &x Hej" << false;
+        QTest::newRow("carriage return inside a line") << "title: a\rb" << false;
+        QTest::newRow("next line character") << QStringLiteral("title: a\u0085b") << false;
+        QTest::newRow("comments only") << "# bara\n\n# kommentarer" << true;
+        QTest::newRow("keys with hyphens and underscores") << "date-created: 1\n_x: 2\nk-: 3" << true;
         QTest::newRow("CR LF lines") << "id: a\r\ntitle: b" << true;
     }
     void simpleReaderAgreesWithTheFullParser()

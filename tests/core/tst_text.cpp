@@ -1,3 +1,4 @@
+#include "util/files.h"
 #include "util/text.h"
 
 #include <QRandomGenerator>
@@ -85,6 +86,50 @@ private slots:
                 QCOMPARE(text::toLowerLatin1(text), std::nullopt);
             }
         }
+    }
+
+    // The UTF-8 form the CLI's search compares in: the UTF-8 of the UTF-16 lower-casing, for every
+    // character, with the buffer grown where a lower case takes more bytes.
+    void toLowerUtf8AgreesForEveryCharacter()
+    {
+        QByteArray lowered;
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            if (QChar::isSurrogate(c))
+                continue;
+            const QString one = QString::fromUcs4(&c, 1);
+            const QByteArray twice = (one + u'x' + one).toUtf8();
+            if (!text::toLowerUtf8(twice, lowered) || lowered != text::toLower(one + u'x' + one).toUtf8())
+                QFAIL(qPrintable(QStringLiteral("U+%1").arg(quint32(c), 4, 16, QLatin1Char('0'))));
+        }
+        const QString growing = QString(200, QChar(0x130)) + QString(200, QChar(0x23A));
+        QVERIFY(text::toLowerUtf8(growing.toUtf8(), lowered));
+        QCOMPARE(lowered, text::toLower(growing).toUtf8());
+    }
+
+    // Bytes are refused exactly where the strict decoder refuses them.
+    void toLowerUtf8RefusesWhatTheDecoderRefuses_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("valid") << QByteArray("a\xC3\xA5\xE2\x82\xAC\xF0\x9F\x98\x80");
+        QTest::newRow("lone continuation") << QByteArray("a\x80"
+                                                         "b");
+        QTest::newRow("overlong two bytes") << QByteArray("\xC0\xAF");
+        QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\xAF");
+        QTest::newRow("overlong four bytes") << QByteArray("\xF0\x80\x80\xAF");
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80");
+        QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80");
+        QTest::newRow("cut short at the end") << QByteArray("ab\xE2\x82");
+        QTest::newRow("cut short before ASCII") << QByteArray("\xE2\x82"
+                                                              "a");
+        QTest::newRow("non-characters") << QByteArray("\xEF\xBF\xBE\xEF\xBF\xBF\xF4\x8F\xBF\xBF");
+        QTest::newRow("byte FF") << QByteArray("\xFF");
+        QTest::newRow("NUL") << QByteArray("a\0b", 3);
+    }
+    void toLowerUtf8RefusesWhatTheDecoderRefuses()
+    {
+        QFETCH(QByteArray, bytes);
+        QByteArray lowered;
+        QCOMPARE(text::toLowerUtf8(bytes, lowered), files::decodeUtf8(bytes).has_value());
     }
 };
 

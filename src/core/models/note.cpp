@@ -142,16 +142,23 @@ Note Note::fromFileString(const QString& text, const QString& path, Timestamp no
     const FrontMatter front = split.yaml ? FrontMatter::parse(*split.yaml) : FrontMatter();
     const QStringView rawBody = split.body;
 
-    Note note;
+    Note note = fromFrontMatter(front, path, now);
     note.body = _stripInlineTagsAndImages(rawBody);
-    text::appendUnique(note.tags, front.textList(QStringLiteral("tags")));
     text::appendUnique(note.tags, _extractInlineTags(rawBody));
-    text::appendUnique(note.attachments, front.textList(QStringLiteral("attachments")));
     text::appendUnique(note.attachments, _extractInlineImages(rawBody));
+    if (!front.text(QStringLiteral("title")))
+        note.title = _firstLineAsTitle(note.body).value_or(QStringLiteral("Untitled"));
+    return note;
+}
+
+Note Note::fromFrontMatter(const FrontMatter& front, const QString& path, Timestamp now)
+{
+    Note note;
+    text::appendUnique(note.tags, front.textList(QStringLiteral("tags")));
+    text::appendUnique(note.attachments, front.textList(QStringLiteral("attachments")));
     const std::optional<QString> id = front.text(QStringLiteral("id"));
     note.id = id ? *id : _idFromPath(path);
-    const std::optional<QString> title = front.text(QStringLiteral("title"));
-    note.title = title ? *title : _firstLineAsTitle(note.body).value_or(QStringLiteral("Untitled"));
+    note.title = front.text(QStringLiteral("title")).value_or(QString());
     note.favorite = front.isTrue(QStringLiteral("favorite"));
     note.trashed = front.isTrue(QStringLiteral("trashed"));
     note.trashedAt = _parseDate(front.text(QStringLiteral("trashedAt")));

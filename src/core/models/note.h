@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+class FrontMatter;
+
 // One note: a Markdown body with its front matter fields. Records are shared by reference between
 // the repository, the tag index and the open screens; lists inside are replaced whole.
 class Note {
@@ -35,6 +37,10 @@ public:
     // Dates that cannot be read become `now` (the time of reading when not given).
     static Note fromFileString(const QString& text, const QString& path);
     static Note fromFileString(const QString& text, const QString& path, Timestamp now);
+    // The fields that the front matter alone gives, as fromFileString reads them: everything but
+    // the body and what comes from it (inline tags and images, and the title taken from the body,
+    // which is left empty when the front matter has none). Throws OmbrelError as fromFileString does.
+    static Note fromFrontMatter(const FrontMatter& front, const QString& path, Timestamp now);
 
     // One line for note cards.
     QString preview() const;

@@ -6,7 +6,10 @@
 
 #include <optional>
 
-// Reads the narrow YAML that note files normally hold, one "key: value" per line where a value is
-// a plain scalar, a double-quoted text or a flow list of those, and gives the same values as a
-// full YAML parser. Anything outside that shape gives none, and the caller uses the full parser.
+// Reads the YAML that note files hold, as this application and other Markdown tools write it, and
+// gives the same values as a full YAML parser. A block is a mapping of one "key: value" a line, in
+// any order; a value is a plain scalar, a double-quoted text (with the usual escapes), a
+// single-quoted text, a flow list of those on one line, or nothing followed by a block list of
+// "- item" lines; comments and blank lines may stand anywhere. Anything outside that shape gives
+// none, and the caller uses the full parser.
 std::optional<QHash<QString, FrontMatter::Value>> readSimpleYaml(QStringView yaml);

@@ -10,18 +10,6 @@
 
 namespace {
 
-QStringList noteFilePaths(const QString& notesDir)
-{
-    QStringList paths;
-    QDirIterator entries(notesDir, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    while (entries.hasNext()) {
-        const QString path = entries.next();
-        if (path.endsWith(u".md", Qt::CaseInsensitive) && entries.fileInfo().isFile())
-            paths.append(path);
-    }
-    return paths;
-}
-
 // A note ready for the list, its search forms made; none when the file is no readable note.
 NotePtr readReady(const QString& path, Timestamp now)
 {
@@ -75,8 +63,24 @@ NoteList withUniqueIds(const NoteList& notes)
 NoteList NotesLoader::load(const QString& notesDir)
 {
     const Timestamp now = Timestamp::now();
-    const QList<NotePtr> read = QtConcurrent::blockingMapped<QList<NotePtr>>(
-        noteFilePaths(notesDir), [now](const QString& path) { return readReady(path, now); });
+    return arranged(QtConcurrent::blockingMapped<QList<NotePtr>>(noteFilePaths(notesDir),
+                                                                 [now](const QString& path) { return readReady(path, now); }));
+}
+
+QStringList NotesLoader::noteFilePaths(const QString& notesDir)
+{
+    QStringList paths;
+    QDirIterator entries(notesDir, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        if (path.endsWith(u".md", Qt::CaseInsensitive) && entries.fileInfo().isFile())
+            paths.append(path);
+    }
+    return paths;
+}
+
+NoteList NotesLoader::arranged(const NoteList& read)
+{
     NoteList notes;
     notes.reserve(read.size());
     std::copy_if(read.cbegin(), read.cend(), std::back_inserter(notes), [](const NotePtr& note) { return note != nullptr; });

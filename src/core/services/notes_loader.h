@@ -17,6 +17,12 @@ class NotesLoader {
 public:
     static NoteList load(const QString& notesDir);
 
+    // The two ends of load, for readers that keep less of each note: the note files of a folder,
+    // and the notes read from them (null for a file that is no note) as the list: one per id,
+    // newest first.
+    static QStringList noteFilePaths(const QString& notesDir);
+    static NoteList arranged(const NoteList& notes);
+
     // Reads one note file as UTF-8 (strictly) with the note file rules; dates that cannot be read
     // become `now`. Throws OmbrelError.
     static Note readFile(const QString& path, Timestamp now);

@@ -33,19 +33,6 @@ int withTags(int score, const QStringList& lowerTags, const QString& q)
     return score;
 }
 
-int withBody(int score, const SearchText& lowerBody, const SearchQuery& q)
-{
-    if (!lowerBody.contains(q))
-        return score;
-    return score == 0 ? 100 : score + 50;
-}
-
-// All comparisons are on lower-cased texts, the query matched as one whole substring.
-int scoreOf(const Note& note, const SearchQuery& q)
-{
-    return withBody(withTags(titleScore(note.lowerTitle(), q.text()), note.lowerTags(), q.text()), note.lowerBody(), q);
-}
-
 // The score of every note at the given positions; a long list is scored on all cores, each note by
 // one thread.
 QList<int> scoresOf(const NoteList& notes, const QList<qsizetype>& positions, const SearchQuery& q)
@@ -58,7 +45,7 @@ QList<int> scoresOf(const NoteList& notes, const QList<qsizetype>& positions, co
     const auto scoreChunk = [&](qsizetype start) {
         const qsizetype end = std::min(start + chunkSize, positions.size());
         for (qsizetype i = start; i < end; ++i)
-            scores[i] = scoreOf(*notes[positions[i]], q);
+            scores[i] = TagIndex::score(*notes[positions[i]], q);
     };
     if (chunkStarts.size() > 1)
         QtConcurrent::blockingMap(chunkStarts, scoreChunk);
@@ -135,6 +122,24 @@ QList<SearchHit> TagIndex::hits(const NoteList& notes, const QString& key, const
             found.append({positions[i], scores[i]});
     }
     return found;
+}
+
+// All comparisons are on lower-cased texts, the query matched as one whole substring.
+int TagIndex::score(const Note& note, const SearchQuery& key)
+{
+    return withBodyMatch(titleAndTagScore(note, key.text()), note.lowerBody().contains(key));
+}
+
+int TagIndex::titleAndTagScore(const Note& note, const QString& key)
+{
+    return withTags(titleScore(note.lowerTitle(), key), note.lowerTags(), key);
+}
+
+int TagIndex::withBodyMatch(int score, bool bodyContainsKey)
+{
+    if (!bodyContainsKey)
+        return score;
+    return score == 0 ? 100 : score + 50;
 }
 
 NoteList TagIndex::ranked(const NoteList& notes, const QList<SearchHit>& hits)

@@ -36,6 +36,11 @@ public:
     static QString searchKey(const QString& query);
     static QList<SearchHit> hits(const NoteList& notes, const QString& key, const QList<qsizetype>* among = nullptr);
     static NoteList ranked(const NoteList& notes, const QList<SearchHit>& hits);
+    // One note's score against a key made by searchKey; 0 when it does not match. Its two halves:
+    // the score of the title and the tags, and that score raised by a body that contains the key.
+    static int score(const Note& note, const SearchQuery& key);
+    static int titleAndTagScore(const Note& note, const QString& key);
+    static int withBodyMatch(int score, bool bodyContainsKey);
 
 private:
     struct Entry {

@@ -110,6 +110,102 @@ std::optional<QByteArray> toLowerLatin1(QStringView s)
     return out;
 }
 
+namespace {
+
+bool isContinuation(uchar b) { return (b & 0xC0) == 0x80; }
+
+// The code point of the strict UTF-8 sequence at p (n bytes left, the first not ASCII) and its
+// length; a length of 0 for a sequence that is not well-formed.
+std::pair<char32_t, int> decodeUtf8At(const uchar* p, qsizetype n)
+{
+    const uchar b = p[0];
+    int length = 0;
+    uchar low = 0x80;
+    uchar high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        low = b == 0xE0 ? 0xA0 : 0x80;
+        high = b == 0xED ? 0x9F : 0xBF;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        low = b == 0xF0 ? 0x90 : 0x80;
+        high = b == 0xF4 ? 0x8F : 0xBF;
+    }
+    if (length == 0 || n < length || p[1] < low || p[1] > high)
+        return {0, 0};
+    char32_t code = b & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        if (!isContinuation(p[k]))
+            return {0, 0};
+        code = (code << 6) | (p[k] & 0x3F);
+    }
+    return {code, length};
+}
+
+int encodeUtf8(char32_t c, char* to)
+{
+    if (c < 0x80) {
+        to[0] = char(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        to[0] = char(0xC0 | (c >> 6));
+        to[1] = char(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        to[0] = char(0xE0 | (c >> 12));
+        to[1] = char(0x80 | ((c >> 6) & 0x3F));
+        to[2] = char(0x80 | (c & 0x3F));
+        return 3;
+    }
+    to[0] = char(0xF0 | (c >> 18));
+    to[1] = char(0x80 | ((c >> 12) & 0x3F));
+    to[2] = char(0x80 | ((c >> 6) & 0x3F));
+    to[3] = char(0x80 | (c & 0x3F));
+    return 4;
+}
+
+} // namespace
+
+bool toLowerUtf8(QByteArrayView bytes, QByteArray& out)
+{
+    // Room for every byte not yet read and a few more: only a character whose lower case is
+    // longer in UTF-8 eats into the slack, and then it grows.
+    constexpr qsizetype slack = 16;
+    const auto* from = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype size = bytes.size();
+    out.resize(size + slack);
+    char* to = out.data();
+    qsizetype written = 0;
+    for (qsizetype i = 0; i < size;) {
+        const uchar b = from[i];
+        if (b < 0x80) {
+            to[written++] = char(b >= 'A' && b <= 'Z' ? b + 32 : b);
+            ++i;
+            continue;
+        }
+        const auto [code, length] = decodeUtf8At(from + i, size - i);
+        if (length == 0)
+            return false;
+        i += length;
+        if (out.size() - written < size - i + slack) {
+            out.resize(written + (size - i) * 2 + slack);
+            to = out.data();
+        }
+        if (code == capitalIWithDot) {
+            to[written++] = 'i';
+            written += encodeUtf8(0x307, to + written);
+        } else {
+            written += encodeUtf8(QChar::toLower(code), to + written);
+        }
+    }
+    out.resize(written);
+    return true;
+}
+
 qsizetype find(QStringView s, QStringView needle, qsizetype from)
 {
     const qsizetype n = needle.size();

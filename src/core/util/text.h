@@ -31,6 +31,11 @@ QString toLower(QStringView s);
 // beyond Latin-1.
 std::optional<QByteArray> toLowerLatin1(QStringView s);
 
+// The same lower-casing done on UTF-8 bytes, written into `out` (its content replaced): a substring
+// of the result is a substring of the UTF-8 form of toLower's result, and the reverse. False when
+// the bytes are not strict UTF-8, as files::decodeUtf8 takes it.
+bool toLowerUtf8(QByteArrayView bytes, QByteArray& out);
+
 // The lines of a text split at LF or CR LF, walked lazily: `for (QStringView line : lines(s))`.
 class Lines {
 public:

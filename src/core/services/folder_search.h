@@ -1,0 +1,19 @@
+#pragma once
+
+#include "models/note.h"
+#include "services/note_filter.h"
+
+#include <QString>
+
+// Answers a filter from the note files of a folder for a caller that prints the result and then
+// ends (the CLI's list, search and tags): the same notes in the same order as the filter applied
+// to the loaded list, but no body is kept and no search form made. A search first looks for the
+// query in each file's bytes, lower-cased; a file that cannot match is read no further than its
+// front matter, which every file needs for its id, date and trash mark.
+class FolderSearch {
+public:
+    // Every note of the folder, as NotesLoader::load lists them, without their bodies.
+    static NoteList notesWithoutBodies(const QString& notesDir);
+    // filter.apply over the folder's notes; the notes come without their bodies.
+    static NoteList search(const QString& notesDir, const NoteFilter& filter);
+};
