@@ -27,6 +27,11 @@ public:
     Timestamp modifiedAt;
     QString body;
     QString filePath;
+    // The id of the note this one is a conflict copy of; empty for every other note.
+    QString conflictOf;
+
+    // The title a note without one of its own is given.
+    static QString untitledTitle() { return QStringLiteral("Untitled"); }
 
     // The complete text of the note's file.
     QString toFileString() const;

@@ -1,5 +1,6 @@
 #include "notes_repo.h"
 
+#include "services/conflict_copy.h"
 #include "services/notes_loader.h"
 #include "util/errors.h"
 #include "util/files.h"
@@ -158,7 +159,18 @@ void NotesRepo::_writeToDisk(const Note& note) { files::writeAtomically(note.fil
 NotePtr NotesRepo::create()
 {
     Note draft;
-    draft.title = QStringLiteral("Untitled");
+    draft.title = Note::untitledTitle();
+    return create(std::move(draft));
+}
+
+NotePtr NotesRepo::createConflictCopy(const Note& version, const QString& ofId)
+{
+    Note draft;
+    draft.title = conflictCopyTitle(version.title, QDateTime::currentDateTime());
+    draft.tags = version.tags;
+    draft.attachments = version.attachments;
+    draft.body = version.body;
+    draft.conflictOf = ofId;
     return create(std::move(draft));
 }
 

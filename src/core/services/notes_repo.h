@@ -39,6 +39,9 @@ public:
     // A new note with the draft's title, tags, attachments, favourite mark and body, written once;
     // the repository gives it an id that no note and no file in the notes folder carries.
     NotePtr create(Note draft);
+    // A conflict copy of the note ofId: a new note with the version's body, tags and images, the
+    // conflict title of its title, not a favourite, written and announced like any new note.
+    NotePtr createConflictCopy(const Note& version, const QString& ofId);
     void save(const NotePtr& note, bool silent = false);
     void rename(const NotePtr& note, const QString& title);
     void moveToTrash(const NotePtr& note);
