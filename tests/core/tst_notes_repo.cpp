@@ -33,6 +33,12 @@ QString writeFile(const QString& path, const QByteArray& bytes)
     return path;
 }
 
+// The short hash that marks the file form of an id which is not safe as it stands.
+QString idHash(const QString& id)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
+}
+
 QStringList noteFiles(const NotesRepo& repo) { return QDir(repo.notesDir()).entryList(QDir::Files, QDir::Name); }
 
 // Lets the queued announcements arrive.
@@ -269,13 +275,19 @@ private slots:
             << QString(59, u'x') + QStringLiteral(" yz") << "1" << QString(59, u'x') + QStringLiteral(" — 1.md");
         QTest::newRow("id with separators stays inside the folder") << "T"
                                                                     << "../../etc/x"
-                                                                    << "T — ....etcx.md";
+                                                                    << "T — ....etcx~" + idHash("../../etc/x") + ".md";
         QTest::newRow("id that is a dot") << "T"
                                           << "."
-                                          << "T — note.md";
+                                          << "T — note~" + idHash(".") + ".md";
         QTest::newRow("id with a backslash") << "T"
                                              << "a\\..\\b"
-                                             << "T — a..b.md";
+                                             << "T — a..b~" + idHash("a\\..\\b") + ".md";
+        QTest::newRow("id that cleans to another id") << "T"
+                                                      << "col/lide"
+                                                      << "T — collide~" + idHash("col/lide") + ".md";
+        QTest::newRow("id that looks hashed") << "T"
+                                              << "collide~0123456789"
+                                              << "T — collide0123456789~" + idHash("collide~0123456789") + ".md";
     }
     void safeFileNames()
     {
