@@ -88,7 +88,7 @@ NoteList NotesLoader::load(const QString& notesDir)
 
 Note NotesLoader::readFile(const QString& path, Timestamp now)
 {
-    const std::optional<QString> text = files::decodeUtf8(files::read(path));
+    const std::optional<QString> text = files::decodeUtf8(files::read(path, Note::maxFileBytes, Note::maxFileSizeText()));
     if (!text)
         throw OmbrelError(QStringLiteral("%1 is not UTF-8 text").arg(path));
     return Note::fromFileString(*text, path, now);

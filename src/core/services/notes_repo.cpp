@@ -60,6 +60,16 @@ QString extensionOfFileName(const QString& path)
     return dot > 0 ? name.mid(dot) : QString();
 }
 
+// The note's file, refused when the note could not be read back from it.
+QByteArray fileBytes(const Note& note)
+{
+    QByteArray bytes = note.toFileString().toUtf8();
+    if (bytes.size() > Note::maxFileBytes)
+        throw OmbrelError(
+            QStringLiteral("Anteckningen är större än gränsen på %1 för en anteckning").arg(Note::maxFileSizeText()));
+    return bytes;
+}
+
 } // namespace
 
 NotesRepo::NotesRepo(QString rootDir, QObject* parent) : QObject(parent), _rootDir(std::move(rootDir)) {}
@@ -153,7 +163,7 @@ QString NotesRepo::_pathFor(const QString& title, const QString& id) const
     return QDir(_notesDir).filePath(safeFileName(title, id));
 }
 
-void NotesRepo::_writeToDisk(const Note& note) { files::writeAtomically(note.filePath, note.toFileString().toUtf8()); }
+void NotesRepo::_writeToDisk(const Note& note) { files::writeAtomically(note.filePath, fileBytes(note)); }
 
 NotePtr NotesRepo::create()
 {
@@ -186,7 +196,7 @@ NotePtr NotesRepo::create(Note draft)
 // before it looks for others, so of two racing for one id at least one sees the other and gives way.
 bool NotesRepo::_writeNew(const Note& note)
 {
-    if (byId(note.id) || !files::createAtomically(note.filePath, note.toFileString().toUtf8()))
+    if (byId(note.id) || !files::createAtomically(note.filePath, fileBytes(note)))
         return false;
     if (_filesCarrying(note.id) == 1)
         return true;
