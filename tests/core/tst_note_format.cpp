@@ -70,8 +70,9 @@ const QRegularExpression& inlineTag()
 
 QStringList tags(const QString& raw)
 {
+    // A code span ends a tag and begins none: it is kept as one character of neither kind.
     QString work = raw;
-    work.remove(QRegularExpression(QStringLiteral(R"(```[\s\S]*?```)")));
+    work.replace(QRegularExpression(QStringLiteral(R"(```[\s\S]*?```)")), QStringLiteral("`"));
     QStringList found;
     for (auto it = inlineTag().globalMatch(work); it.hasNext();)
         found.append(it.next().captured(1).mid(1));
@@ -352,6 +353,8 @@ private slots:
         QTest::newRow("tags inside fenced code stay")
             << "```c\n#include <x>\n```\n#real" << QStringList{"real"} << "```c\n#include <x>\n```\n";
         QTest::newRow("runs of blank lines shrink") << "a\n\n\n\n#t\nb" << QStringList{"t"} << "a\n\nb";
+        QTest::newRow("code between two words joins no tag")
+            << "#a```\n```b #c```x```d" << QStringList{"a", "c"} << "```\n```b```x```d";
         QTest::newRow("slash, dash and underscore belong to a tag") << "x #a/b-c_d." << QStringList{"a/b-c_d"} << "x.";
     }
     void inlineTags()

@@ -9,7 +9,10 @@ void startCli(QProcess& process, const CliTarget& target, const QStringList& arg
     environment.insert("OMBREL_BACKEND_URL", target.backend.toString());
     environment.insert("OMBREL_BACKEND_KEY", target.key);
     process.setProcessEnvironment(environment);
-    process.start(target.program, QStringList{"--data-dir", target.dataDir, "--session-file", target.sessionFile} + args);
+    QStringList options{"--data-dir", target.dataDir};
+    if (!target.sessionFile.isEmpty())
+        options << "--session-file" << target.sessionFile;
+    process.start(target.program, options + args);
 }
 
 CliRun finishCli(QProcess& process)

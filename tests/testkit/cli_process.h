@@ -17,7 +17,7 @@ struct CliTarget {
     QUrl backend;
     QString key;
     QString dataDir;
-    QString sessionFile;
+    QString sessionFile; // empty: the credential store
 };
 
 // Starts the CLI with the global options of the target before the arguments.

@@ -119,8 +119,12 @@ ApiResponse DevToolsApi::changeSettings(const QJsonObject& body)
     _settings.otpCooldownSeconds = integer(body, "otp_cooldown_seconds", _settings.otpCooldownSeconds, 0, 86400);
     _settings.otpTtlSeconds = integer(body, "otp_ttl_seconds", _settings.otpTtlSeconds, 1, 86400);
     _settings.accessTokenTtlSeconds = integer(body, "access_token_ttl_seconds", _settings.accessTokenTtlSeconds, 1, 604800);
+    _settings.verifyBurst = integer(body, "verify_burst", _settings.verifyBurst, 0, 1000000000);
+    _settings.verifyAttemptsPerHour = integer(body, "verify_attempts_per_hour", _settings.verifyAttemptsPerHour, 0, 1000000000);
     return ApiResponse::json(200,
                              QJsonObject{{"otp_cooldown_seconds", _settings.otpCooldownSeconds},
                                          {"otp_ttl_seconds", _settings.otpTtlSeconds},
-                                         {"access_token_ttl_seconds", _settings.accessTokenTtlSeconds}});
+                                         {"access_token_ttl_seconds", _settings.accessTokenTtlSeconds},
+                                         {"verify_burst", _settings.verifyBurst},
+                                         {"verify_attempts_per_hour", _settings.verifyAttemptsPerHour}});
 }

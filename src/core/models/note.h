@@ -17,6 +17,11 @@
 // the repository, the tag index and the open screens; lists inside are replaced whole.
 class Note {
 public:
+    // The largest note file that is read or written, the size of the largest note the backend takes.
+    static constexpr qint64 maxFileBytes = 10 * 1024 * 1024;
+    // The limit as the user reads it.
+    static QString maxFileSizeText() { return QStringLiteral("10 MB"); }
+
     QString id;
     QString title;
     QStringList tags;

@@ -106,7 +106,7 @@ bool NotesLoader::isNoteFileName(QStringView name) { return name.endsWith(u".md"
 Note NotesLoader::readFile(const QString& path, Timestamp now)
 {
     files::FileStat stat;
-    const QByteArray bytes = files::read(path, &stat);
+    const QByteArray bytes = files::read(path, Note::maxFileBytes, Note::maxFileSizeText(), &stat);
     const std::optional<QString> text = files::decodeUtf8(bytes);
     if (!text)
         throw OmbrelError(QStringLiteral("%1 is not UTF-8 text").arg(path));

@@ -74,6 +74,16 @@ QString extensionOfFileName(const QString& path)
     return dot > 0 ? name.mid(dot) : QString();
 }
 
+// The note's file, refused when the note could not be read back from it.
+QByteArray fileBytes(const Note& note)
+{
+    QByteArray bytes = note.toFileString().toUtf8();
+    if (bytes.size() > Note::maxFileBytes)
+        throw OmbrelError(
+            QStringLiteral("Anteckningen är större än gränsen på %1 för en anteckning").arg(Note::maxFileSizeText()));
+    return bytes;
+}
+
 } // namespace
 
 NotesRepo::NotesRepo(QString rootDir, QObject* parent) : QObject(parent), _rootDir(std::move(rootDir)) {}
@@ -256,7 +266,7 @@ QString NotesRepo::_pathFor(const QString& title, const QString& id) const
 
 void NotesRepo::_writeToDisk(Note& note)
 {
-    const QByteArray bytes = note.toFileString().toUtf8();
+    const QByteArray bytes = fileBytes(note);
     note.fileVersion = FileVersion(files::writeAtomically(note.filePath, bytes), bytes);
 }
 
@@ -302,7 +312,7 @@ NotePtr NotesRepo::create(Note draft)
 // before it looks for others, so of two racing for one id at least one sees the other and gives way.
 bool NotesRepo::_writeNew(Note& note)
 {
-    const QByteArray bytes = note.toFileString().toUtf8();
+    const QByteArray bytes = fileBytes(note);
     files::FileStat written;
     if (byId(note.id) || !files::createAtomically(note.filePath, bytes, &written))
         return false;

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -177,7 +178,9 @@ void move(const QString& from, const QString& to)
         throw OmbrelError(QStringLiteral("Cannot move %1 to %2: %3").arg(from, to, QString::fromStdString(error.message())));
 }
 
-QByteArray read(const QString& path, FileStat* stat)
+QByteArray read(const QString& path, FileStat* stat) { return read(path, std::numeric_limits<qint64>::max(), QString(), stat); }
+
+QByteArray read(const QString& path, qint64 maxBytes, const QString& limitText, FileStat* stat)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat status {};
@@ -198,9 +201,15 @@ QByteArray read(const QString& path, FileStat* stat)
         ::close(fd);
         throw OmbrelError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
     }
-    QByteArray bytes = file.readAll();
+    const QString tooLarge = QStringLiteral("Cannot read %1: it is larger than the limit of %2").arg(path, limitText);
+    if (status.st_size > maxBytes)
+        throw OmbrelError(tooLarge);
+    // The file may grow while it is read.
+    QByteArray bytes = maxBytes < std::numeric_limits<qint64>::max() ? file.read(maxBytes + 1) : file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw OmbrelError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    if (bytes.size() > maxBytes)
+        throw OmbrelError(tooLarge);
     return bytes;
 }
 

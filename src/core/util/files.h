@@ -48,6 +48,9 @@ bool tryMove(const QString& from, const QString& to);
 // Reads the whole of a regular file (or a link to one); a folder, a pipe or a device is refused
 // without being read. Throws OmbrelError. `stat`, when given, receives the stat of the file read.
 QByteArray read(const QString& path, FileStat* stat = nullptr);
+// The same for a file that may hold at most `maxBytes`; a larger one is refused with an error that
+// names `limitText`, without being read into memory.
+QByteArray read(const QString& path, qint64 maxBytes, const QString& limitText, FileStat* stat = nullptr);
 
 // Strict UTF-8: none when the bytes are not valid UTF-8.
 std::optional<QString> decodeUtf8(const QByteArray& bytes);
