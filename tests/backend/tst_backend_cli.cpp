@@ -1,5 +1,5 @@
 #include "backend_fixture.h"
-#include "cli_process.h"
+#include "cli_runner.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -17,18 +17,9 @@ private:
 
     QString sessionFile() const { return _dir.filePath("cli-session.json"); }
 
-    void start(QProcess& process, const QStringList& args) const
-    {
-        startCli(process, {QStringLiteral(OMBREL_CLI), _server->url(), _server->key(), _dir.filePath("data"), sessionFile()},
-                 args);
-    }
-
-    CliRun cli(const QStringList& args)
-    {
-        QProcess process;
-        start(process, args);
-        return finishCli(process);
-    }
+    CliRunner runner() const { return CliRunner({_dir.filePath("data"), sessionFile(), _server->url(), _server->key()}); }
+    void start(QProcess& process, const QStringList& args) const { runner().start(process, args); }
+    CliRun cli(const QStringList& args) const { return runner().run(args); }
 
     QString waitForCode(const QString& email)
     {
