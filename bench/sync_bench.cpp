@@ -79,7 +79,7 @@ double connect(AuthService& auth, NotesRepo& repo, BackendClient& client, SyncSe
     SyncService sync(auth, repo, client);
     blockingWait(sync.reconnect());
     const double seconds = timer.nsecsElapsed() / 1e9;
-    if (sync.status() != SyncStatus::idle)
+    if (sync.status() != SyncStatus::Idle)
         qFatal("sync ended in %d: %s", int(sync.status()), qPrintable(sync.lastError().value_or(QString())));
     counts = sync.counts();
     blockingWait(sync.leave());

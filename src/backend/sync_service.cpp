@@ -148,7 +148,7 @@ void SyncService::_setStatus(SyncStatus status, std::optional<QString> message)
 void SyncService::_fail(const QString& message)
 {
     _failures.append(message);
-    _setStatus(SyncStatus::error, message);
+    _setStatus(SyncStatus::Error, message);
 }
 
 QCoro::Task<> SyncService::reconnect()
@@ -206,16 +206,16 @@ QCoro::Task<> SyncService::_reconnect()
         co_return;
     if (!_auth.isLoggedIn()) {
         _ready = false;
-        _setStatus(SyncStatus::offline);
+        _setStatus(SyncStatus::Offline);
         co_return;
     }
-    _setStatus(SyncStatus::connecting);
+    _setStatus(SyncStatus::Connecting);
     try {
         co_await _initialPull();
         if (!self)
             co_return;
         _subscribeRealtime();
-        _setStatus(SyncStatus::idle);
+        _setStatus(SyncStatus::Idle);
     } catch (const std::exception& error) {
         if (self)
             _fail(describe(error));
@@ -232,7 +232,7 @@ QCoro::Task<> SyncService::_pullAgain()
     try {
         co_await _initialPull();
         if (self)
-            _setStatus(SyncStatus::idle);
+            _setStatus(SyncStatus::Idle);
     } catch (const std::exception& error) {
         if (self)
             _fail(describe(error));
@@ -249,7 +249,7 @@ QCoro::Task<> SyncService::_disconnect()
 QCoro::Task<> SyncService::_initialPull()
 {
     QPointer<SyncService> self(this);
-    _setStatus(SyncStatus::syncing);
+    _setStatus(SyncStatus::Syncing);
     const QString userId = _userId();
     const QJsonArray rows = co_await _sb.tables().select(notesTable, rowColumns, rowsOf(userId));
     // At start-up the notes may still be read on worker threads: rows are compared with the whole
@@ -380,7 +380,7 @@ QCoro::Task<> SyncService::_pushNote(NotePtr note)
 QCoro::Task<> SyncService::_pushOnce(NotePtr note)
 {
     QPointer<SyncService> self(this);
-    _setStatus(SyncStatus::syncing);
+    _setStatus(SyncStatus::Syncing);
     try {
         const QStringList names = co_await _uploadAttachments(note);
         if (!self)
@@ -389,7 +389,7 @@ QCoro::Task<> SyncService::_pushOnce(NotePtr note)
         if (!self)
             co_return;
         ++_counts.pushed;
-        _setStatus(SyncStatus::idle);
+        _setStatus(SyncStatus::Idle);
     } catch (const std::exception& error) {
         if (self)
             _fail(describe(error));

@@ -15,8 +15,14 @@
 
 #include <optional>
 
-// What cloud sync is doing; the views rely on this order.
-enum class SyncStatus { offline, connecting, syncing, idle, error };
+namespace sync_status {
+Q_NAMESPACE
+// What cloud sync is doing; the views rely on this order. The values are capitalised so that QML,
+// which reads enum values only by capitalised names, sees them as they are.
+enum class SyncStatus { Offline, Connecting, Syncing, Idle, Error };
+Q_ENUM_NS(SyncStatus)
+} // namespace sync_status
+using sync_status::SyncStatus;
 
 // Keeps the notes of the signed-in user and the user's rows of the table "notes" in step, both
 // ways and live: the repository's hooks push every saved note and delete the row of every deleted
@@ -27,8 +33,7 @@ enum class SyncStatus { offline, connecting, syncing, idle, error };
 // The repository and the backend client must outlive the service.
 class SyncService : public QObject {
     Q_OBJECT
-    // The index of the status in SyncStatus's order.
-    Q_PROPERTY(int status READ statusIndex NOTIFY changed)
+    Q_PROPERTY(SyncStatus status READ status NOTIFY changed)
     Q_PROPERTY(QString lastError READ lastErrorText NOTIFY changed)
 
 public:
@@ -78,7 +83,6 @@ private:
         QPointer<SyncService> _service;
     };
 
-    int statusIndex() const { return int(_status); }
     QString lastErrorText() const { return _lastError.value_or(QString()); }
     bool isBusy() const { return _reconnecting || _underWay > 0; }
     void endTransfer();
@@ -105,7 +109,7 @@ private:
     AuthService& _auth;
     BackendClient& _sb;
     QPointer<NotesRepo> _repoAlive;
-    SyncStatus _status = SyncStatus::offline;
+    SyncStatus _status = SyncStatus::Offline;
     std::optional<QString> _lastError;
     RealtimeChannel* _channel = nullptr;
     bool _ready = false;

@@ -174,12 +174,14 @@ int create(CliContext& c, const QStringList& args)
 // A subcommand that takes one note id and runs one repository operation on it.
 CliCommand noteOperation(const QString& name, void (NotesRepo::*operation)(const NotePtr&))
 {
-    return {name, name + QStringLiteral(" ID"), [name, operation](CliContext& c, const QStringList& args) {
+    return {name, name + QStringLiteral(" ID"),
+            [name, operation](CliContext& c, const QStringList& args) {
                 const QString id = Arguments(name, {}, args).positional(1).first();
                 OpenRepo open(c);
                 (open.repo.*operation)(open.note(id));
                 return 0;
-            }};
+            },
+            true};
 }
 
 int emptyTrash(CliContext& c, const QStringList& args)
@@ -207,12 +209,12 @@ QList<CliCommand> noteCommands()
         {QStringLiteral("search"), QStringLiteral("search TEXT"), search},
         {QStringLiteral("tags"), QStringLiteral("tags"), tags},
         {QStringLiteral("show"), QStringLiteral("show [--json] ID|PATH"), show},
-        {QStringLiteral("new"), QStringLiteral("new [--title TEXT] [--tag TAG]... [--body TEXT|-]"), create},
+        {QStringLiteral("new"), QStringLiteral("new [--title TEXT] [--tag TAG]... [--body TEXT|-]"), create, true},
         noteOperation(QStringLiteral("trash"), &NotesRepo::moveToTrash),
         noteOperation(QStringLiteral("restore"), &NotesRepo::restoreFromTrash),
         noteOperation(QStringLiteral("favorite"), &NotesRepo::toggleFavorite),
         noteOperation(QStringLiteral("delete"), &NotesRepo::deleteNote),
-        {QStringLiteral("empty-trash"), QStringLiteral("empty-trash"), emptyTrash},
-        {QStringLiteral("attach"), QStringLiteral("attach ID IMAGE-PATH"), attach},
+        {QStringLiteral("empty-trash"), QStringLiteral("empty-trash"), emptyTrash, true},
+        {QStringLiteral("attach"), QStringLiteral("attach ID IMAGE-PATH"), attach, true},
     };
 }

@@ -6,19 +6,12 @@
 #include "blocking_wait.h"
 #include "sync_service.h"
 #include "util/errors.h"
+#include "util/termination_signals.h"
 
 #include <QCommandLineParser>
 #include <QEventLoop>
-#include <QSocketNotifier>
-
-#include <csignal>
-#include <unistd.h>
 
 namespace {
-
-const QStringList changingCommands{QStringLiteral("new"),      QStringLiteral("trash"),  QStringLiteral("restore"),
-                                   QStringLiteral("favorite"), QStringLiteral("delete"), QStringLiteral("empty-trash"),
-                                   QStringLiteral("attach")};
 
 // The signed-in user's sync of one data folder for one command.
 class CommandSync {
@@ -44,44 +37,14 @@ private:
     SyncService _sync;
 };
 
-// SIGINT and SIGTERM end the event loop through a pipe, the one thing a handler may safely do.
-class StopSignals {
-public:
-    StopSignals()
-    {
-        if (::pipe(_pipe) != 0)
-            throw OmbrelError(QStringLiteral("Kan inte vänta på avbrott"));
-        writeEnd = _pipe[1];
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
-    }
-
-    ~StopSignals()
-    {
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
-        ::close(_pipe[0]);
-        ::close(_pipe[1]);
-    }
-
-    void wait()
-    {
-        QEventLoop loop;
-        QSocketNotifier notifier(_pipe[0], QSocketNotifier::Read);
-        QObject::connect(&notifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-
-private:
-    static void onSignal(int)
-    {
-        const char byte = 1;
-        [[maybe_unused]] const auto written = ::write(writeEnd, &byte, 1);
-    }
-
-    static inline int writeEnd = -1;
-    int _pipe[2] = {-1, -1};
-};
+// Blocks on the event loop until SIGINT or SIGTERM arrives.
+void waitForTermination()
+{
+    TerminationSignals termination;
+    QEventLoop loop;
+    QObject::connect(&termination, &TerminationSignals::received, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 int syncCommand(CliContext& c, const QStringList& args)
 {
@@ -93,17 +56,15 @@ int syncCommand(CliContext& c, const QStringList& args)
     if (!sync.isSignedIn())
         throw OmbrelError(QStringLiteral("inte inloggad"));
     SyncService& service = sync.service();
-    if (service.status() == SyncStatus::error)
+    if (service.status() == SyncStatus::Error)
         throw OmbrelError(service.lastError().value_or(QString()));
     blockingWait(service.pushNewerThanRows());
     blockingWait(service.settle());
     if (!service.failures().isEmpty())
         throw OmbrelError(service.failures().last());
     c.out << QStringLiteral("hämtade %1, skickade %2").arg(service.counts().pulled).arg(service.counts().pushed) << Qt::endl;
-    if (parser.isSet(QStringLiteral("watch"))) {
-        StopSignals stop;
-        stop.wait();
-    }
+    if (parser.isSet(QStringLiteral("watch")))
+        waitForTermination();
     sync.finish();
     return 0;
 }
@@ -121,7 +82,7 @@ QList<CliCommand> syncCommands() { return {{QStringLiteral("sync"), QStringLiter
 
 int runCommand(const CliCommand& command, CliContext& context, const QStringList& args)
 {
-    if (!changingCommands.contains(command.name))
+    if (!command.changesNotes)
         return command.run(context, args);
     std::unique_ptr<CommandSync> sync;
     context.onNotesOpened = [&](NotesRepo& notes) {

@@ -12,17 +12,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
-
-struct Seed {
-    QString title;
-    QStringList tags;
-    bool favorite = false;
-    bool trashed = false;
-};
-
-} // namespace
-
 // AppState over a real repository in a temporary data folder.
 class TestAppState : public QObject {
     Q_OBJECT
@@ -32,18 +21,6 @@ class TestAppState : public QObject {
     ProfileStore* _profiles = nullptr;
     TagIndex* _tags = nullptr;
     AppState* _state = nullptr;
-
-    NotePtr add(const Seed& seed)
-    {
-        const NotePtr note = _repo->create();
-        _repo->rename(note, seed.title);
-        note->tags = seed.tags;
-        note->favorite = seed.favorite;
-        _repo->save(note);
-        if (seed.trashed)
-            _repo->moveToTrash(note);
-        return note;
-    }
 
     QStringList titles(const NoteList& notes)
     {
@@ -66,10 +43,10 @@ private slots:
         _tags = services.tagIndex.get();
         _state = services.state.get();
         // Each save puts its note first: live notes beta, alpha; trash delta, gamma.
-        add({"alpha", {"work"}, true});
-        add({"beta", {"Work", "home"}});
-        add({"gamma", {"work"}, true, true});
-        add({"delta", {}, false, true});
+        _app->addNote(NoteSeed{.title = "alpha", .tags = {"work"}, .favorite = true});
+        _app->addNote(NoteSeed{.title = "beta", .tags = {"Work", "home"}});
+        _app->addNote(NoteSeed{.title = "gamma", .tags = {"work"}, .favorite = true, .trashed = true});
+        _app->addNote(NoteSeed{.title = "delta", .trashed = true});
         settle();
     }
 
@@ -235,6 +212,7 @@ private slots:
         emit _app->services().sync->changed();
         QCOMPARE(changed.count(), 2);
     }
+
 };
 
 QTEST_MAIN(TestAppState)

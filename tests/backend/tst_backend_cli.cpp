@@ -1,5 +1,5 @@
 #include "backend_fixture.h"
-#include "cli_process.h"
+#include "cli_runner.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -17,18 +17,9 @@ private:
 
     QString sessionFile() const { return _dir.filePath("cli-session.json"); }
 
-    void start(QProcess& process, const QStringList& args) const
-    {
-        startCli(process, {QStringLiteral(OMBREL_CLI), _server->url(), _server->key(), _dir.filePath("data"), sessionFile()},
-                 args);
-    }
-
-    CliRun cli(const QStringList& args)
-    {
-        QProcess process;
-        start(process, args);
-        return finishCli(process);
-    }
+    CliRunner runner() const { return CliRunner({_dir.filePath("data"), sessionFile(), _server->url(), _server->key()}); }
+    void start(QProcess& process, const QStringList& args) const { runner().start(process, args); }
+    CliRun cli(const QStringList& args) const { return runner().run(args); }
 
     QString waitForCode(const QString& email)
     {
@@ -160,11 +151,7 @@ private slots:
         QCOMPARE(_server->http().postJson("/auth/v1/otp", QJsonObject{{"email", "offline@example.com"}}).status, 200);
         QCOMPARE(cli({"login", "offline@example.com", "--code", _server->http().latestCode("offline@example.com")}).exitCode, 0);
 
-        QProcess process;
-        startCli(process,
-                 {QStringLiteral(OMBREL_CLI), QUrl("http://127.0.0.1:9"), _server->key(), _dir.filePath("data"), sessionFile()},
-                 {"logout"});
-        const CliRun run = finishCli(process);
+        const CliRun run = CliRunner({_dir.filePath("data"), sessionFile(), QUrl("http://127.0.0.1:9"), _server->key()}).run({"logout"});
 
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.err.contains("gäller tills den går ut"), qPrintable(run.err));
@@ -175,10 +162,8 @@ private slots:
     {
         const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + _dir.filePath("no-bus").toUtf8());
-        QProcess process;
-        startCli(process, {QStringLiteral(OMBREL_CLI), _server->url(), _server->key(), _dir.filePath("data"), QString()},
-                 {"login", "nostore@example.com", "--code", "123456"});
-        const CliRun run = finishCli(process);
+        const CliRun run
+            = CliRunner({_dir.filePath("data"), QString(), _server->url(), _server->key()}).run({"login", "nostore@example.com", "--code", "123456"});
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
 
         QCOMPARE(run.exitCode, 1);

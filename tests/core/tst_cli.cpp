@@ -1,3 +1,4 @@
+#include "cli_runner.h"
 #include "models/note.h"
 #include "util/files.h"
 
@@ -10,37 +11,18 @@
 
 #include <sys/stat.h>
 
-namespace {
-
-struct Run {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-} // namespace
-
 class CliTest : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<QTemporaryDir> _tmp;
     QTemporaryDir& dir() { return *_tmp; }
 
-    Run cli(QStringList args, const QByteArray& input = {})
-    {
-        QProcess process;
-        process.start(QStringLiteral(OMBREL_CLI), QStringList{QStringLiteral("--data-dir"), dir().path()} + args);
-        process.write(input);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(30000))
-            qFatal("ombrel-cli did not finish");
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
+    CliRunner runner() { return CliRunner({.dataDir = dir().path()}); }
+    CliRun cli(const QStringList& args, const QByteArray& input = {}) { return runner().run(args, input); }
 
     QString create(const QStringList& args, const QByteArray& input = {})
     {
-        const Run run = cli(QStringList{QStringLiteral("new")} + args, input);
+        const CliRun run = cli(QStringList{QStringLiteral("new")} + args, input);
         if (run.exitCode != 0)
             qFatal("new failed: %s", qPrintable(run.err));
         return run.out.trimmed();
@@ -55,7 +37,7 @@ private slots:
         const QStringList files = QDir(dir().filePath(QStringLiteral("notes"))).entryList(QDir::Files);
         QCOMPARE(files, QStringList{QStringLiteral("Inköp mat — %1.md").arg(id)});
 
-        const Run shown = cli({"show", "--json", id});
+        const CliRun shown = cli({"show", "--json", id});
         QCOMPARE(shown.exitCode, 0);
         const QJsonObject doc = QJsonDocument::fromJson(shown.out.toUtf8()).object();
         QVERIFY(shown.out.startsWith(u"{\"id\":"));
@@ -89,12 +71,12 @@ private slots:
     {
         const QString path = dir().filePath(QStringLiteral("loose.md"));
         files::writeAtomically(path, "---\ntitle: Lös\n---\nText");
-        const Run run = cli({"show", path});
+        const CliRun run = cli({"show", path});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains(u"id: loose\ntitle: Lös\n"));
 
         files::writeAtomically(path, "---\ntags: nej\n---\n");
-        const Run broken = cli({"show", path});
+        const CliRun broken = cli({"show", path});
         QCOMPARE(broken.exitCode, 1);
         QVERIFY(!broken.err.isEmpty());
         QVERIFY(broken.out.isEmpty());
@@ -127,7 +109,7 @@ private slots:
         const QString id = create({});
         const QString image = dir().filePath(QStringLiteral("Photo.JPG"));
         files::writeAtomically(image, "jpeg bytes");
-        const Run run = cli({"attach", id, image});
+        const CliRun run = cli({"attach", id, image});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.startsWith(u"../attachments/") && run.out.trimmed().endsWith(u".jpg"));
     }
@@ -138,8 +120,7 @@ private slots:
         std::vector<std::unique_ptr<QProcess>> processes;
         for (int i = 0; i < count; ++i) {
             processes.push_back(std::make_unique<QProcess>());
-            processes.back()->start(QStringLiteral(OMBREL_CLI),
-                                    {QStringLiteral("--data-dir"), dir().path(), QStringLiteral("new")});
+            runner().start(*processes.back(), {QStringLiteral("new")});
         }
         QSet<QString> ids;
         for (const std::unique_ptr<QProcess>& process : processes) {
@@ -180,7 +161,7 @@ private slots:
         files::writeAtomically(image, "png bytes");
         args.replaceInStrings(QStringLiteral("IMAGE"), image);
 
-        const Run run = cli(args);
+        const CliRun run = cli(args);
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(link), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
@@ -202,7 +183,7 @@ private slots:
         const QString id = create({});
         QVERIFY(::mkfifo(QFile::encodeName(dir().filePath(QStringLiteral("fifo.png"))).constData(), 0644) == 0);
         QVERIFY(QDir(dir().path()).mkdir(QStringLiteral("folder.png")));
-        const Run run = cli({"attach", id, QDir(dir().path()).absoluteFilePath(source)});
+        const CliRun run = cli({"attach", id, QDir(dir().path()).absoluteFilePath(source)});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(u"not a regular file"), qPrintable(run.err));
         QVERIFY(QDir(dir().filePath(QStringLiteral("attachments"))).isEmpty());
@@ -211,7 +192,7 @@ private slots:
     void aPipeAsProfileDoesNotStopGitInit()
     {
         QVERIFY(::mkfifo(QFile::encodeName(dir().filePath(QStringLiteral("profile.json"))).constData(), 0644) == 0);
-        const Run run = cli({"git", "init"});
+        const CliRun run = cli({"git", "init"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     }
 
@@ -229,7 +210,7 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(int, exitCode);
-        const Run run = cli(args);
+        const CliRun run = cli(args);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY(!run.err.isEmpty());
     }

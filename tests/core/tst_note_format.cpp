@@ -387,9 +387,9 @@ private slots:
     void scannersFollowThePatterns()
     {
         QFETCH(QString, raw);
-        QCOMPARE(_extractInlineImages(raw), oracle::images(raw));
-        QCOMPARE(_extractInlineTags(raw), oracle::tags(raw));
-        QCOMPARE(_stripInlineTagsAndImages(raw), oracle::stripped(raw));
+        QCOMPARE(extractInlineImages(raw), oracle::images(raw));
+        QCOMPARE(extractInlineTags(raw), oracle::tags(raw));
+        QCOMPARE(stripInlineTagsAndImages(raw), oracle::stripped(raw));
     }
 
     void frontMatterTagsComeFirst()
@@ -492,7 +492,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, escaped);
-        QCOMPARE(_yamlEscape(text), escaped);
+        QCOMPARE(yamlEscape(text), escaped);
     }
 
     // Texts that YAML reads differently when written bare, or that break the block when written raw.

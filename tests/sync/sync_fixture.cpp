@@ -23,7 +23,7 @@ void Device::signIn(const QString& email)
 {
     blockingWait(auth->requestOtp(email));
     blockingWait(auth->verifyOtp(email, _server.http().latestCode(AuthService::normalisedEmail(email))));
-    QTRY_VERIFY_WITH_TIMEOUT(sync->isLive() && sync->status() == SyncStatus::idle, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(sync->isLive() && sync->status() == SyncStatus::Idle, 10000);
 }
 
 QJsonObject Device::row(const QString& noteId)

@@ -1,4 +1,4 @@
-#include "cli_process.h"
+#include "cli_runner.h"
 #include "sync_fixture.h"
 
 #include <QDir>
@@ -30,17 +30,15 @@ private:
         blockingWait(auth.verifyOtp(email, _server->http().latestCode(email)));
     }
 
-    void start(QProcess& process, const QString& device, const QStringList& args, const QString& url = {}) const
+    CliRunner runner(const QString& device, const QString& url = {}) const
     {
         const QUrl backend = url.isEmpty() ? _server->url() : QUrl(url);
-        startCli(process, {QStringLiteral(OMBREL_CLI), backend, _server->key(), dataDir(device), sessionFile(device)}, args);
+        return CliRunner({dataDir(device), sessionFile(device), backend, _server->key()});
     }
 
-    CliRun cli(const QString& device, const QStringList& args, const QString& url = {})
+    CliRun cli(const QString& device, const QStringList& args, const QString& url = {}) const
     {
-        QProcess process;
-        start(process, device, args, url);
-        return finishCli(process);
+        return runner(device, url).run(args);
     }
 
     NotePtr noteIn(const QString& device, const QString& id) const
@@ -97,10 +95,8 @@ private slots:
     void aNoteNewerThanItsRowIsPushedBySync()
     {
         const QString id = cli("a", {"new", "--title", "Ändras utan session"}).out.trimmed();
-        QProcess local;
-        local.start(QStringLiteral(OMBREL_CLI),
-                    {"--data-dir", dataDir("a"), "--session-file", _dir.filePath("none.json"), "favorite", id});
-        QCOMPARE(finishCli(local).exitCode, 0);
+        const CliRunner signedOut({.dataDir = dataDir("a"), .sessionFile = _dir.filePath("none.json")});
+        QCOMPARE(signedOut.run({"favorite", id}).exitCode, 0);
         QCOMPARE(cli("a", {"sync"}).out, "hämtade 0, skickade 1\n");
         QCOMPARE(cli("b", {"sync"}).exitCode, 0);
         QVERIFY(noteIn("b", id)->favorite);
@@ -118,7 +114,7 @@ private slots:
     void watchAppliesChangesUntilTerminated()
     {
         QProcess watch;
-        start(watch, "b", {"sync", "--watch"});
+        runner("b").start(watch, {"sync", "--watch"});
         QTRY_VERIFY_WITH_TIMEOUT(watch.canReadLine(), 10000);
         QVERIFY(watch.readLine().startsWith("hämtade"));
 

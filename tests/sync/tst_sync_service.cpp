@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(_a->repo->byId("foreign-1")->body, "Ny från annan klient");
         QCOMPARE(_a->repo->byId("foreign-1")->modifiedAt, *Timestamp::parse(u"2024-05-01T10:00:00.250Z"));
         QCOMPARE(_a->repo->byId(note->id)->body, "Lokal och nyare");
-        QCOMPARE(_a->sync->status(), SyncStatus::idle);
+        QCOMPARE(_a->sync->status(), SyncStatus::Idle);
     }
 
     void aPullWaitsForTheNotesStillBeingRead()
@@ -176,11 +176,11 @@ private slots:
         const SyncStatus whileReading = _b->sync->status();
         const QString bodyWhileReading = NotesRepo::readNoteFile(path).body;
         _b->repo->takeLoaded(NotesLoader::load(_b->repo->notesDir()));
-        QCOMPARE(whileReading, SyncStatus::syncing);
+        QCOMPARE(whileReading, SyncStatus::Syncing);
         QCOMPARE(bodyWhileReading, "Lokal och nyare");
 
         blockingWait(_b->sync->settle());
-        QCOMPARE(_b->sync->status(), SyncStatus::idle);
+        QCOMPARE(_b->sync->status(), SyncStatus::Idle);
         QCOMPARE(_b->repo->byId(note->id)->body, "Lokal och nyare");
         QCOMPARE(NotesRepo::readNoteFile(path).body, "Lokal och nyare");
     }
@@ -207,7 +207,7 @@ private slots:
         QTRY_COMPARE(_a->row(note->id).value("data").toObject().value("body").toString(), "Före utloggning");
 
         blockingWait(_a->auth->signOut());
-        QTRY_COMPARE(_a->sync->status(), SyncStatus::offline);
+        QTRY_COMPARE(_a->sync->status(), SyncStatus::Offline);
         QVERIFY(!_a->sync->isSubscribed());
         QCOMPARE(_a->repo->all().size(), 1);
         QVERIFY(QFile::exists(note->filePath));
@@ -226,8 +226,8 @@ private slots:
         QList<SyncStatus> seen;
         connect(_a->sync.get(), &SyncService::changed, this, [&] { seen.append(_a->sync->status()); });
         blockingWait(_a->client->auth().refresh());
-        QTRY_VERIFY(_a->sync->isLive() && _a->sync->status() == SyncStatus::idle);
-        QCOMPARE(seen, (QList<SyncStatus>{SyncStatus::connecting, SyncStatus::syncing, SyncStatus::idle}));
+        QTRY_VERIFY(_a->sync->isLive() && _a->sync->status() == SyncStatus::Idle);
+        QCOMPARE(seen, (QList<SyncStatus>{SyncStatus::Connecting, SyncStatus::Syncing, SyncStatus::Idle}));
     }
 
     void overlappingReconnectsLeaveOneChannel()
@@ -250,10 +250,10 @@ private slots:
         blockingWait(_a->sync->settle());
         _server->failNext("/rest/v1/notes", 503, 1, "POST");
         _a->repo->save(note);
-        QTRY_COMPARE(_a->sync->status(), SyncStatus::error);
+        QTRY_COMPARE(_a->sync->status(), SyncStatus::Error);
         QVERIFY(!_a->sync->lastError().value_or(QString()).isEmpty());
         _a->repo->save(note);
-        QTRY_COMPARE(_a->sync->status(), SyncStatus::idle);
+        QTRY_COMPARE(_a->sync->status(), SyncStatus::Idle);
         QVERIFY(!_a->sync->lastError());
         QCOMPARE(_a->row(note->id).value("data").toObject().value("body").toString(), "Misslyckas först");
     }
@@ -264,7 +264,7 @@ private slots:
         _server->closeWebsockets();
         QTRY_VERIFY(!_b->client->realtime().isConnected());
         const NotePtr note = writeNote(*_a->repo, "Medan B var nere");
-        QTRY_COMPARE(_a->sync->status(), SyncStatus::idle);
+        QTRY_COMPARE(_a->sync->status(), SyncStatus::Idle);
         QVERIFY(!_b->repo->byId(note->id));
         QTRY_VERIFY_WITH_TIMEOUT(_b->repo->byId(note->id), 10000);
         QCOMPARE(_b->repo->byId(note->id)->body, "Medan B var nere");
@@ -296,7 +296,7 @@ private slots:
         QTRY_COMPARE(_a->row("unsafe-1").value("data").toObject().value("body").toString(), "Farlig länk");
         blockingWait(_a->sync->settle());
         QCOMPARE(_a->row("unsafe-1").value("synced_attachments").toArray(), QJsonArray());
-        QCOMPARE(_a->sync->status(), SyncStatus::idle);
+        QCOMPARE(_a->sync->status(), SyncStatus::Idle);
     }
 
     void aFailedUploadIsRetriedByTheNextPush()

@@ -18,10 +18,10 @@ Drawer {
 
     readonly property string stateLine: {
         switch (status) {
-        case SyncState.Connecting: return "Ansluter…"
-        case SyncState.Syncing: return "Synkar…"
-        case SyncState.Idle: return "Synk är på — alla enheter delar samma data"
-        case SyncState.Error: return lastError !== "" ? lastError : "Sync-fel"
+        case SyncStatus.Connecting: return "Ansluter…"
+        case SyncStatus.Syncing: return "Synkar…"
+        case SyncStatus.Idle: return "Synk är på — alla enheter delar samma data"
+        case SyncStatus.Error: return lastError !== "" ? lastError : "Sync-fel"
         default: return "Offline"
         }
     }

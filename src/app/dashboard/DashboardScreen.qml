@@ -46,7 +46,7 @@ FocusScope {
         return "Skapa din första anteckning för att komma igång"
     }
 
-    function _columnsFor(width: real): int {
+    function columnsFor(width: real): int {
         return Math.max(1, Math.min(6, Math.floor(width / 320)))
     }
 
@@ -59,11 +59,11 @@ FocusScope {
         if (AppState.showTrash)
             _showTrashMenu(noteId)
         else
-            _openEditor(noteId)
+            openEditor(noteId)
     }
 
     // Opens the editor with the card transition: it fades in while rising from 2.5 % of its height.
-    function _openEditor(noteId: string): Item {
+    function openEditor(noteId: string): Item {
         const view = StackView.view
         if (!view)
             return null
@@ -110,7 +110,7 @@ FocusScope {
             TrashWithUndo.moveToTrash(noteId)
     }
 
-    function _openSettings() {
+    function openSettings() {
         if (StackView.view)
             StackView.view.push(settingsUrl)
     }
@@ -151,7 +151,7 @@ FocusScope {
         active: dashboard.StackView.status === StackView.Active
         onNewNoteRequested: dashboard._newNote()
         onFindRequested: dashboard._findNotes()
-        onSettingsRequested: dashboard._openSettings()
+        onSettingsRequested: dashboard.openSettings()
     }
 
     Transition {
@@ -194,7 +194,7 @@ FocusScope {
         objectName: "besideSidebar"
         visible: dashboard.sidebarBeside
         height: parent.height
-        onSettingsRequested: dashboard._openSettings()
+        onSettingsRequested: dashboard.openSettings()
     }
 
     Item {
@@ -235,7 +235,7 @@ FocusScope {
 
             readonly property real gap: 16
             readonly property real available: mainArea.width - 2 * 24
-            readonly property int columns: dashboard._columnsFor(available)
+            readonly property int columns: dashboard.columnsFor(available)
             readonly property real cardWidth: (available - gap * (columns - 1)) / columns
             readonly property real cardHeight: cardWidth / 1.05
 
@@ -333,7 +333,7 @@ FocusScope {
             height: parent.height
             onSettingsRequested: {
                 drawer.close()
-                dashboard._openSettings()
+                dashboard.openSettings()
             }
         }
     }

@@ -66,7 +66,7 @@ Item {
         menu.popup(card, x, y)
     }
 
-    function _onMenuChoice(value) {
+    function chooseMenuAction(value) {
         const actions = AppState.noteActions
         switch (value) {
         case "open": tapped(); break
@@ -389,7 +389,7 @@ Item {
                 height: 48
                 leftPadding: 14
                 rightPadding: 14
-                onTriggered: card._onMenuChoice(modelData.value)
+                onTriggered: card.chooseMenuAction(modelData.value)
                 background: Rectangle {
                     radius: 8
                     color: entry.highlighted ? Qt.alpha(Theme.colors.onSurface, 0.07) : "transparent"

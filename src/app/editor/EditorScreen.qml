@@ -20,18 +20,18 @@ FocusScope {
     property string noteId
     // A note just created: the title starts focused and selected, so typing replaces it.
     property bool newNote: false
-    property bool _dragging: false
+    property bool dragging: false
     // The fields are filled once, when the note has been found; only then do their changes count.
     property bool _filled: false
-    property alias _titleCtl: titleField.text
-    property alias _bodyCtl: bodyField.text
+    property alias titleCtl: titleField.text
+    property alias bodyCtl: bodyField.text
     readonly property alias editor: noteEditor
 
     function _fill() {
         if (_filled || !noteEditor.hasNote)
             return
-        _titleCtl = noteEditor.titleText
-        _bodyCtl = noteEditor.bodyText
+        titleCtl = noteEditor.titleText
+        bodyCtl = noteEditor.bodyText
         bodyLineHeight.apply()
         _filled = true
         if (newNote) {
@@ -63,8 +63,8 @@ FocusScope {
     function _fieldChanged() {
         if (!_filled)
             return
-        noteEditor.titleText = _titleCtl
-        noteEditor.bodyText = _bodyCtl
+        noteEditor.titleText = titleCtl
+        noteEditor.bodyText = bodyCtl
         noteEditor.scheduleSave()
     }
 
@@ -77,7 +77,7 @@ FocusScope {
         Messages.show("Text kopierad", "", null)
     }
 
-    function _moveToTrash() {
+    function moveToTrash() {
         const wasFavorite = noteEditor.favorite
         if (!noteEditor.moveToTrash())
             return
@@ -90,12 +90,12 @@ FocusScope {
             imagePicker.open()
     }
 
-    function _drop(urls: list<url>) {
-        _dragging = false
+    function addDroppedFiles(urls: list<url>) {
+        dragging = false
         noteEditor.attachDroppedFiles(urls)
     }
 
-    function _removeImage(link: string) {
+    function removeImage(link: string) {
         if (!noteEditor.hasNote)
             return
         removeDialog.link = link
@@ -152,7 +152,7 @@ FocusScope {
         onBackRequested: screen._close()
         onAttachRequested: screen._pickImages()
         onCopyRequested: screen._copyBody()
-        onTrashRequested: screen._moveToTrash()
+        onTrashRequested: screen.moveToTrash()
     }
 
     Flickable {
@@ -302,7 +302,7 @@ FocusScope {
                 Layout.fillWidth: true
                 visible: attachments.length > 0
                 editor: noteEditor
-                onRemove: link => screen._removeImage(link)
+                onRemove: link => screen.removeImage(link)
             }
         }
     }
@@ -318,11 +318,11 @@ FocusScope {
                 drag.accepted = false
                 return
             }
-            screen._dragging = true
+            screen.dragging = true
         }
-        onExited: screen._dragging = false
+        onExited: screen.dragging = false
         onDropped: drop => {
-            screen._drop(drop.urls)
+            screen.addDroppedFiles(drop.urls)
             drop.accept(Qt.CopyAction)
         }
     }
@@ -330,7 +330,7 @@ FocusScope {
     DropOverlay {
         objectName: "dropOverlay"
         anchors.fill: scroller
-        visible: screen._dragging
+        visible: screen.dragging
     }
 
     // While the tag field is open, a press anywhere outside it discards the typed text; the press

@@ -282,10 +282,10 @@ void grabEditor(QQuickWindow& window, QObject& navigation, NotesRepo& repo, cons
     wait(150);
     grab(window, stem + QStringLiteral("editor-images.png"));
     scroller->setProperty("contentY", 0);
-    editor->setProperty("_dragging", true);
+    editor->setProperty("dragging", true);
     wait(150);
     grab(window, stem + QStringLiteral("editor-dragging.png"));
-    editor->setProperty("_dragging", false);
+    editor->setProperty("dragging", false);
     // Without a desktop platform theme the image picker is Qt's own dialog, in the application's colours.
     QMetaObject::invokeMethod(editor, "_pickImages");
     wait(600);
@@ -356,19 +356,19 @@ void grabSyncStates(QQuickWindow& window, const QString& stem)
 
     QObject* sheet = child(*indicator, QStringLiteral("accountSheet"));
     indicator->setProperty("signedIn", true);
-    indicator->setProperty("status", int(SyncStatus::idle));
+    indicator->setProperty("status", int(SyncStatus::Idle));
     sheet->setProperty("email", QStringLiteral("ada@example.org"));
     QMetaObject::invokeMethod(indicator, "_onTap");
     wait(600);
     grab(window, stem + QStringLiteral("account-sheet.png"));
-    indicator->setProperty("status", int(SyncStatus::error));
+    indicator->setProperty("status", int(SyncStatus::Error));
     sheet->setProperty("lastError", QStringLiteral("Servern svarade inte inom 20 sekunder"));
     wait(300);
     grab(window, stem + QStringLiteral("account-sheet-error.png"));
     QMetaObject::invokeMethod(sheet, "close");
     wait(600);
     indicator->setProperty("signedIn", false);
-    indicator->setProperty("status", int(SyncStatus::offline));
+    indicator->setProperty("status", int(SyncStatus::Offline));
 }
 
 // The login screen with an address typed, at the code stage, and after a refused code.
@@ -429,7 +429,7 @@ int main(int argc, char* argv[])
 
         // The intro halfway through its loading line, then the dashboard once the fade has ended.
         QObject* intro = child(*window, QStringLiteral("introScreen"));
-        waitUntil([intro] { return intro->property("_clock").toReal() >= 0.5; }, "the intro's loading line");
+        waitUntil([intro] { return intro->property("clock").toReal() >= 0.5; }, "the intro's loading line");
         grab(*window, stem + QStringLiteral("intro.png"));
         QMetaObject::invokeMethod(intro, "_goNext");
         QObject* navigation = child(*window, QStringLiteral("navigation"));

@@ -16,7 +16,7 @@ QString yamlList(const QStringList& items)
     QStringList escaped;
     escaped.reserve(items.size());
     for (const QString& item : items)
-        escaped.append(note_format::_yamlEscape(item));
+        escaped.append(note_format::yamlEscape(item));
     return QLatin1Char('[') + escaped.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
@@ -67,7 +67,7 @@ void appendEscaped(QString& out, QChar c)
 
 namespace note_format {
 
-QString _yamlEscape(const QString& text)
+QString yamlEscape(const QString& text)
 {
     if (isSafeBare(text))
         return text;
@@ -119,8 +119,8 @@ QString Note::toFileString() const
     QString out;
     out.reserve(body.size() + 256);
     out += QStringLiteral("---\n");
-    out += QStringLiteral("id: ") + _yamlEscape(id) + u'\n';
-    out += QStringLiteral("title: ") + _yamlEscape(title) + u'\n';
+    out += QStringLiteral("id: ") + yamlEscape(id) + u'\n';
+    out += QStringLiteral("title: ") + yamlEscape(title) + u'\n';
     out += QStringLiteral("tags: ") + yamlList(tags) + u'\n';
     out += QStringLiteral("attachments: ") + yamlList(attachments) + u'\n';
     out += QStringLiteral("favorite: ") + boolText(favorite) + u'\n';
@@ -145,11 +145,11 @@ Note Note::fromFileString(const QString& text, const QString& path, Timestamp no
     const QStringView rawBody = split.body;
 
     Note note;
-    note.body = _stripInlineTagsAndImages(rawBody);
+    note.body = stripInlineTagsAndImages(rawBody);
     text::appendUnique(note.tags, front.textList(QStringLiteral("tags")));
-    text::appendUnique(note.tags, _extractInlineTags(rawBody));
+    text::appendUnique(note.tags, extractInlineTags(rawBody));
     text::appendUnique(note.attachments, front.textList(QStringLiteral("attachments")));
-    text::appendUnique(note.attachments, _extractInlineImages(rawBody));
+    text::appendUnique(note.attachments, extractInlineImages(rawBody));
     const std::optional<QString> id = front.text(QStringLiteral("id"));
     note.id = id ? *id : _idFromPath(path);
     const std::optional<QString> title = front.text(QStringLiteral("title"));

@@ -104,12 +104,12 @@ Q_DECLARE_METATYPE(NoteList)
 // The pure rules that the two conversions are built from.
 namespace note_format {
 
-QString _yamlEscape(const QString& text);
+QString yamlEscape(const QString& text);
 std::optional<Timestamp> _parseDate(const std::optional<QString>& value);
 std::optional<QString> _firstLineAsTitle(QStringView body);
 QString _idFromPath(QStringView path);
-QStringList _extractInlineTags(QStringView rawBody);
-QStringList _extractInlineImages(QStringView rawBody);
-QString _stripInlineTagsAndImages(QStringView rawBody);
+QStringList extractInlineTags(QStringView rawBody);
+QStringList extractInlineImages(QStringView rawBody);
+QString stripInlineTagsAndImages(QStringView rawBody);
 
 } // namespace note_format

@@ -281,7 +281,7 @@ QList<Span> blankRunSpans(QStringView text)
 
 namespace note_format {
 
-QStringList _extractInlineTags(QStringView rawBody)
+QStringList extractInlineTags(QStringView rawBody)
 {
     QStringList tags;
     if (!mayHoldTags(rawBody))
@@ -296,7 +296,7 @@ QStringList _extractInlineTags(QStringView rawBody)
     return tags;
 }
 
-QStringList _extractInlineImages(QStringView rawBody)
+QStringList extractInlineImages(QStringView rawBody)
 {
     QStringList links;
     QStringList found;
@@ -306,7 +306,7 @@ QStringList _extractInlineImages(QStringView rawBody)
     return links;
 }
 
-QString _stripInlineTagsAndImages(QStringView rawBody)
+QString stripInlineTagsAndImages(QStringView rawBody)
 {
     Edited body(rawBody);
     body.cut(imageLinkSpans(body.current()));

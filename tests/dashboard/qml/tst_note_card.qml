@@ -131,16 +131,16 @@ Item {
             const card = makeCard({ noteId: id })
             tapped.target = card
 
-            card._onMenuChoice("open")
+            card.chooseMenuAction("open")
             compare(tapped.count, 1)
-            card._onMenuChoice("favorite")
+            card.chooseMenuAction("favorite")
             verify(Fixture.isFavorite(id))
-            card._onMenuChoice("trash")
+            card.chooseMenuAction("trash")
             verify(Fixture.isTrashed(id))
             verify(!Fixture.isFavorite(id))
-            card._onMenuChoice("restore")
+            card.chooseMenuAction("restore")
             verify(!Fixture.isTrashed(id))
-            card._onMenuChoice("forever")
+            card.chooseMenuAction("forever")
             verify(!Fixture.exists(id))
         }
 

@@ -1,4 +1,4 @@
-#include "shell/termination_signals.h"
+#include "util/termination_signals.h"
 
 #include "util/errors.h"
 
