@@ -67,6 +67,28 @@ private slots:
         QCOMPARE(cli({"list"}).out, QString());
     }
 
+    void listingsNameTheFilesTheyCannotRead_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("list") << QStringList{"list"};
+        QTest::newRow("search") << QStringList{"search", "a"};
+        QTest::newRow("tags") << QStringList{"tags"};
+    }
+
+    void listingsNameTheFilesTheyCannotRead()
+    {
+        QFETCH(QStringList, args);
+        create({"--title", "Alfa", "--tag", "a"});
+        const QString broken = QDir(dir().path()).filePath(QStringLiteral("notes/Resa.md"));
+        files::writeAtomically(broken, "---\ntags: resa\n---\nalfa\n");
+        const Run run = cli(args);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(!run.out.isEmpty());
+        QVERIFY2(run.err.startsWith(QStringLiteral("Kunde inte läsa %1: ").arg(broken)), qPrintable(run.err));
+        QVERIFY2(run.err.contains(u"tags"), qPrintable(run.err));
+        QCOMPARE(files::read(broken), QByteArray("---\ntags: resa\n---\nalfa\n"));
+    }
+
     void showsAFileByPath()
     {
         const QString path = dir().filePath(QStringLiteral("loose.md"));

@@ -20,6 +20,16 @@ public:
     Q_INVOKABLE bool deleteAttachment(const QString& link) const;
     Q_INVOKABLE int attachmentFileCount() const;
 
+    // Another program's version of a note: the body changed in its file "in place", by writing a
+    // temporary file and renaming it over the note ("rename"), or arriving from the cloud ("cloud").
+    Q_INVOKABLE void writeElsewhere(const QString& id, const QString& body, const QString& how) const;
+    // The note's file removed by another program.
+    Q_INVOKABLE void removeElsewhere(const QString& id) const;
+    // ombrel-cli, in a process of its own, on the data folder; its exit code.
+    Q_INVOKABLE int runCli(const QStringList& args) const;
+    // The bodies of the conflict copies of a note, as their files hold them.
+    Q_INVOKABLE QStringList conflictCopiesOf(const QString& id) const;
+
 signals:
     void writesChanged();
 

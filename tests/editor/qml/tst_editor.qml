@@ -401,5 +401,86 @@ Item {
             compare(missing.text, "Bilden hittas inte")
             compare(findChild(screen, "attachmentCountText").text, "1")
         }
+
+        // Other programs
+
+        function lastMessage() {
+            return messages.count > 0 ? messages.signalArguments[messages.count - 1][0] : ""
+        }
+
+        function test_followsAVersionWrittenElsewhere_data() {
+            return [{ tag: "in place", how: "in place" }, { tag: "write and rename", how: "rename" },
+                    { tag: "cloud sync", how: "cloud" }]
+        }
+
+        function test_followsAVersionWrittenElsewhere(data) {
+            const id = Fixture.addNote({ title: "Följ", body: "första raden", tags: [] })
+            const screen = openEditor(id)
+            const body = focusBodyAtEnd(screen)
+            body.cursorPosition = 6
+            const writes = Fixture.writes
+            Fixture.writeElsewhere(id, "första raden\noch en till", data.how)
+            tryCompare(screen, "_bodyCtl", "första raden\noch en till", 1000)
+            compare(body.cursorPosition, 6)
+            wait(700)
+            compare(Fixture.stored(id).body, "första raden\noch en till")
+            compare(Fixture.conflictCopiesOf(id), [])
+            verify(Fixture.writes <= writes + 1)
+        }
+
+        function test_typingMeanwhileKeepsBothVersions_data() {
+            return [{ tag: "in place", how: "in place" }, { tag: "write and rename", how: "rename" },
+                    { tag: "cloud sync", how: "cloud" }]
+        }
+
+        function test_typingMeanwhileKeepsBothVersions(data) {
+            const id = Fixture.addNote({ title: "Krock", body: "bas", tags: [] })
+            const screen = openEditor(id)
+            focusBodyAtEnd(screen)
+            type(" skrivet")
+            Fixture.writeElsewhere(id, "bas från annat håll", data.how)
+            tryVerify(() => Fixture.stored(id).body === "bas skrivet", 1500)
+            compare(Fixture.conflictCopiesOf(id), ["bas från annat håll"])
+            compare(lastMessage(), "Anteckningen ändrades i ett annat program. Den versionen sparades som en konfliktkopia.")
+            compare(screen._bodyCtl, "bas skrivet")
+        }
+
+        function test_aStarFromOmbrelCliIsKeptUnderTyping() {
+            const id = Fixture.addNote({ title: "Stjärna", body: "text", tags: [] })
+            const screen = openEditor(id)
+            focusBodyAtEnd(screen)
+            type("!")
+            compare(Fixture.runCli(["favorite", id]), 0)
+            settle(screen)
+            verify(Fixture.stored(id).favorite)
+            compare(Fixture.stored(id).body, "text!")
+            compare(Fixture.conflictCopiesOf(id), [])
+        }
+
+        function test_trashedElsewhereEndsTheEditingKeepingTheTyping() {
+            const id = Fixture.addNote({ title: "Bort", body: "text", tags: [] })
+            const screen = openEditor(id)
+            focusBodyAtEnd(screen)
+            type("!")
+            compare(Fixture.runCli(["trash", id]), 0)
+            tryCompare(stack, "depth", 1, 1500)
+            tryCompare(stack, "busy", false)
+            compare(lastMessage(), "Anteckningen flyttades till papperskorgen i ett annat program")
+            verify(Fixture.stored(id).trashed)
+            compare(Fixture.stored(id).body, "text!")
+        }
+
+        function test_removedElsewhereIsNotBroughtBack() {
+            const id = Fixture.addNote({ title: "Raderad", body: "text", tags: [] })
+            const screen = openEditor(id)
+            focusBodyAtEnd(screen)
+            type("!")
+            Fixture.removeElsewhere(id)
+            tryCompare(stack, "depth", 1, 1500)
+            tryCompare(stack, "busy", false)
+            compare(lastMessage(), "Anteckningen togs bort i ett annat program. Det du skrev sparades som en konfliktkopia.")
+            compare(Fixture.stored(id), {})
+            compare(Fixture.conflictCopiesOf(id), ["text!"])
+        }
     }
 }
