@@ -148,6 +148,35 @@ int create(CliContext& c, const QStringList& args)
     return 0;
 }
 
+// Changes a note as the editor does: the body and tags saved, a new title also renames the file.
+int edit(CliContext& c, const QStringList& args)
+{
+    const Arguments a(QStringLiteral("edit"),
+                      {valueOption("title"), valueOption("body"), valueOption("add-tag"), valueOption("remove-tag")}, args);
+    const QString id = a.positional(1).first();
+    const QString title = text::trimmed(a.value("title")).toString();
+    if (a.isSet("title") && title.isEmpty())
+        throw UsageError{QStringLiteral("Titeln får inte vara tom")};
+    const std::optional<QString> body = a.isSet("body") ? std::optional(readBody(a.value("body"))) : std::nullopt;
+    OpenRepo open(c);
+    const NotePtr note = open.note(id);
+    if (body)
+        note->onBodyEdited(*body);
+    QStringList tags = note->tags;
+    for (const QString& tag : a.values("add-tag")) {
+        if (!tag.isEmpty() && !tags.contains(tag))
+            tags.append(tag);
+    }
+    for (const QString& tag : a.values("remove-tag"))
+        tags.removeAll(tag);
+    note->tags = tags;
+    if (!title.isEmpty() && title != note->title)
+        open.repo.rename(note, title);
+    else
+        open.repo.save(note);
+    return 0;
+}
+
 // A subcommand that takes one note id and runs one repository operation on it.
 CliCommand noteOperation(const QString& name, void (NotesRepo::*operation)(const NotePtr&))
 {
@@ -185,6 +214,8 @@ QList<CliCommand> noteCommands()
         {QStringLiteral("tags"), QStringLiteral("tags"), tags},
         {QStringLiteral("show"), QStringLiteral("show [--json] ID|PATH"), show},
         {QStringLiteral("new"), QStringLiteral("new [--title TEXT] [--tag TAG]... [--body TEXT|-]"), create},
+        {QStringLiteral("edit"),
+         QStringLiteral("edit ID [--title TEXT] [--body TEXT|-] [--add-tag TAG]... [--remove-tag TAG]..."), edit},
         noteOperation(QStringLiteral("trash"), &NotesRepo::moveToTrash),
         noteOperation(QStringLiteral("restore"), &NotesRepo::restoreFromTrash),
         noteOperation(QStringLiteral("favorite"), &NotesRepo::toggleFavorite),

@@ -79,7 +79,7 @@ private:
     void _resolveBaseDir();
     void _refuseLinkedFolders() const;
     void _reload();
-    QString _newId(int attempt = 0) const;
+    QString _newId() const;
     QString _pathFor(const QString& title, const QString& id) const;
     bool _writeNew(const Note& note);
     qsizetype _filesCarrying(const QString& id) const;
