@@ -3,6 +3,7 @@
 #include "services/notes_loader.h"
 #include "util/files.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -57,7 +58,10 @@ private:
     // A user of its own for every test, so that no rows of another test come along.
     QString email() const
     {
-        return QStringLiteral("%1@example.com").arg(QString::fromLatin1(QTest::currentTestFunction()).toLower());
+        const QByteArray tag
+            = QCryptographicHash::hash(QTest::currentDataTag() ? QTest::currentDataTag() : "", QCryptographicHash::Sha1);
+        return QStringLiteral("%1-%2@example.com")
+            .arg(QString::fromLatin1(QTest::currentTestFunction()).toLower(), QString::fromLatin1(tag.toHex().left(8)));
     }
 
     void signInBoth()
