@@ -59,15 +59,6 @@ public:
     NotesRepo& repo;
 };
 
-// The listing commands name on stderr each note file they passed over, so no note goes missing
-// without a word.
-void reportUnreadable(CliContext& c, const NotesRepo& repo)
-{
-    for (const UnreadableFile& file : repo.unreadable())
-        c.err << "Kunde inte läsa " << file.path << ": " << file.reason << '\n';
-    c.err.flush();
-}
-
 void printNotes(CliContext& c, const NoteList& notes)
 {
     for (const NotePtr& note : notes)
@@ -86,7 +77,6 @@ int list(CliContext& c, const QStringList& args)
         filter.activeTag = a.value("tag");
     filter.query = a.value("query");
     OpenRepo open(c);
-    reportUnreadable(c, open.repo);
     printNotes(c, filter.apply(open.repo.all()));
     return 0;
 }
@@ -96,7 +86,6 @@ int search(CliContext& c, const QStringList& args)
     NoteFilter filter;
     filter.query = Arguments(QStringLiteral("search"), {}, args).positional(1).first();
     OpenRepo open(c);
-    reportUnreadable(c, open.repo);
     printNotes(c, filter.apply(open.repo.all()));
     return 0;
 }
@@ -105,7 +94,6 @@ int tags(CliContext& c, const QStringList& args)
 {
     Arguments(QStringLiteral("tags"), {}, args).positional(0);
     OpenRepo open(c);
-    reportUnreadable(c, open.repo);
     TagIndex index;
     index.rebuild(open.repo.all());
     for (const TagSummary& summary : index.summaries())
@@ -136,18 +124,7 @@ QString readBody(const QString& body)
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
         throw OmbrelError(QStringLiteral("Kan inte läsa standard in"));
-    // At most one byte past the limit, so that endless input ends here too; a pipe gives it in pieces.
-    QByteArray bytes;
-    while (bytes.size() <= Note::maxFileBytes) {
-        const QByteArray piece = in.read(Note::maxFileBytes + 1 - bytes.size());
-        if (piece.isEmpty())
-            break;
-        bytes += piece;
-    }
-    if (bytes.size() > Note::maxFileBytes)
-        throw OmbrelError(
-            QStringLiteral("Texten på standard in är större än gränsen på %1 för en anteckning").arg(Note::maxFileSizeText()));
-    const std::optional<QString> text = files::decodeUtf8(bytes);
+    const std::optional<QString> text = files::decodeUtf8(in.readAll());
     if (!text)
         throw OmbrelError(QStringLiteral("Standard in är inte UTF-8-text"));
     return *text;
@@ -171,17 +148,44 @@ int create(CliContext& c, const QStringList& args)
     return 0;
 }
 
+// Changes a note as the editor does: the body and tags saved, a new title also renames the file.
+int edit(CliContext& c, const QStringList& args)
+{
+    const Arguments a(QStringLiteral("edit"),
+                      {valueOption("title"), valueOption("body"), valueOption("add-tag"), valueOption("remove-tag")}, args);
+    const QString id = a.positional(1).first();
+    const QString title = text::trimmed(a.value("title")).toString();
+    if (a.isSet("title") && title.isEmpty())
+        throw UsageError{QStringLiteral("Titeln får inte vara tom")};
+    const std::optional<QString> body = a.isSet("body") ? std::optional(readBody(a.value("body"))) : std::nullopt;
+    OpenRepo open(c);
+    const NotePtr note = open.note(id);
+    if (body)
+        note->onBodyEdited(*body);
+    QStringList tags = note->tags;
+    for (const QString& tag : a.values("add-tag")) {
+        if (!tag.isEmpty() && !tags.contains(tag))
+            tags.append(tag);
+    }
+    for (const QString& tag : a.values("remove-tag"))
+        tags.removeAll(tag);
+    note->tags = tags;
+    if (!title.isEmpty() && title != note->title)
+        open.repo.rename(note, title);
+    else
+        open.repo.save(note);
+    return 0;
+}
+
 // A subcommand that takes one note id and runs one repository operation on it.
 CliCommand noteOperation(const QString& name, void (NotesRepo::*operation)(const NotePtr&))
 {
-    return {name, name + QStringLiteral(" ID"),
-            [name, operation](CliContext& c, const QStringList& args) {
+    return {name, name + QStringLiteral(" ID"), [name, operation](CliContext& c, const QStringList& args) {
                 const QString id = Arguments(name, {}, args).positional(1).first();
                 OpenRepo open(c);
                 (open.repo.*operation)(open.note(id));
                 return 0;
-            },
-            true};
+            }};
 }
 
 int emptyTrash(CliContext& c, const QStringList& args)
@@ -210,11 +214,13 @@ QList<CliCommand> noteCommands()
         {QStringLiteral("tags"), QStringLiteral("tags"), tags},
         {QStringLiteral("show"), QStringLiteral("show [--json] ID|PATH"), show},
         {QStringLiteral("new"), QStringLiteral("new [--title TEXT] [--tag TAG]... [--body TEXT|-]"), create, true},
+        {QStringLiteral("edit"),
+         QStringLiteral("edit ID [--title TEXT] [--body TEXT|-] [--add-tag TAG]... [--remove-tag TAG]..."), edit, true},
         noteOperation(QStringLiteral("trash"), &NotesRepo::moveToTrash),
         noteOperation(QStringLiteral("restore"), &NotesRepo::restoreFromTrash),
         noteOperation(QStringLiteral("favorite"), &NotesRepo::toggleFavorite),
         noteOperation(QStringLiteral("delete"), &NotesRepo::deleteNote),
-        {QStringLiteral("empty-trash"), QStringLiteral("empty-trash"), emptyTrash, true},
-        {QStringLiteral("attach"), QStringLiteral("attach ID IMAGE-PATH"), attach, true},
+        {QStringLiteral("empty-trash"), QStringLiteral("empty-trash"), emptyTrash},
+        {QStringLiteral("attach"), QStringLiteral("attach ID IMAGE-PATH"), attach},
     };
 }

@@ -11,15 +11,30 @@
 #include <QCommandLineParser>
 #include <QEventLoop>
 
+
 namespace {
 
-// The signed-in user's sync of one data folder for one command.
+// The signed-in user's sync of one data folder for one command. The service is made after the
+// backend client and goes before it, and it has left its channel before either goes, so no step
+// of the service outlives what it uses.
 class CommandSync {
 public:
     CommandSync(const CliContext& context, NotesRepo& notes) : _backend(context), _sync(_backend.auth, notes, _backend.client)
     {
-        blockingWait(_sync.reconnect());
+        blockingWait(_sync.settle());
     }
+
+    ~CommandSync()
+    {
+        try {
+            blockingWait(_sync.leave());
+        } catch (const std::exception&) {
+            // Leaving is a courtesy to the server; the process ends either way.
+        }
+    }
+
+    CommandSync(const CommandSync&) = delete;
+    CommandSync& operator=(const CommandSync&) = delete;
 
     bool isSignedIn() const { return _backend.auth.isLoggedIn(); }
     SyncService& service() { return _sync; }
@@ -46,6 +61,26 @@ void waitForTermination()
     loop.exec();
 }
 
+QString summary(const SyncService::Counts& counts)
+{
+    QString line = QStringLiteral("hämtade %1, skickade %2").arg(counts.pulled).arg(counts.pushed);
+    if (counts.copies > 0)
+        line += QStringLiteral(", %1 konflikter").arg(counts.copies);
+    return line;
+}
+
+// Rows that could not be read, notes the server refused and what sync did on its own go to
+// stderr; none of them fails the command.
+void reportAside(CliContext& c, const SyncService& service)
+{
+    for (const QString& row : service.skippedRows())
+        c.err << "ombrel-cli: hoppade över en oläslig rad: " << row << Qt::endl;
+    for (auto it = service.refusedNotes().cbegin(); it != service.refusedNotes().cend(); ++it)
+        c.err << "ombrel-cli: servern tog inte emot " << it.key() << ": " << it.value() << Qt::endl;
+    for (const QString& notice : service.notices())
+        c.err << "ombrel-cli: " << notice << Qt::endl;
+}
+
 int syncCommand(CliContext& c, const QStringList& args)
 {
     QCommandLineParser parser;
@@ -56,13 +91,12 @@ int syncCommand(CliContext& c, const QStringList& args)
     if (!sync.isSignedIn())
         throw OmbrelError(QStringLiteral("inte inloggad"));
     SyncService& service = sync.service();
-    if (service.status() == SyncStatus::Error)
-        throw OmbrelError(service.lastError().value_or(QString()));
-    blockingWait(service.pushNewerThanRows());
-    blockingWait(service.settle());
+    if (!service.folderHeldFor().isEmpty())
+        throw OmbrelError(QStringLiteral("mappen synkas med ett annat konto; logga in med det kontot"));
     if (!service.failures().isEmpty())
         throw OmbrelError(service.failures().last());
-    c.out << QStringLiteral("hämtade %1, skickade %2").arg(service.counts().pulled).arg(service.counts().pushed) << Qt::endl;
+    reportAside(c, service);
+    c.out << summary(service.counts()) << Qt::endl;
     if (parser.isSet(QStringLiteral("watch")))
         waitForTermination();
     sync.finish();
@@ -104,5 +138,6 @@ int runCommand(const CliCommand& command, CliContext& context, const QStringList
     const QStringList failures = sync->finish();
     if (failures.size() > failedBefore)
         warn(context, failures.last());
+    reportAside(context, sync->service());
     return code;
 }

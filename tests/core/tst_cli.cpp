@@ -81,7 +81,7 @@ private slots:
         create({"--title", "Alfa", "--tag", "a"});
         const QString broken = QDir(dir().path()).filePath(QStringLiteral("notes/Resa.md"));
         files::writeAtomically(broken, "---\ntags: resa\n---\nalfa\n");
-        const Run run = cli(args);
+        const CliRun run = cli(args);
         QCOMPARE(run.exitCode, 0);
         QVERIFY(!run.out.isEmpty());
         QVERIFY2(run.err.startsWith(QStringLiteral("Kunde inte läsa %1: ").arg(broken)), qPrintable(run.err));

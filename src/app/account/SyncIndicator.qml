@@ -106,5 +106,8 @@ AbstractButton {
         status: indicator.status
         lastError: AppState.sync.lastError
         email: AppState.auth.email
+        conflictCount: AppState.conflictCount
+        problems: AppState.sync.refusedNotes.concat(AppState.sync.skippedRows).concat(AppState.sync.notices)
+        folderHeldFor: AppState.sync.folderHeldFor
     }
 }

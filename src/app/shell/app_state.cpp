@@ -72,6 +72,13 @@ int AppState::favoriteCount() const
     return int(std::count_if(all.cbegin(), all.cend(), [](const NotePtr& note) { return note->favorite && !note->trashed; }));
 }
 
+int AppState::conflictCount() const
+{
+    const NoteList all = _repo.all();
+    return int(std::count_if(all.cbegin(), all.cend(),
+                             [](const NotePtr& note) { return !note->conflictOf.isEmpty() && !note->trashed; }));
+}
+
 void AppState::setQuery(const QString& text)
 {
     _filter.query = text;
@@ -82,6 +89,7 @@ void AppState::setActiveTag(const QString& tag)
 {
     _filter.activeTag = tag.isEmpty() ? std::nullopt : std::optional<QString>(tag);
     _filter.favoritesOnly = false;
+    _filter.conflictsOnly = false;
     _filter.showTrash = false;
     emit changed();
 }
@@ -90,6 +98,7 @@ void AppState::openTrash()
 {
     _filter.showTrash = true;
     _filter.favoritesOnly = false;
+    _filter.conflictsOnly = false;
     _filter.activeTag.reset();
     emit changed();
 }
@@ -97,6 +106,16 @@ void AppState::openTrash()
 void AppState::toggleFavoritesFilter()
 {
     _filter.favoritesOnly = !_filter.favoritesOnly;
+    _filter.conflictsOnly = false;
+    _filter.activeTag.reset();
+    _filter.showTrash = false;
+    emit changed();
+}
+
+void AppState::toggleConflictsFilter()
+{
+    _filter.conflictsOnly = !_filter.conflictsOnly;
+    _filter.favoritesOnly = false;
     _filter.activeTag.reset();
     _filter.showTrash = false;
     emit changed();
@@ -136,6 +155,8 @@ bool AppState::chooseTheme(const QString& choiceName)
 }
 
 void AppState::signOut() { signOutQuietly(_auth); }
+
+void AppState::adoptFolder() { _sync.adoptFolder(); }
 
 QVariantList AppState::tagSummaries() const
 {

@@ -41,6 +41,8 @@ class AppState : public QObject {
     Q_PROPERTY(QString query READ query NOTIFY changed)
     Q_PROPERTY(QString activeTag READ activeTagText NOTIFY changed)
     Q_PROPERTY(bool favoritesOnly READ favoritesOnly NOTIFY changed)
+    Q_PROPERTY(bool conflictsOnly READ conflictsOnly NOTIFY changed)
+    Q_PROPERTY(int conflictCount READ conflictCount NOTIFY changed)
     Q_PROPERTY(bool showTrash READ showTrash NOTIFY changed)
     Q_PROPERTY(int trashCount READ trashCount NOTIFY changed)
     Q_PROPERTY(int noteCount READ noteCount NOTIFY changed)
@@ -75,6 +77,7 @@ public:
     const QString& query() const { return _filter.query; }
     const std::optional<QString>& activeTag() const { return _filter.activeTag; }
     bool favoritesOnly() const { return _filter.favoritesOnly; }
+    bool conflictsOnly() const { return _filter.conflictsOnly; }
     bool showTrash() const { return _filter.showTrash; }
     const Profile& profile() const;
     int trashCount() const;
@@ -87,6 +90,7 @@ public:
     Q_INVOKABLE void setActiveTag(const QString& tag);
     Q_INVOKABLE void openTrash();
     Q_INVOKABLE void toggleFavoritesFilter();
+    Q_INVOKABLE void toggleConflictsFilter();
     Q_INVOKABLE void clearFilters();
 
     // Both save the profile first and notify only once it is stored; a failed save throws OmbrelError
@@ -106,6 +110,8 @@ public:
     // Notes outside the trash, and the favourites among them.
     int liveCount() const;
     int favoriteCount() const;
+    // Live conflict copies: notes that sync made from a text that lost to another device's.
+    int conflictCount() const;
     // The tag index's summaries as a list model that follows them row by row.
     TagSummaryModel* tags() const { return _tags; }
     // The note operations for QML (create, favourite, trash, restore, delete).
@@ -120,6 +126,8 @@ public:
     // Signs out of the backend. The session ends here at once (the sign-out event sets sync
     // offline); whether the backend could be told is shown nowhere.
     Q_INVOKABLE void signOut();
+    // Binds the data folder to the signed-in account and uploads its notes there.
+    Q_INVOKABLE void adoptFolder();
 
 signals:
     void changed();

@@ -111,6 +111,8 @@ OrderedJsonObject toSyncJson(const Note& note)
         .insert(QStringLiteral("createdAt"), note.createdAt.toString())
         .insert(QStringLiteral("modifiedAt"), note.modifiedAt.toString())
         .insert(QStringLiteral("body"), note.body);
+    if (!note.conflictOf.isEmpty())
+        doc.insert(QStringLiteral("conflictOf"), note.conflictOf);
     return doc;
 }
 
@@ -131,6 +133,7 @@ Note fromSyncJson(const QJsonObject& document)
     note.createdAt = parseDate(document.value(QStringLiteral("createdAt"))).value_or(now);
     note.modifiedAt = parseDate(document.value(QStringLiteral("modifiedAt"))).value_or(now);
     note.body = textValue(document, "body").value_or(QString());
+    note.conflictOf = textValue(document, "conflictOf").value_or(QString());
     return note;
 }
 

@@ -237,14 +237,12 @@ NotePtr NotesRepo::byId(const QString& id) const
     return nullptr;
 }
 
-QString NotesRepo::_newId(int attempt) const
+// The millisecond, then a random part: two devices (or processes) that make a note in the same
+// millisecond still get different ids.
+QString NotesRepo::_newId() const
 {
     const QString millis = QString::number(Timestamp::now().millis());
-    QString seed = millis + QString::number(_notes.size());
-    // Processes started in the same millisecond compute the same first id; a random part makes
-    // the ids of later attempts differ.
-    if (attempt > 0)
-        seed += QString::number(QRandomGenerator::system()->generate64());
+    const QString seed = millis + QString::number(QRandomGenerator::system()->generate64());
     const QByteArray digest = QCryptographicHash::hash(seed.toLatin1(), QCryptographicHash::Sha1).toHex();
     return millis.right(8) + u'-' + QString::fromLatin1(digest.left(6));
 }
@@ -294,7 +292,7 @@ NotePtr NotesRepo::create(Note draft)
     for (int attempt = 0;; ++attempt) {
         if (attempt == newIdAttempts)
             throw OmbrelError(QStringLiteral("Cannot find a free id for a new note in %1").arg(_notesDir));
-        draft.id = _newId(attempt);
+        draft.id = _newId();
         draft.filePath = _pathFor(draft.title, draft.id);
         if (_writeNew(draft))
             break;

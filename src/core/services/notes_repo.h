@@ -112,7 +112,7 @@ private:
     void _resolveBaseDir();
     void _refuseLinkedFolders() const;
     void _reload();
-    QString _newId(int attempt = 0) const;
+    QString _newId() const;
     QString _pathFor(const QString& title, const QString& id) const;
     bool _writeNew(Note& note);
     QStringList _filesCarrying(const QString& id) const;
