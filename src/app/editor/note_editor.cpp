@@ -48,7 +48,7 @@ void NoteEditor::setState(AppState* state)
         disconnect(_state, nullptr, this, nullptr);
     _state = state;
     if (_state)
-        connect(_state, &AppState::changed, this, &NoteEditor::noteAnnounced);
+        connect(_state, &AppState::notesChanged, this, &NoteEditor::noteAnnounced);
     emit stateChanged();
     _open();
 }

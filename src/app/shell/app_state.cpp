@@ -30,10 +30,10 @@ AppState::AppState(AuthService& auth, NotesRepo& repo, ProfileStore& profileStor
       _noteActions(new NoteActions(repo, this)), _clock(new Clock(this)), _notesLoaded(repo.isLoaded())
 {
     connect(&_repo, &NotesRepo::changes, this, &AppState::_onRepoChanges);
-    connect(&_auth, &AuthService::changed, this, &AppState::changed);
-    connect(&_sync, &SyncService::changed, this, &AppState::changed);
-    connect(this, &AppState::changed, _notes, [this] { _notes->setNotes(filteredNotes()); });
-    _notes->setNotes(filteredNotes());
+    connect(&_auth, &AuthService::changed, this, &AppState::_onServiceChanged);
+    connect(&_sync, &SyncService::changed, this, &AppState::_onServiceChanged);
+    _notifiedCounts = _currentCounts();
+    _refreshNotes();
     _tags->setSummaries(_tagIndex.summaries());
 }
 
@@ -41,30 +41,10 @@ const Profile& AppState::profile() const { return _profileStore.profile(); }
 
 NoteList AppState::filteredNotes() const { return _remembered.apply(_filter, _repo.all()); }
 
-int AppState::trashCount() const
-{
-    const NoteList all = _repo.all();
-    return int(std::count_if(all.cbegin(), all.cend(), [](const NotePtr& note) { return note->trashed; }));
-}
-
-int AppState::noteCount() const { return int(_repo.all().size()); }
-
-int AppState::liveCount() const
-{
-    const NoteList all = _repo.all();
-    return int(std::count_if(all.cbegin(), all.cend(), [](const NotePtr& note) { return !note->trashed; }));
-}
-
-int AppState::favoriteCount() const
-{
-    const NoteList all = _repo.all();
-    return int(std::count_if(all.cbegin(), all.cend(), [](const NotePtr& note) { return note->favorite && !note->trashed; }));
-}
-
 void AppState::setQuery(const QString& text)
 {
     _filter.query = text;
-    emit changed();
+    _onFilterChanged();
 }
 
 void AppState::setActiveTag(const QString& tag)
@@ -72,7 +52,7 @@ void AppState::setActiveTag(const QString& tag)
     _filter.activeTag = tag.isEmpty() ? std::nullopt : std::optional<QString>(tag);
     _filter.favoritesOnly = false;
     _filter.showTrash = false;
-    emit changed();
+    _onFilterChanged();
 }
 
 void AppState::openTrash()
@@ -80,7 +60,7 @@ void AppState::openTrash()
     _filter.showTrash = true;
     _filter.favoritesOnly = false;
     _filter.activeTag.reset();
-    emit changed();
+    _onFilterChanged();
 }
 
 void AppState::toggleFavoritesFilter()
@@ -88,13 +68,13 @@ void AppState::toggleFavoritesFilter()
     _filter.favoritesOnly = !_filter.favoritesOnly;
     _filter.activeTag.reset();
     _filter.showTrash = false;
-    emit changed();
+    _onFilterChanged();
 }
 
 void AppState::clearFilters()
 {
     _filter = NoteFilter{};
-    emit changed();
+    _onFilterChanged();
 }
 
 void AppState::setTheme(ThemeChoice choice)
@@ -102,13 +82,13 @@ void AppState::setTheme(ThemeChoice choice)
     Profile::Changes changes;
     changes.themeChoice = choice;
     _profileStore.save(profile().copyWith(changes));
-    emit changed();
+    _onProfileSaved();
 }
 
 void AppState::updateProfile(const Profile& profile)
 {
     _profileStore.save(profile);
-    emit changed();
+    _onProfileSaved();
 }
 
 bool AppState::chooseTheme(const QString& choiceName)
@@ -126,18 +106,55 @@ bool AppState::chooseTheme(const QString& choiceName)
 
 void AppState::signOut() { signOutQuietly(_auth); }
 
-QVariantList AppState::tagSummaries() const
-{
-    QVariantList list;
-    for (const TagSummary& summary : _tagIndex.summaries())
-        list.append(QVariantMap{{QStringLiteral("tag"), summary.tag}, {QStringLiteral("count"), summary.count}});
-    return list;
-}
-
 void AppState::_onRepoChanges(const NoteList& notes)
 {
     _notesLoaded = true;
     _tagIndex.rebuild(notes);
     _tags->setSummaries(_tagIndex.summaries());
+    _refreshNotes();
+    emit notesChanged();
+    _notifyCountsIfChanged();
     emit changed();
+}
+
+void AppState::_onFilterChanged()
+{
+    _refreshNotes();
+    emit filterChanged();
+    _notifyCountsIfChanged();
+    emit changed();
+}
+
+void AppState::_onProfileSaved()
+{
+    emit profileChanged();
+    emit changed();
+}
+
+void AppState::_onServiceChanged()
+{
+    emit servicesChanged();
+    emit changed();
+}
+
+void AppState::_refreshNotes() { _notes->setNotes(filteredNotes()); }
+
+const NoteCounts& AppState::_currentCounts() const
+{
+    const NoteList all = _repo.all();
+    if (!all.isSharedWith(_counted)) {
+        _counted = all;
+        _counts = NoteCounts::of(all);
+    }
+    return _counts;
+}
+
+// A repository operation changes the counts at once, before its announcement; whoever notifies
+// next tells the counts' readers.
+void AppState::_notifyCountsIfChanged()
+{
+    if (_currentCounts() == _notifiedCounts)
+        return;
+    _notifiedCounts = _currentCounts();
+    emit countsChanged();
 }
