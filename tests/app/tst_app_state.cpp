@@ -177,12 +177,16 @@ private slots:
         // A folder standing where the profile file belongs makes every save fail.
         QVERIFY(QDir(_repo->rootDir()).mkpath(QStringLiteral("profile.json")));
         QSignalSpy changed(_state, &AppState::changed);
+        QSignalSpy reported(_state->failures(), &FailureReport::reported);
         QVERIFY_THROWS_EXCEPTION(OmbrelError, _state->setTheme(ThemeChoice::dark));
         Profile named = _profiles->profile();
         named.displayName = QStringLiteral("Ada");
         QVERIFY_THROWS_EXCEPTION(OmbrelError, _state->updateProfile(named));
         QVERIFY(!_state->chooseTheme(QStringLiteral("light")));
         QCOMPARE(changed.size(), 0);
+        // Only the operation for QML reports; the others throw to their caller.
+        QCOMPARE(reported.size(), 1);
+        QVERIFY(reported[0][0].toString().startsWith(u"Temat kunde inte sparas: Kan inte "));
     }
 
     void noteModelFollowsTheFilteredListByIdentity()

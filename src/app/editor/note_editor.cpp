@@ -113,14 +113,15 @@ void NoteEditor::scheduleSave()
 }
 
 template<typename Operation>
-bool NoteEditor::_write(Operation operation)
+bool NoteEditor::_write(const QString& what, Operation operation)
 {
     if (!_note || !_state)
         return false;
     try {
         operation(_state->repo());
         return true;
-    } catch (const OmbrelError&) {
+    } catch (const OmbrelError& error) {
+        _state->failures()->report(what, error);
         return false;
     }
 }
@@ -135,7 +136,7 @@ bool NoteEditor::flushNow()
     if (!titleChanged && !bodyChanged)
         return true;
     _note->onBodyEdited(_bodyText);
-    return _write([&](NotesRepo& repo) {
+    return _write(QStringLiteral("Anteckningen kunde inte sparas"), [&](NotesRepo& repo) {
         if (titleChanged)
             repo.rename(_note, _titleText);
         else
@@ -163,7 +164,7 @@ bool NoteEditor::addTag(const QString& typed)
     if (!_note || tag.isEmpty() || _note->tags.contains(tag))
         return true;
     _note->tags = _note->tags + QStringList{tag};
-    const bool saved = _write([&](NotesRepo& repo) { repo.save(_note); });
+    const bool saved = _write(QStringLiteral("Anteckningen kunde inte sparas"), [&](NotesRepo& repo) { repo.save(_note); });
     _rebuild();
     return saved;
 }
@@ -175,14 +176,15 @@ bool NoteEditor::removeTag(const QString& tag)
     QStringList kept = _note->tags;
     kept.removeAll(tag);
     _note->tags = kept;
-    const bool saved = _write([&](NotesRepo& repo) { repo.save(_note); });
+    const bool saved = _write(QStringLiteral("Anteckningen kunde inte sparas"), [&](NotesRepo& repo) { repo.save(_note); });
     _rebuild();
     return saved;
 }
 
 bool NoteEditor::_attachOne(const QString& path)
 {
-    return _write([&](NotesRepo& repo) { repo.addImageToNoteFromPath(_note, path); });
+    return _write(QStringLiteral("Bilden kunde inte bifogas"),
+                  [&](NotesRepo& repo) { repo.addImageToNoteFromPath(_note, path); });
 }
 
 bool NoteEditor::_attachAll(const QStringList& paths)
@@ -215,7 +217,8 @@ bool NoteEditor::removeImage(const QString& link)
 {
     if (!_note)
         return true;
-    const bool removed = _write([&](NotesRepo& repo) { repo.removeImageFromNote(_note, link); });
+    const bool removed
+        = _write(QStringLiteral("Bilden kunde inte tas bort"), [&](NotesRepo& repo) { repo.removeImageFromNote(_note, link); });
     _rebuild();
     return removed;
 }
@@ -237,12 +240,13 @@ bool NoteEditor::attachmentExists(const QString& link) const
 
 bool NoteEditor::toggleFavorite()
 {
-    return _write([&](NotesRepo& repo) { repo.toggleFavorite(_note); });
+    return _write(QStringLiteral("Favoriten kunde inte sparas"), [&](NotesRepo& repo) { repo.toggleFavorite(_note); });
 }
 
 bool NoteEditor::moveToTrash()
 {
-    return _write([&](NotesRepo& repo) { repo.moveToTrash(_note); });
+    return _write(QStringLiteral("Anteckningen kunde inte flyttas till papperskorgen"),
+                  [&](NotesRepo& repo) { repo.moveToTrash(_note); });
 }
 
 void NoteEditor::copyBody() const

@@ -26,8 +26,8 @@ QCoro::Task<> signOutQuietly(AuthService& auth)
 AppState::AppState(AuthService& auth, NotesRepo& repo, ProfileStore& profileStore, SyncService& sync, TagIndex& tagIndex,
                    QObject* parent)
     : QObject(parent), _auth(auth), _repo(repo), _profileStore(profileStore), _sync(sync), _tagIndex(tagIndex),
-      _notes(new NoteListModel(repo.notesDir(), this)), _tags(new TagSummaryModel(this)),
-      _noteActions(new NoteActions(repo, this)), _clock(new Clock(this)), _notesLoaded(repo.isLoaded())
+      _notes(new NoteListModel(repo.notesDir(), this)), _tags(new TagSummaryModel(this)), _failures(new FailureReport(this)),
+      _noteActions(new NoteActions(repo, *_failures, this)), _clock(new Clock(this)), _notesLoaded(repo.isLoaded())
 {
     connect(&_repo, &NotesRepo::changes, this, &AppState::_onRepoChanges);
     connect(&_auth, &AuthService::changed, this, &AppState::_onServiceChanged);
@@ -99,7 +99,8 @@ bool AppState::chooseTheme(const QString& choiceName)
     try {
         setTheme(*choice);
         return true;
-    } catch (const OmbrelError&) {
+    } catch (const OmbrelError& error) {
+        _failures->report(QStringLiteral("Temat kunde inte sparas"), error);
         return false;
     }
 }

@@ -10,6 +10,7 @@
 #include "services/note_filter.h"
 #include "shell/clock.h"
 #include "shell/engine_instances.h"
+#include "shell/failure_report.h"
 #include "dashboard/tag_summary_model.h"
 
 #include <QObject>
@@ -56,6 +57,7 @@ class AppState : public QObject {
     Q_PROPERTY(int favoriteCount READ favoriteCount NOTIFY countsChanged)
     Q_PROPERTY(TagSummaryModel* tags READ tags CONSTANT)
     Q_PROPERTY(NoteActions* noteActions READ noteActions CONSTANT)
+    Q_PROPERTY(FailureReport* failures READ failures CONSTANT)
     Q_PROPERTY(bool notesLoaded READ notesLoaded NOTIFY notesChanged)
     Q_PROPERTY(AuthService* auth READ authForQml CONSTANT)
     Q_PROPERTY(SyncService* sync READ syncForQml CONSTANT)
@@ -98,7 +100,7 @@ public:
     void updateProfile(const Profile& profile);
 
     // For QML, where no exception may travel: setTheme by name; false when the name is unknown or
-    // the save failed.
+    // the save failed, which is reported through `failures`.
     Q_INVOKABLE bool chooseTheme(const QString& choiceName);
 
     QString activeTagText() const { return _filter.activeTag.value_or(QString()); }
@@ -112,6 +114,8 @@ public:
     TagSummaryModel* tags() const { return _tags; }
     // The note operations for QML (create, favourite, trash, restore, delete).
     NoteActions* noteActions() const { return _noteActions; }
+    // Where operations started from a screen report their failures.
+    FailureReport* failures() const { return _failures; }
     // Whether this state holds the repository's notes: they were read before it was made, or their
     // first announcement has reached it. Until then it shows no notes at all.
     bool notesLoaded() const { return _notesLoaded; }
@@ -156,6 +160,7 @@ private:
     mutable RememberingFilter _remembered;
     NoteListModel* _notes;
     TagSummaryModel* _tags;
+    FailureReport* _failures;
     NoteActions* _noteActions;
     Clock* _clock;
     bool _notesLoaded;

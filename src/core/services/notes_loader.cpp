@@ -90,6 +90,6 @@ Note NotesLoader::readFile(const QString& path, Timestamp now)
 {
     const std::optional<QString> text = files::decodeUtf8(files::read(path));
     if (!text)
-        throw OmbrelError(QStringLiteral("%1 is not UTF-8 text").arg(path));
+        throw OmbrelError(QStringLiteral("%1 är inte UTF-8-text").arg(path));
     return Note::fromFileString(*text, path, now);
 }
