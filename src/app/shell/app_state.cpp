@@ -7,6 +7,8 @@
 #include "sync_service.h"
 #include "util/errors.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace {
@@ -40,6 +42,15 @@ AppState::AppState(AuthService& auth, NotesRepo& repo, ProfileStore& profileStor
 const Profile& AppState::profile() const { return _profileStore.profile(); }
 
 NoteList AppState::filteredNotes() const { return _remembered.apply(_filter, _repo.all()); }
+
+QVariantList AppState::unreadableFiles() const
+{
+    QVariantList files;
+    for (const UnreadableFile& file : _repo.unreadable())
+        files.append(
+            QVariantMap{{QStringLiteral("name"), QFileInfo(file.path).fileName()}, {QStringLiteral("reason"), file.reason}});
+    return files;
+}
 
 void AppState::setQuery(const QString& text)
 {

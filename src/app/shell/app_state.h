@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 
@@ -59,6 +60,8 @@ class AppState : public QObject {
     Q_PROPERTY(NoteActions* noteActions READ noteActions CONSTANT)
     Q_PROPERTY(FailureReport* failures READ failures CONSTANT)
     Q_PROPERTY(bool notesLoaded READ notesLoaded NOTIFY notesChanged)
+    // The note files that could not be read, each as {name, reason}.
+    Q_PROPERTY(QVariantList unreadableFiles READ unreadableFiles NOTIFY notesChanged)
     Q_PROPERTY(AuthService* auth READ authForQml CONSTANT)
     Q_PROPERTY(SyncService* sync READ syncForQml CONSTANT)
     Q_PROPERTY(Clock* clock READ clock CONSTANT)
@@ -119,6 +122,7 @@ public:
     // Whether this state holds the repository's notes: they were read before it was made, or their
     // first announcement has reached it. Until then it shows no notes at all.
     bool notesLoaded() const { return _notesLoaded; }
+    QVariantList unreadableFiles() const;
     // What relative times on screen are measured against.
     Clock* clock() const { return _clock; }
 
