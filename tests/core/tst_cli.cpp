@@ -86,20 +86,20 @@ private slots:
     {
         QProcess endless;
         endless.setStandardInputFile(QStringLiteral("/dev/zero"));
-        endless.start(QStringLiteral(OMBREL_CLI), {"--data-dir", dir().path(), "new", "--body", "-"});
+        runner().start(endless, {"new", "--body", "-"});
         QVERIFY(endless.waitForFinished(30000));
         QCOMPARE(endless.exitCode(), 1);
         QVERIFY(QString::fromUtf8(endless.readAllStandardError()).contains("10 MB"));
 
         // The body fits the limit, the note with its front matter does not.
-        const Run nearly = cli({"new", "--body", "-"}, QByteArray(Note::maxFileBytes - 8, 'a'));
+        const CliRun nearly = cli({"new", "--body", "-"}, QByteArray(Note::maxFileBytes - 8, 'a'));
         QCOMPARE(nearly.exitCode, 1);
         QVERIFY2(nearly.err.contains("10 MB"), qPrintable(nearly.err));
         QCOMPARE(cli({"list"}).out, QString());
 
         const QString path = dir().filePath(QStringLiteral("large.md"));
         files::writeAtomically(path, "---\ntitle: Stor\n---\n" + QByteArray(Note::maxFileBytes, 'a'));
-        const Run shown = cli({"show", path});
+        const CliRun shown = cli({"show", path});
         QCOMPARE(shown.exitCode, 1);
         QVERIFY2(shown.err.contains("10 MB"), qPrintable(shown.err));
     }

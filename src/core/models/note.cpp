@@ -130,7 +130,7 @@ QString Note::toFileString() const
     out += QStringLiteral("created: ") + createdAt.toString() + u'\n';
     out += QStringLiteral("modified: ") + modifiedAt.toString() + u'\n';
     if (!conflictOf.isEmpty())
-        out += QStringLiteral("conflictOf: ") + _yamlEscape(conflictOf) + u'\n';
+        out += QStringLiteral("conflictOf: ") + yamlEscape(conflictOf) + u'\n';
     out += QStringLiteral("---\n\n");
     out += body;
     return out;
