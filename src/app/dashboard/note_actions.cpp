@@ -49,7 +49,8 @@ bool NoteActions::restoreFromTrash(const QString& id)
 
 bool NoteActions::undoMoveToTrash(const QString& id, bool favorite)
 {
-    return _onNote(id, [this, favorite](const NotePtr& note) { _repo.undoMoveToTrash(note, favorite); });
+    return _onNote(id, QStringLiteral("Anteckningen kunde inte återställas"),
+                   [this, favorite](const NotePtr& note) { _repo.undoMoveToTrash(note, favorite); });
 }
 
 bool NoteActions::isFavorite(const QString& id) const
