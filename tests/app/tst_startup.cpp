@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QVERIFY(app.exitCode() != 0);
         const QString error = QString::fromUtf8(app.readAllStandardError());
-        QVERIFY2(error.contains(QStringLiteral("Ombrel could not start: Cannot create the folder")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("Ombrel could not start: Kan inte skapa mappen")), qPrintable(error));
     }
 };
 

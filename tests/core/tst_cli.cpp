@@ -207,7 +207,7 @@ private slots:
         QVERIFY(QDir(dir().path()).mkdir(QStringLiteral("folder.png")));
         const CliRun run = cli({"attach", id, QDir(dir().path()).absoluteFilePath(source)});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(u"not a regular file"), qPrintable(run.err));
+        QVERIFY2(run.err.contains(u"ingen vanlig fil"), qPrintable(run.err));
         QVERIFY(QDir(dir().filePath(QStringLiteral("attachments"))).isEmpty());
     }
 

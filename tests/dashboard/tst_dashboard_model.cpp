@@ -367,7 +367,12 @@ private slots:
         const NotePtr note = _repo->byId(id);
         QVERIFY(QDir().mkpath(note->filePath + QStringLiteral(".blocked")));
         note->filePath += QStringLiteral(".blocked");
+        QSignalSpy reported(_state->failures(), &FailureReport::reported);
         QVERIFY(!actions.toggleFavorite(id));
+        QVERIFY(!actions.permanentDelete(id));
+        QCOMPARE(reported.size(), 2);
+        QVERIFY(reported[0][0].toString().startsWith(u"Favoriten kunde inte sparas: Kan inte "));
+        QVERIFY(reported[1][0].toString().startsWith(u"Anteckningen kunde inte raderas: Kan inte radera "));
     }
 };
 

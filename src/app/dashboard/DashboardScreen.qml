@@ -276,7 +276,7 @@ FocusScope {
             }
 
             // The card the walk stands on, laid out even when the cards have only just arrived.
-            function _onCurrent(act) {
+            function _onCurrent(act: var) {
                 forceLayout()
                 if (currentIndex < 0 && count > 0)
                     currentIndex = 0

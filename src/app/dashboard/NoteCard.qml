@@ -41,7 +41,7 @@ Item {
 
     signal tapped()
 
-    function _accentForNote(fallback) {
+    function _accentForNote(fallback: color): color {
         return tags.length > 0 ? Theme.accentForTag(tags[0], fallback) : fallback
     }
 
@@ -61,12 +61,12 @@ Item {
         ]
     }
 
-    function _showContextMenu(x, y) {
+    function _showContextMenu(x: real, y: real) {
         menu.entries = _menuEntries()
         menu.popup(card, x, y)
     }
 
-    function chooseMenuAction(value) {
+    function chooseMenuAction(value: string) {
         const actions = AppState.noteActions
         switch (value) {
         case "open": tapped(); break

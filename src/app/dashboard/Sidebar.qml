@@ -25,7 +25,7 @@ Rectangle {
         AppState.chooseTheme(offersLight ? "light" : "dark")
     }
 
-    function _chooseTag(tag) {
+    function _chooseTag(tag: string) {
         AppState.setActiveTag(AppState.activeTag === tag ? "" : tag)
     }
 

@@ -4,18 +4,21 @@
 #include <QQmlEngine>
 #include <QString>
 
+class FailureReport;
 class NotesRepo;
 
 // The repository's note operations for QML, by note id. No exception can travel into QML, so each
 // reports its outcome: false (or an empty id, or -1) when the note is unknown or the operation
-// failed; the screens then show nothing, and the dashboard keeps showing what the repository
-// announces.
+// failed. A failure's reason goes to the failure report, which shows it; the dashboard keeps
+// showing what the repository announces.
 class NoteActions : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The application state owns the note operations")
 public:
-    explicit NoteActions(NotesRepo& repo, QObject* parent = nullptr) : QObject(parent), _repo(repo) {}
+    NoteActions(NotesRepo& repo, FailureReport& failures, QObject* parent = nullptr)
+        : QObject(parent), _repo(repo), _failures(failures)
+    {}
 
     // The new note's id.
     Q_INVOKABLE QString create();
@@ -32,7 +35,8 @@ public:
 
 private:
     template<typename Operation>
-    bool _onNote(const QString& id, Operation operation);
+    bool _onNote(const QString& id, const QString& what, Operation operation);
 
     NotesRepo& _repo;
+    FailureReport& _failures;
 };

@@ -48,8 +48,8 @@ void NoteEditor::setState(AppState* state)
         disconnect(_state, nullptr, this, nullptr);
     _state = state;
     if (_state) {
-        connect(_state, &AppState::changed, this, &NoteEditor::_follow);
-        connect(_state, &AppState::changed, this, &NoteEditor::noteAnnounced);
+        connect(_state, &AppState::notesChanged, this, &NoteEditor::_follow);
+        connect(_state, &AppState::notesChanged, this, &NoteEditor::noteAnnounced);
     }
     emit stateChanged();
     _open();
@@ -114,14 +114,15 @@ void NoteEditor::scheduleSave()
 }
 
 template<typename Operation>
-bool NoteEditor::_write(Operation operation)
+bool NoteEditor::_write(const QString& what, Operation operation)
 {
     if (!_note || !_state)
         return false;
     try {
         operation(_state->repo());
         return true;
-    } catch (const OmbrelError&) {
+    } catch (const OmbrelError& error) {
+        _state->failures()->report(what, error);
         return false;
     }
 }
@@ -138,7 +139,8 @@ bool NoteEditor::flushNow()
     if (!_note || _closed || !_hasTyping())
         return true;
     NotePtr copy;
-    const bool written = _write([&](NotesRepo& repo) { copy = repo.edit(_note, _titleText, _bodyText); });
+    const bool written = _write(QStringLiteral("Anteckningen kunde inte sparas"),
+                                [&](NotesRepo& repo) { copy = repo.edit(_note, _titleText, _bodyText); });
     if (copy)
         emit conflictCopied();
     return written;
@@ -193,7 +195,8 @@ void NoteEditor::_keepTypingOfRemoved()
         Note typed = *_note;
         typed.title = text::trimmed(_titleText).isEmpty() ? _note->title : text::trimmed(_titleText).toString();
         typed.body = _bodyText;
-        kept = _write([&](NotesRepo& repo) { repo.createConflictCopy(typed, typed.id); });
+        kept = _write(QStringLiteral("Anteckningen kunde inte sparas"),
+                      [&](NotesRepo& repo) { repo.createConflictCopy(typed, typed.id); });
     }
     _closed = true;
     emit removedElsewhere(kept);
@@ -218,7 +221,8 @@ bool NoteEditor::addTag(const QString& typed)
     const QString tag = editor_rules::normaliseTag(typed);
     if (!_note || tag.isEmpty() || _note->tags.contains(tag))
         return true;
-    const bool saved = _write([&](NotesRepo& repo) { repo.addTag(_note, tag); });
+    const bool saved
+        = _write(QStringLiteral("Anteckningen kunde inte sparas"), [&](NotesRepo& repo) { repo.addTag(_note, tag); });
     _rebuild();
     return saved;
 }
@@ -227,14 +231,16 @@ bool NoteEditor::removeTag(const QString& tag)
 {
     if (!_note)
         return true;
-    const bool saved = _write([&](NotesRepo& repo) { repo.removeTag(_note, tag); });
+    const bool saved
+        = _write(QStringLiteral("Anteckningen kunde inte sparas"), [&](NotesRepo& repo) { repo.removeTag(_note, tag); });
     _rebuild();
     return saved;
 }
 
 bool NoteEditor::_attachOne(const QString& path)
 {
-    return _write([&](NotesRepo& repo) { repo.addImageToNoteFromPath(_note, path); });
+    return _write(QStringLiteral("Bilden kunde inte bifogas"),
+                  [&](NotesRepo& repo) { repo.addImageToNoteFromPath(_note, path); });
 }
 
 bool NoteEditor::_attachAll(const QStringList& paths)
@@ -267,7 +273,8 @@ bool NoteEditor::removeImage(const QString& link)
 {
     if (!_note)
         return true;
-    const bool removed = _write([&](NotesRepo& repo) { repo.removeImageFromNote(_note, link); });
+    const bool removed
+        = _write(QStringLiteral("Bilden kunde inte tas bort"), [&](NotesRepo& repo) { repo.removeImageFromNote(_note, link); });
     _rebuild();
     return removed;
 }
@@ -289,13 +296,14 @@ bool NoteEditor::attachmentExists(const QString& link) const
 
 bool NoteEditor::toggleFavorite()
 {
-    return _write([&](NotesRepo& repo) { repo.toggleFavorite(_note); });
+    return _write(QStringLiteral("Favoriten kunde inte sparas"), [&](NotesRepo& repo) { repo.toggleFavorite(_note); });
 }
 
 bool NoteEditor::moveToTrash()
 {
     flushNow();
-    return _write([&](NotesRepo& repo) { repo.moveToTrash(_note); });
+    return _write(QStringLiteral("Anteckningen kunde inte flyttas till papperskorgen"),
+                  [&](NotesRepo& repo) { repo.moveToTrash(_note); });
 }
 
 void NoteEditor::copyBody() const

@@ -134,9 +134,9 @@ private:
     bool _attachOne(const QString& path);
     bool _attachAll(const QStringList& paths);
     QString _attachmentPath(const QString& link) const;
-    // Runs one repository operation; false when it threw.
+    // Runs one repository operation; false when it threw, after reporting the failure as `what`.
     template<typename Operation>
-    bool _write(Operation operation);
+    bool _write(const QString& what, Operation operation);
     void _rebuild();
 
     QPointer<AppState> _state;

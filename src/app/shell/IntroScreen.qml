@@ -42,7 +42,7 @@ Item {
     Connections {
         target: AppState
 
-        function onChanged() {
+        function onNotesChanged() {
             intro._moveOnWhenLoaded()
         }
     }

@@ -15,7 +15,7 @@ QJsonValue timeValue(const std::optional<Timestamp>& time)
 
 [[noreturn]] void wrongKind(const char* key)
 {
-    throw OmbrelError(QStringLiteral("The note document's \"%1\" has the wrong kind of value").arg(QLatin1String(key)));
+    throw OmbrelError(QStringLiteral("Anteckningsdokumentets \"%1\" har fel sorts värde").arg(QLatin1String(key)));
 }
 
 bool present(const QJsonValue& v) { return !v.isUndefined() && !v.isNull(); }
@@ -121,7 +121,7 @@ Note fromSyncJson(const QJsonObject& document)
     Note note;
     const std::optional<QString> id = textValue(document, "id");
     if (!id)
-        throw OmbrelError(QStringLiteral("The note document has no \"id\""));
+        throw OmbrelError(QStringLiteral("Anteckningsdokumentet saknar \"id\""));
     note.id = *id;
     note.title = textValue(document, "title").value_or(QStringLiteral("Untitled"));
     note.tags = textList(document, "tags");

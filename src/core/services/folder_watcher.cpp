@@ -27,12 +27,12 @@ FolderWatcher::FolderWatcher(const QString& folder, QObject* parent) : QObject(p
 {
     _fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (_fd < 0)
-        throw OmbrelError(QStringLiteral("Cannot watch %1: %2").arg(folder, qt_error_string(errno)));
+        throw OmbrelError(QStringLiteral("Kan inte bevaka %1: %2").arg(folder, qt_error_string(errno)));
     _watch = addWatch(_fd, folder);
     if (_watch < 0) {
         const int error = errno;
         ::close(_fd);
-        throw OmbrelError(QStringLiteral("Cannot watch %1: %2").arg(folder, qt_error_string(error)));
+        throw OmbrelError(QStringLiteral("Kan inte bevaka %1: %2").arg(folder, qt_error_string(error)));
     }
     _notifier = std::make_unique<QSocketNotifier>(_fd, QSocketNotifier::Read);
     connect(_notifier.get(), &QSocketNotifier::activated, this, &FolderWatcher::_readEvents);

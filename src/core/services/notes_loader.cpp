@@ -109,7 +109,7 @@ Note NotesLoader::readFile(const QString& path, Timestamp now)
     const QByteArray bytes = files::read(path, Note::maxFileBytes, Note::maxFileSizeText(), &stat);
     const std::optional<QString> text = files::decodeUtf8(bytes);
     if (!text)
-        throw OmbrelError(QStringLiteral("%1 is not UTF-8 text").arg(path));
+        throw OmbrelError(QStringLiteral("%1 är inte UTF-8-text").arg(path));
     Note note = Note::fromFileString(*text, path, now);
     note.fileVersion = FileVersion(stat, bytes);
     return note;

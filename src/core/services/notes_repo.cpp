@@ -291,7 +291,7 @@ NotePtr NotesRepo::create(Note draft)
     draft.createdAt = draft.modifiedAt = Timestamp::now();
     for (int attempt = 0;; ++attempt) {
         if (attempt == newIdAttempts)
-            throw OmbrelError(QStringLiteral("Cannot find a free id for a new note in %1").arg(_notesDir));
+            throw OmbrelError(QStringLiteral("Hittar inget ledigt id för en ny anteckning i %1").arg(_notesDir));
         draft.id = _newId();
         draft.filePath = _pathFor(draft.title, draft.id);
         if (_writeNew(draft))
@@ -595,7 +595,7 @@ void NotesRepo::_removeFile(const QString& path)
 {
     QFile file(path);
     if (file.exists() && !file.remove())
-        throw OmbrelError(QStringLiteral("Cannot delete %1: %2").arg(path, file.errorString()));
+        throw OmbrelError(QStringLiteral("Kan inte radera %1: %2").arg(path, file.errorString()));
 }
 
 void NotesRepo::_announce()

@@ -26,7 +26,7 @@ namespace {
     throw OmbrelError(QStringLiteral("%1 %2: %3").arg(action, path, qt_error_string(error)));
 }
 
-[[noreturn]] void failWrite(const QString& path, int error) { fail(QStringLiteral("Cannot write"), path, error); }
+[[noreturn]] void failWrite(const QString& path, int error) { fail(QStringLiteral("Kan inte skriva"), path, error); }
 
 // A new, empty file with a name of its own in the folder; the file descriptor and the name.
 std::pair<int, QByteArray> openTemporary(const QString& folder)
@@ -97,7 +97,7 @@ void keepPermissions(const QByteArray& target, const QByteArray& temporary)
 
 [[noreturn]] void failNotRegular(const QString& path)
 {
-    throw OmbrelError(QStringLiteral("Cannot read %1: it is not a regular file").arg(path));
+    throw OmbrelError(QStringLiteral("Kan inte läsa %1: det är ingen vanlig fil").arg(path));
 }
 
 std::error_code rename(const QString& from, const QString& to)
@@ -121,21 +121,21 @@ QString defaultDataDir()
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (base.isEmpty())
-        throw OmbrelError(QStringLiteral("The system gives no folder for application data"));
+        throw OmbrelError(QStringLiteral("Systemet anger ingen mapp för programdata"));
     return QDir(base).filePath(QStringLiteral("Ombrel"));
 }
 
 void makeFolder(const QString& path)
 {
     if (!QDir().mkpath(path))
-        throw OmbrelError(QStringLiteral("Cannot create the folder %1").arg(path));
+        throw OmbrelError(QStringLiteral("Kan inte skapa mappen %1").arg(path));
 }
 
 void refuseLink(const QString& path)
 {
     const QFileInfo info(path);
     if (info.isSymLink())
-        throw OmbrelError(QStringLiteral("%1 is a symbolic link (to %2); the data folder's own folders are never followed")
+        throw OmbrelError(QStringLiteral("%1 är en symbolisk länk (till %2); datamappens egna mappar följs aldrig")
                               .arg(path, info.symLinkTarget()));
 }
 
@@ -175,7 +175,8 @@ bool tryMove(const QString& from, const QString& to) { return !rename(from, to);
 void move(const QString& from, const QString& to)
 {
     if (const std::error_code error = rename(from, to))
-        throw OmbrelError(QStringLiteral("Cannot move %1 to %2: %3").arg(from, to, QString::fromStdString(error.message())));
+        throw OmbrelError(
+            QStringLiteral("Kan inte flytta %1 till %2: %3").arg(from, to, QString::fromStdString(error.message())));
 }
 
 QByteArray read(const QString& path, FileStat* stat) { return read(path, std::numeric_limits<qint64>::max(), QString(), stat); }
@@ -189,7 +190,7 @@ QByteArray read(const QString& path, qint64 maxBytes, const QString& limitText, 
     // Opened without blocking, so that a pipe put in the file's place meanwhile cannot stall the open.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        fail(QStringLiteral("Cannot read"), path, errno);
+        fail(QStringLiteral("Kan inte läsa"), path, errno);
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
         failNotRegular(path);
@@ -199,15 +200,15 @@ QByteArray read(const QString& path, qint64 maxBytes, const QString& limitText, 
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        throw OmbrelError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        throw OmbrelError(QStringLiteral("Kan inte läsa %1: %2").arg(path, file.errorString()));
     }
-    const QString tooLarge = QStringLiteral("Cannot read %1: it is larger than the limit of %2").arg(path, limitText);
+    const QString tooLarge = QStringLiteral("Kan inte läsa %1: den är större än gränsen %2").arg(path, limitText);
     if (status.st_size > maxBytes)
         throw OmbrelError(tooLarge);
     // The file may grow while it is read.
     QByteArray bytes = maxBytes < std::numeric_limits<qint64>::max() ? file.read(maxBytes + 1) : file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw OmbrelError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        throw OmbrelError(QStringLiteral("Kan inte läsa %1: %2").arg(path, file.errorString()));
     if (bytes.size() > maxBytes)
         throw OmbrelError(tooLarge);
     return bytes;
