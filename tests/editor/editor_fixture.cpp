@@ -5,10 +5,18 @@
 #include "util/files.h"
 
 #include <QBuffer>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QStringList linkSchemes{u"http"_s, u"https"_s, u"mailto"_s, u"javascript"_s, u"data"_s, u"vbscript"_s};
+
+} // namespace
 
 EditorFixture::EditorFixture()
 {
@@ -16,6 +24,14 @@ EditorFixture::EditorFixture()
         ++_writes;
         emit writesChanged();
     });
+    for (const QString& scheme : linkSchemes)
+        QDesktopServices::setUrlHandler(scheme, this, "recordOpenedLink");
+}
+
+EditorFixture::~EditorFixture()
+{
+    for (const QString& scheme : linkSchemes)
+        QDesktopServices::unsetUrlHandler(scheme);
 }
 
 QUrl EditorFixture::makeImage(const QString& fileName, const QString& colour) const
@@ -47,3 +63,11 @@ int EditorFixture::attachmentFileCount() const
 {
     return int(QDir(services().repo->attachmentsDir()).entryList(QDir::Files).size());
 }
+
+QString EditorFixture::readText(const QUrl& file) const
+{
+    QFile text(file.toLocalFile());
+    return text.open(QIODevice::ReadOnly) ? QString::fromUtf8(text.readAll()) : QString();
+}
+
+QUrl EditorFixture::tempFile(const QString& fileName) const { return QUrl::fromLocalFile(QDir(tempDir()).filePath(fileName)); }
