@@ -206,6 +206,17 @@ private slots:
         QCOMPARE(back.body, note.body);
         QCOMPARE(back.filePath, QStringLiteral("/x/y.md"));
         QVERIFY(!note.toFileString().contains(u"trashedAt"));
+        QVERIFY(back.conflictOf.isEmpty());
+        QVERIFY(!note.toFileString().contains(u"conflictOf"));
+    }
+
+    void conflictOfIsWrittenOnlyWhenSet()
+    {
+        Note note = sampleNote();
+        note.conflictOf = QStringLiteral("col/lide: x");
+        const QString text = note.toFileString();
+        QVERIFY(text.contains(QStringLiteral("\nconflictOf: \"col/lide: x\"\n---\n")));
+        QCOMPARE(read(text, QStringLiteral("/x/y.md")).conflictOf, note.conflictOf);
     }
 
     void plainMarkdownWithoutFrontMatter()

@@ -61,6 +61,8 @@ ApiResponse DevToolsApi::handle(const ApiRequest& request)
     try {
         if (endpoint == QLatin1String("fail"))
             return addFailure(body);
+        if (endpoint == QLatin1String("drop"))
+            return addDrop(body);
         if (endpoint == QLatin1String("delay"))
             return addDelay(body);
         if (endpoint == QLatin1String("settings"))
@@ -95,6 +97,12 @@ ApiResponse DevToolsApi::addFailure(const QJsonObject& body)
     if (!QMetaEnum::fromType<QHttpServerResponder::StatusCode>().valueToKey(failure.status))
         throw BadRequest("\"status\" must be a standard HTTP status");
     _faults.addFailure(failure);
+    return ApiResponse::json(200, QJsonObject{});
+}
+
+ApiResponse DevToolsApi::addDrop(const QJsonObject& body)
+{
+    _faults.addDrop({pathPrefix(body, true), body.value("method").toString().toUpper(), integer(body, "count", 1, 1, 1000000)});
     return ApiResponse::json(200, QJsonObject{});
 }
 

@@ -219,6 +219,17 @@ FocusScope {
             onEmptyTrashRequested: dashboard._confirmEmptyTrash()
         }
 
+        UnreadableFilesBar {
+            id: unreadableBar
+
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: topBar.bottom
+            anchors.leftMargin: 24
+            anchors.rightMargin: 24
+            onShowRequested: unreadableSheet.open()
+        }
+
         GridView {
             id: grid
 
@@ -229,7 +240,7 @@ FocusScope {
             readonly property real cardHeight: cardWidth / 1.05
 
             objectName: "notesGrid"
-            anchors.top: topBar.bottom
+            anchors.top: unreadableBar.bottom
             anchors.bottom: parent.bottom
             anchors.left: parent.left
             // 4 of the margin lie inside the grid, so a card's focus ring is not cut off.
@@ -335,6 +346,12 @@ FocusScope {
         confirmText: "Töm"
         danger: true
         onAccepted: dashboard._emptyTrash()
+    }
+
+    UnreadableFilesSheet {
+        id: unreadableSheet
+
+        width: dashboard.width
     }
 
     TrashSheet {

@@ -41,6 +41,17 @@ bool NoteActions::restoreFromTrash(const QString& id)
     return _onNote(id, [this](const NotePtr& note) { _repo.restoreFromTrash(note); });
 }
 
+bool NoteActions::undoMoveToTrash(const QString& id, bool favorite)
+{
+    return _onNote(id, [this, favorite](const NotePtr& note) { _repo.undoMoveToTrash(note, favorite); });
+}
+
+bool NoteActions::isFavorite(const QString& id) const
+{
+    const NotePtr note = _repo.byId(id);
+    return note && note->favorite;
+}
+
 bool NoteActions::permanentDelete(const QString& id)
 {
     return _onNote(id, [this](const NotePtr& note) { _repo.permanentDelete(note); });

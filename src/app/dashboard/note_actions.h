@@ -22,6 +22,10 @@ public:
     Q_INVOKABLE bool toggleFavorite(const QString& id);
     Q_INVOKABLE bool moveToTrash(const QString& id);
     Q_INVOKABLE bool restoreFromTrash(const QString& id);
+    // Takes the note out of the trash with the favourite mark it had before it went in.
+    Q_INVOKABLE bool undoMoveToTrash(const QString& id, bool favorite);
+    // False also for an unknown note.
+    Q_INVOKABLE bool isFavorite(const QString& id) const;
     Q_INVOKABLE bool permanentDelete(const QString& id);
     // The number of notes deleted.
     Q_INVOKABLE int emptyTrash();

@@ -45,6 +45,26 @@ FocusScope {
         }
     }
 
+    // Another version of the note arrived: its text replaces the fields, the caret stays where it
+    // was as far as the new text reaches.
+    function _follow() {
+        const titleCaret = titleField.cursorPosition
+        const bodyCaret = bodyField.cursorPosition
+        _filled = false
+        _titleCtl = noteEditor.titleText
+        _bodyCtl = noteEditor.bodyText
+        bodyLineHeight.apply()
+        titleField.cursorPosition = Math.min(titleCaret, titleField.length)
+        bodyField.cursorPosition = Math.min(bodyCaret, bodyField.length)
+        _filled = true
+    }
+
+    function _leaveWith(message: string) {
+        Messages.show(message, "", null)
+        // Not while the editor is still telling what happened.
+        Qt.callLater(screen._close)
+    }
+
     function _fieldChanged() {
         if (!_filled)
             return
@@ -80,9 +100,10 @@ FocusScope {
     }
 
     function _moveToTrash() {
+        const wasFavorite = noteEditor.favorite
         if (!noteEditor.moveToTrash())
             return
-        TrashWithUndo.offerUndo(noteEditor.editedId)
+        TrashWithUndo.offerUndo(noteEditor.editedId, wasFavorite)
         _close()
     }
 
@@ -120,6 +141,12 @@ FocusScope {
         state: AppState
         noteId: screen.noteId
         onOpened: screen._fill()
+        onFollowed: screen._follow()
+        onConflictCopied: Messages.show("Anteckningen ändrades i ett annat program. Den versionen sparades som en konfliktkopia.", "", null)
+        onTrashedElsewhere: screen._leaveWith("Anteckningen flyttades till papperskorgen i ett annat program")
+        onRemovedElsewhere: keptTyping => screen._leaveWith(keptTyping
+            ? "Anteckningen togs bort i ett annat program. Det du skrev sparades som en konfliktkopia."
+            : "Anteckningen togs bort i ett annat program")
     }
 
     Rectangle {

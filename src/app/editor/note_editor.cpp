@@ -47,8 +47,10 @@ void NoteEditor::setState(AppState* state)
     if (_state)
         disconnect(_state, nullptr, this, nullptr);
     _state = state;
-    if (_state)
+    if (_state) {
+        connect(_state, &AppState::changed, this, &NoteEditor::_follow);
         connect(_state, &AppState::changed, this, &NoteEditor::noteAnnounced);
+    }
     emit stateChanged();
     _open();
 }
@@ -62,7 +64,6 @@ void NoteEditor::setNoteId(const QString& id)
     _open();
 }
 
-// The note is looked up once: later replacements of it in the repository are not followed.
 void NoteEditor::_open()
 {
     if (!_complete || _note || !_state)
@@ -125,22 +126,77 @@ bool NoteEditor::_write(Operation operation)
     }
 }
 
-bool NoteEditor::flushNow()
+bool NoteEditor::_hasTyping() const
 {
-    if (!_note || _closed)
-        return true;
     const QStringView title = text::trimmed(_titleText);
     const bool titleChanged = !title.isEmpty() && title != text::trimmed(_note->title);
-    const bool bodyChanged = _bodyText != _note->body;
-    if (!titleChanged && !bodyChanged)
+    return titleChanged || _bodyText != _note->body;
+}
+
+bool NoteEditor::flushNow()
+{
+    if (!_note || _closed || !_hasTyping())
         return true;
-    _note->onBodyEdited(_bodyText);
-    return _write([&](NotesRepo& repo) {
-        if (titleChanged)
-            repo.rename(_note, _titleText);
-        else
-            repo.save(_note);
-    });
+    NotePtr copy;
+    const bool written = _write([&](NotesRepo& repo) { copy = repo.edit(_note, _titleText, _bodyText); });
+    if (copy)
+        emit conflictCopied();
+    return written;
+}
+
+// The repository announced: when it holds another version of the note than the one shown, the
+// editor takes it, or writes what was typed over it.
+void NoteEditor::_follow()
+{
+    if (!_note || _closed || !_state)
+        return;
+    const NotePtr current = _state->repo().byId(_note->id);
+    if (current == _note)
+        return;
+    if (!current) {
+        _keepTypingOfRemoved();
+        return;
+    }
+    if (current->trashed && !_note->trashed) {
+        _note = current;
+        flushNow();
+        _closed = true;
+        _saveTimer.stop();
+        emit trashedElsewhere();
+        return;
+    }
+    if (_hasTyping())
+        flushNow();
+    else
+        _adopt(current);
+}
+
+void NoteEditor::_adopt(const NotePtr& current)
+{
+    _note = current;
+    const bool textChanged = _titleText != current->title || _bodyText != current->body;
+    _titleText = current->title;
+    _bodyText = current->body;
+    if (textChanged) {
+        emit titleTextChanged();
+        emit bodyTextChanged();
+        emit followed();
+    }
+    _rebuild();
+}
+
+void NoteEditor::_keepTypingOfRemoved()
+{
+    _saveTimer.stop();
+    bool kept = false;
+    if (_hasTyping()) {
+        Note typed = *_note;
+        typed.title = text::trimmed(_titleText).isEmpty() ? _note->title : text::trimmed(_titleText).toString();
+        typed.body = _bodyText;
+        kept = _write([&](NotesRepo& repo) { repo.createConflictCopy(typed, typed.id); });
+    }
+    _closed = true;
+    emit removedElsewhere(kept);
 }
 
 void NoteEditor::_rebuild()
@@ -162,8 +218,7 @@ bool NoteEditor::addTag(const QString& typed)
     const QString tag = editor_rules::normaliseTag(typed);
     if (!_note || tag.isEmpty() || _note->tags.contains(tag))
         return true;
-    _note->tags = _note->tags + QStringList{tag};
-    const bool saved = _write([&](NotesRepo& repo) { repo.save(_note); });
+    const bool saved = _write([&](NotesRepo& repo) { repo.addTag(_note, tag); });
     _rebuild();
     return saved;
 }
@@ -172,10 +227,7 @@ bool NoteEditor::removeTag(const QString& tag)
 {
     if (!_note)
         return true;
-    QStringList kept = _note->tags;
-    kept.removeAll(tag);
-    _note->tags = kept;
-    const bool saved = _write([&](NotesRepo& repo) { repo.save(_note); });
+    const bool saved = _write([&](NotesRepo& repo) { repo.removeTag(_note, tag); });
     _rebuild();
     return saved;
 }
@@ -242,6 +294,7 @@ bool NoteEditor::toggleFavorite()
 
 bool NoteEditor::moveToTrash()
 {
+    flushNow();
     return _write([&](NotesRepo& repo) { repo.moveToTrash(_note); });
 }
 

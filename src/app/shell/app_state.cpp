@@ -7,6 +7,8 @@
 #include "sync_service.h"
 #include "util/errors.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace {
@@ -48,6 +50,15 @@ int AppState::trashCount() const
 }
 
 int AppState::noteCount() const { return int(_repo.all().size()); }
+
+QVariantList AppState::unreadableFiles() const
+{
+    QVariantList files;
+    for (const UnreadableFile& file : _repo.unreadable())
+        files.append(
+            QVariantMap{{QStringLiteral("name"), QFileInfo(file.path).fileName()}, {QStringLiteral("reason"), file.reason}});
+    return files;
+}
 
 int AppState::liveCount() const
 {

@@ -52,6 +52,8 @@ class AppState : public QObject {
     Q_PROPERTY(TagSummaryModel* tags READ tags CONSTANT)
     Q_PROPERTY(NoteActions* noteActions READ noteActions CONSTANT)
     Q_PROPERTY(bool notesLoaded READ notesLoaded NOTIFY changed)
+    // The note files that could not be read, each as {name, reason}.
+    Q_PROPERTY(QVariantList unreadableFiles READ unreadableFiles NOTIFY changed)
     Q_PROPERTY(AuthService* auth READ authForQml CONSTANT)
     Q_PROPERTY(SyncService* sync READ syncForQml CONSTANT)
     Q_PROPERTY(Clock* clock READ clock CONSTANT)
@@ -111,6 +113,7 @@ public:
     // Whether this state holds the repository's notes: they were read before it was made, or their
     // first announcement has reached it. Until then it shows no notes at all.
     bool notesLoaded() const { return _notesLoaded; }
+    QVariantList unreadableFiles() const;
     // What relative times on screen are measured against.
     Clock* clock() const { return _clock; }
 

@@ -129,6 +129,8 @@ QString Note::toFileString() const
         out += QStringLiteral("trashedAt: ") + trashedAt->toString() + u'\n';
     out += QStringLiteral("created: ") + createdAt.toString() + u'\n';
     out += QStringLiteral("modified: ") + modifiedAt.toString() + u'\n';
+    if (!conflictOf.isEmpty())
+        out += QStringLiteral("conflictOf: ") + _yamlEscape(conflictOf) + u'\n';
     out += QStringLiteral("---\n\n");
     out += body;
     return out;
@@ -151,12 +153,13 @@ Note Note::fromFileString(const QString& text, const QString& path, Timestamp no
     const std::optional<QString> id = front.text(QStringLiteral("id"));
     note.id = id ? *id : _idFromPath(path);
     const std::optional<QString> title = front.text(QStringLiteral("title"));
-    note.title = title ? *title : _firstLineAsTitle(note.body).value_or(QStringLiteral("Untitled"));
+    note.title = title ? *title : _firstLineAsTitle(note.body).value_or(untitledTitle());
     note.favorite = front.isTrue(QStringLiteral("favorite"));
     note.trashed = front.isTrue(QStringLiteral("trashed"));
     note.trashedAt = _parseDate(front.text(QStringLiteral("trashedAt")));
     note.createdAt = _parseDate(front.text(QStringLiteral("created"))).value_or(now);
     note.modifiedAt = _parseDate(front.text(QStringLiteral("modified"))).value_or(now);
+    note.conflictOf = front.text(QStringLiteral("conflictOf")).value_or(QString());
     note.filePath = path;
     return note;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/file_version.h"
 #include "util/search_text.h"
 #include "util/text.h"
 #include "util/timestamp.h"
@@ -27,6 +28,14 @@ public:
     Timestamp modifiedAt;
     QString body;
     QString filePath;
+    // The id of the note this one is a conflict copy of; empty for every other note.
+    QString conflictOf;
+    // The file at filePath as the repository last read or wrote it; unknown for a note that is not
+    // on disk yet.
+    FileVersion fileVersion;
+
+    // The title a note without one of its own is given.
+    static QString untitledTitle() { return QStringLiteral("Untitled"); }
 
     // The complete text of the note's file.
     QString toFileString() const;

@@ -43,8 +43,15 @@ std::pair<int, QByteArray> openTemporary(const QString& folder)
     failWrite(folder, error);
 }
 
-// Writes everything, flushes it to the disk and closes; the system's error number, 0 when all went well.
-int writeSyncAndClose(int fd, const QByteArray& bytes)
+FileStat statOf(const struct stat& status)
+{
+    return FileStat{quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
+                    qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
+// Writes everything, flushes it to the disk and closes; the system's error number, 0 when all went
+// well. `written` receives the stat of the file before it is closed.
+int writeSyncAndClose(int fd, const QByteArray& bytes, FileStat& written)
 {
     int error = 0;
     for (qsizetype done = 0; error == 0 && done < bytes.size();) {
@@ -56,19 +63,23 @@ int writeSyncAndClose(int fd, const QByteArray& bytes)
     }
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
+    struct stat status {};
+    if (error == 0 && ::fstat(fd, &status) != 0)
+        error = errno;
+    written = statOf(status);
     if (::close(fd) != 0 && error == 0)
         error = errno;
     return error;
 }
 
-// A temporary file beside the target that holds the bytes, flushed to the disk; its name. The
-// caller puts it in place or removes it.
-QByteArray stage(const QString& target, const QByteArray& bytes)
+// A temporary file beside the target that holds the bytes, flushed to the disk; its name and stat.
+// The caller puts it in place or removes it.
+QByteArray stage(const QString& target, const QByteArray& bytes, FileStat& written)
 {
     const QString folder = QFileInfo(target).absolutePath();
     makeFolder(folder);
     const auto [fd, temporary] = openTemporary(folder);
-    if (const int error = writeSyncAndClose(fd, bytes)) {
+    if (const int error = writeSyncAndClose(fd, bytes, written)) {
         ::unlink(temporary.constData());
         failWrite(target, error);
     }
@@ -97,6 +108,14 @@ std::error_code rename(const QString& from, const QString& to)
 
 } // namespace
 
+std::optional<FileStat> FileStat::of(const QString& path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return statOf(status);
+}
+
 QString defaultDataDir()
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -119,21 +138,26 @@ void refuseLink(const QString& path)
                               .arg(path, info.symLinkTarget()));
 }
 
-void writeAtomically(const QString& path, const QByteArray& bytes)
+FileStat writeAtomically(const QString& path, const QByteArray& bytes)
 {
     const QByteArray target = QFile::encodeName(path);
-    const QByteArray temporary = stage(path, bytes);
+    FileStat written;
+    const QByteArray temporary = stage(path, bytes, written);
     keepPermissions(target, temporary);
     if (::rename(temporary.constData(), target.constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
         failWrite(path, error);
     }
+    return written;
 }
 
-bool createAtomically(const QString& path, const QByteArray& bytes)
+bool createAtomically(const QString& path, const QByteArray& bytes, FileStat* written)
 {
-    const QByteArray temporary = stage(path, bytes);
+    FileStat staged;
+    const QByteArray temporary = stage(path, bytes, staged);
+    if (written)
+        *written = staged;
     // link() never replaces: of several processes creating one name, exactly one succeeds.
     const int linked = ::link(temporary.constData(), QFile::encodeName(path).constData());
     const int error = errno;
@@ -153,7 +177,7 @@ void move(const QString& from, const QString& to)
         throw OmbrelError(QStringLiteral("Cannot move %1 to %2: %3").arg(from, to, QString::fromStdString(error.message())));
 }
 
-QByteArray read(const QString& path)
+QByteArray read(const QString& path, FileStat* stat)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat status {};
@@ -167,6 +191,8 @@ QByteArray read(const QString& path)
         ::close(fd);
         failNotRegular(path);
     }
+    if (stat)
+        *stat = statOf(status);
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);

@@ -167,7 +167,7 @@ Item {
             tryCompare(frame, "y", 0)
         }
 
-        function test_swipeOnlyOnTouchPlatformsOutsideTheTrash() {
+        function test_swipeOnlyOnTouchPlatformsOutsideTheTrashAndUndoPutsTheStarBack() {
             compare(makeCard().swipeEnabled, false)
             compare(makeCard({ touchPlatform: true, inTrash: true }).swipeEnabled, false)
 
@@ -181,7 +181,7 @@ Item {
             compare(messages.signalArguments[0][1], "ÅNGRA")
             messages.signalArguments[0][2]()
             verify(!Fixture.isTrashed(id))
-            verify(!Fixture.isFavorite(id))
+            verify(Fixture.isFavorite(id))
         }
     }
 }
