@@ -10,23 +10,20 @@ AbstractButton {
 
     hoverEnabled: true
     implicitHeight: 32
-    implicitWidth: label.implicitWidth + 28
+    implicitWidth: implicitContentWidth + 28
     background: Rectangle {
         radius: height / 2
         color: button.down ? Qt.alpha(Theme.colors.primary, 0.2)
                            : button.hovered ? Qt.alpha(Theme.colors.primary, 0.14) : Qt.alpha(Theme.colors.primary, 0.08)
     }
-    contentItem: Item {
-        Text {
-            id: label
-
-            anchors.centerIn: parent
-            text: button.reading ? "Redigera" : "Läsläge"
-            color: Theme.colors.primary
-            font.family: Theme.fontFamily
-            font.pixelSize: 13
-            font.weight: Font.DemiBold
-        }
+    contentItem: Text {
+        text: button.reading ? "Redigera" : "Läsläge"
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: Theme.colors.primary
+        font.family: Theme.fontFamily
+        font.pixelSize: 13
+        font.weight: Font.DemiBold
     }
 
     HintToolTip {

@@ -95,13 +95,13 @@ Item {
             const button = findChild(screen, "readingModeButton")
             verify(!screen.reading)
             verify(findChild(screen, "bodyField").visible)
-            compare(button.contentItem.children[0].text, "Läsläge")
+            compare(button.contentItem.text, "Läsläge")
 
             keyClick(Qt.Key_E, Qt.ControlModifier)
             verify(screen.reading)
             verify(findChild(screen, "readingView").visible)
             verify(!findChild(screen, "bodyField").visible)
-            compare(button.contentItem.children[0].text, "Redigera")
+            compare(button.contentItem.text, "Redigera")
 
             screen = reopen(id)
             verify(screen.reading, "the note opens in the mode it was last shown in")
