@@ -48,6 +48,8 @@ QString largeNote()
 
 struct Keystrokes {
     double medianMs;
+    double firstMs;
+    // The slowest after the first.
     double slowestMs;
 };
 
@@ -73,7 +75,7 @@ Keystrokes typeAtTheEnd(const QString& note, bool highlighted, int count)
         document.documentLayout()->documentSize();
         times.push_back(millisSince(start));
     }
-    return {median(times), *std::max_element(times.begin(), times.end())};
+    return {median(times), times.front(), *std::max_element(times.begin() + 1, times.end())};
 }
 
 int bareParse(const QString& note)
@@ -117,9 +119,10 @@ int main(int argc, char** argv)
 
     const Keystrokes plain = typeAtTheEnd(note, false, 200);
     const Keystrokes highlighted = typeAtTheEnd(note, true, 200);
-    std::printf(
-        "keystroke at the end, median (slowest): highlighted %.3f ms (%.3f), plain %.3f ms (%.3f), ratio %.2fx; goal 16 ms\n",
-        highlighted.medianMs, highlighted.slowestMs, plain.medianMs, plain.slowestMs, highlighted.medianMs / plain.medianMs);
+    std::printf("keystroke at the end, median / first / slowest after the first: highlighted %.3f / %.1f / %.3f ms, "
+                "plain %.3f / %.1f / %.3f ms, median ratio %.2fx; goal 16 ms\n",
+                highlighted.medianMs, highlighted.firstMs, highlighted.slowestMs, plain.medianMs, plain.firstMs, plain.slowestMs,
+                highlighted.medianMs / plain.medianMs);
 
     const double highlightAll = medianOf(5, [&] {
         QTextDocument document;
