@@ -2,6 +2,7 @@
 // here are exactly the files the application writes.
 #include "cli_command.h"
 
+#include "markdown/note_export.h"
 #include "models/note_document.h"
 #include "services/note_filter.h"
 #include "services/notes_repo.h"
@@ -117,6 +118,22 @@ int show(CliContext& c, const QStringList& args)
     return 0;
 }
 
+// The note as one HTML file, to stdout or written whole to --out.
+int exportHtml(CliContext& c, const QStringList& args)
+{
+    const Arguments a(QStringLiteral("export"), {valueOption("out"), flagOption("remote-images")}, args);
+    const QString id = a.positional(1).first();
+    OpenRepo open(c);
+    const markdown::ExportOptions options{
+        .notesDir = open.repo.notesDir(), .attachmentsDir = open.repo.attachmentsDir(), .remoteImages = a.isSet("remote-images")};
+    const QByteArray html = markdown::exportNote(*open.note(id), options);
+    if (a.isSet("out"))
+        files::writeAtomically(a.value("out"), html);
+    else
+        c.out << QString::fromUtf8(html);
+    return 0;
+}
+
 QString readBody(const QString& body)
 {
     if (body != u"-")
@@ -213,6 +230,7 @@ QList<CliCommand> noteCommands()
         {QStringLiteral("search"), QStringLiteral("search TEXT"), search},
         {QStringLiteral("tags"), QStringLiteral("tags"), tags},
         {QStringLiteral("show"), QStringLiteral("show [--json] ID|PATH"), show},
+        {QStringLiteral("export"), QStringLiteral("export ID [--out FILE] [--remote-images]"), exportHtml},
         {QStringLiteral("new"), QStringLiteral("new [--title TEXT] [--tag TAG]... [--body TEXT|-]"), create, true},
         {QStringLiteral("edit"),
          QStringLiteral("edit ID [--title TEXT] [--body TEXT|-] [--add-tag TAG]... [--remove-tag TAG]..."), edit, true},

@@ -136,6 +136,28 @@ private slots:
         QVERIFY(run.out.startsWith(u"../attachments/") && run.out.trimmed().endsWith(u".jpg"));
     }
 
+    void exportsOneHtmlFile()
+    {
+        const QString id = create({"--title", "Rapport", "--body", "# Rubrik\n\n<script>x</script> ![](https://a.se/p.png)"});
+        const QString image = dir().filePath(QStringLiteral("bild.png"));
+        files::writeAtomically(image, "png bytes");
+        QCOMPARE(cli({"attach", id, image}).exitCode, 0);
+
+        const Run printed = cli({"export", id});
+        QCOMPARE(printed.exitCode, 0);
+        QVERIFY(printed.out.contains(u"<title>Rapport</title>"));
+        QVERIFY(printed.out.contains(u"<h1>Rubrik</h1>"));
+        QVERIFY(printed.out.contains(u"&lt;script&gt;"));
+        QVERIFY(printed.out.contains(QStringLiteral("data:image/png;base64,")
+                                     + QString::fromLatin1(QByteArray("png bytes").toBase64())));
+        QVERIFY(!printed.out.contains(u"https://a.se/p.png"));
+
+        const QString out = dir().filePath(QStringLiteral("rapport.html"));
+        QCOMPARE(cli({"export", id, "--out", out}).out, QString());
+        QCOMPARE(QString::fromUtf8(files::read(out)), printed.out);
+        QVERIFY(cli({"export", "--remote-images", id}).out.contains(u"<img src=\"https://a.se/p.png\""));
+    }
+
     void parallelNewProcessesKeepEveryNote()
     {
         constexpr int count = 24;
@@ -226,6 +248,8 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"list", "--bogus"} << 2;
         QTest::newRow("missing id") << QStringList{"trash"} << 2;
         QTest::newRow("unknown id") << QStringList{"trash", "nope"} << 1;
+        QTest::newRow("export without an id") << QStringList{"export"} << 2;
+        QTest::newRow("export of an unknown id") << QStringList{"export", "nope"} << 1;
         QTest::newRow("missing image") << QStringList{"attach", "nope", "/nonexistent.png"} << 1;
     }
     void errors()

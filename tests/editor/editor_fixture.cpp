@@ -5,6 +5,7 @@
 #include "util/files.h"
 
 #include <QBuffer>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -15,12 +16,26 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+const QStringList linkSchemes{u"http"_s, u"https"_s, u"mailto"_s, u"javascript"_s, u"data"_s, u"vbscript"_s};
+
+} // namespace
+
 EditorFixture::EditorFixture()
 {
     connect(services().repo.get(), &NotesRepo::changes, this, [this] {
         ++_writes;
         emit writesChanged();
     });
+    for (const QString& scheme : linkSchemes)
+        QDesktopServices::setUrlHandler(scheme, this, "recordOpenedLink");
+}
+
+EditorFixture::~EditorFixture()
+{
+    for (const QString& scheme : linkSchemes)
+        QDesktopServices::unsetUrlHandler(scheme);
 }
 
 QUrl EditorFixture::makeImage(const QString& fileName, const QString& colour) const
@@ -102,3 +117,10 @@ QStringList EditorFixture::conflictCopiesOf(const QString& id) const
     }
     return bodies;
 }
+QString EditorFixture::readText(const QUrl& file) const
+{
+    QFile text(file.toLocalFile());
+    return text.open(QIODevice::ReadOnly) ? QString::fromUtf8(text.readAll()) : QString();
+}
+
+QUrl EditorFixture::tempFile(const QString& fileName) const { return QUrl::fromLocalFile(QDir(tempDir()).filePath(fileName)); }

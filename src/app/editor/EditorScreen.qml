@@ -10,7 +10,9 @@ import Ombrel
 // no save button: the editor writes the title and body 500 ms after the last keystroke or cursor
 // move, and once more when the screen is removed. Tags and images are saved at once. Images come
 // from the picker or from image files dragged onto the area below the top bar. Escape leaves the
-// editor (which writes what is pending), Ctrl+S writes at once.
+// editor (which writes what is pending), Ctrl+S writes at once. Ctrl+E (or the top bar's button)
+// switches the body between editing and the reading view; each note opens in the mode it was last
+// shown in on this device.
 FocusScope {
     id: screen
 
@@ -21,6 +23,8 @@ FocusScope {
     // A note just created: the title starts focused and selected, so typing replaces it.
     property bool newNote: false
     property bool dragging: false
+    // The body is shown rendered instead of as text.
+    property bool reading: false
     // The fields are filled once, when the note has been found; only then do their changes count.
     property bool _filled: false
     property alias titleCtl: titleField.text
@@ -33,6 +37,7 @@ FocusScope {
         titleCtl = noteEditor.titleText
         bodyCtl = noteEditor.bodyText
         bodyLineHeight.apply()
+        reading = ReadingPreferences.isReading(noteEditor.editedId)
         _filled = true
         if (newNote) {
             titleField.focus = true
@@ -46,8 +51,8 @@ FocusScope {
         const titleCaret = titleField.cursorPosition
         const bodyCaret = bodyField.cursorPosition
         _filled = false
-        _titleCtl = noteEditor.titleText
-        _bodyCtl = noteEditor.bodyText
+        titleCtl = noteEditor.titleText
+        bodyCtl = noteEditor.bodyText
         bodyLineHeight.apply()
         titleField.cursorPosition = Math.min(titleCaret, titleField.length)
         bodyField.cursorPosition = Math.min(bodyCaret, bodyField.length)
@@ -66,6 +71,23 @@ FocusScope {
         noteEditor.titleText = titleCtl
         noteEditor.bodyText = bodyCtl
         noteEditor.scheduleSave()
+    }
+
+    function _toggleReading() {
+        if (!noteEditor.hasNote)
+            return
+        reading = !reading
+        ReadingPreferences.setReading(noteEditor.editedId, reading)
+        if (reading)
+            readingView.forceActiveFocus()
+        else
+            bodyField.forceActiveFocus()
+    }
+
+    // A ticked task item: one character of the body replaced, as if typed.
+    function _setTaskMark(position: int, replacement: string) {
+        bodyField.remove(position, position + 1)
+        bodyField.insert(position, replacement)
     }
 
     function _close() {
@@ -110,6 +132,7 @@ FocusScope {
     EditorKeys {
         active: screen.StackView.status === StackView.Active
         onSaveRequested: noteEditor.flushNow()
+        onReadingToggled: screen._toggleReading()
     }
 
     NoteEditor {
@@ -149,6 +172,9 @@ FocusScope {
         anchors.right: parent.right
         visible: noteEditor.hasNote
         editor: noteEditor
+        reading: screen.reading
+        onReadingToggleRequested: screen._toggleReading()
+        onExportRequested: exportDialog.start()
         onBackRequested: screen._close()
         onAttachRequested: screen._pickImages()
         onCopyRequested: screen._copyBody()
@@ -240,6 +266,7 @@ FocusScope {
 
                 objectName: "bodyField"
                 Layout.fillWidth: true
+                visible: !screen.reading
                 Layout.minimumHeight: 8 * bodyLine.height + topPadding + bottomPadding
                 wrapMode: TextEdit.Wrap
                 leftPadding: 0
@@ -267,6 +294,13 @@ FocusScope {
                     pixelHeight: bodyLine.height
                 }
 
+                MarkdownHighlighting {
+                    document: bodyField.textDocument
+                    colors: Theme.colors
+                    monoFontFamily: Theme.monoFontFamily
+                    pixelSize: bodyField.font.pixelSize
+                }
+
                 Text {
                     objectName: "bodyHint"
                     width: parent.width
@@ -280,6 +314,17 @@ FocusScope {
                     color: Qt.alpha(Theme.colors.onSurface, 0.35)
                     font: bodyField.font
                 }
+            }
+
+            ReadingView {
+                id: readingView
+
+                objectName: "readingView"
+                Layout.fillWidth: true
+                visible: screen.reading
+                columnWidth: Math.floor(content.width)
+                markdown: screen.reading ? screen.bodyCtl : ""
+                onTaskMarkRequested: (position, replacement) => screen._setTaskMark(position, replacement)
             }
 
             FontMetrics {
@@ -359,6 +404,13 @@ FocusScope {
         nameFilters: ["Bilder (*.png *.jpg *.jpeg *.gif *.webp *.bmp)"]
         parentWindow: screen.Window.window
         onAccepted: noteEditor.attachFiles(selectedFiles)
+    }
+
+    HtmlExportDialog {
+        id: exportDialog
+
+        editor: noteEditor
+        parentWindow: screen.Window.window
     }
 
     ConfirmDialog {

@@ -295,6 +295,42 @@ void grabEditor(QQuickWindow& window, QObject& navigation, NotesRepo& repo, cons
     popAndSettle(navigation);
 }
 
+// A note with every kind of Markdown, read and then written: the reading view, and the highlighting
+// of the editing view.
+void grabReading(QQuickWindow& window, QObject& navigation, NotesRepo& repo, const QString& stem)
+{
+    QTemporaryDir pictures;
+    const NotePtr note = repo.create();
+    repo.rename(note, QStringLiteral("Packlista för fjällen"));
+    const QString picture = repo.addImageToNoteFromPath(
+        note,
+        writeLandscape(pictures.path(), QStringLiteral("fjall.png"), QColor(0xFF8EC5FC), QColor(0xFFFFD27F), QColor(0xFF3E6B5A)));
+    note->body
+        = QStringLiteral(
+              "# Inför resan\n\nSex dagar från **Abisko** till *Nikkaluokta*. Se [STF:s "
+              "leder](https://www.svenskaturistforeningen.se) "
+              "och #fjäll-planen.\n\n## Att packa\n\n- [x] Tält och stormkök\n- [ ] Regnställ\n  - [ ] byxor\n  - [x] jacka\n"
+              "- [ ] Kartor `BD6`\n\n| Dag | Sträcka | km |\n|:--|:--|--:|\n| 1 | Abisko – Abiskojaure | 15 |\n"
+              "| 2 | Abiskojaure – Alesjaure | 20 |\n\n> Väder slår plan. Vänd hellre en dag för tidigt.\n\n"
+              "```sh\nrsync -a bilder/ backup/\n```\n\n![Kebnekaise](%1)\n\n![karta](https://example.com/karta.png)\n\n---\n\n"
+              "~~Bokade tåget~~ Bokat!\n")
+              .arg(picture);
+    repo.save(note);
+    QObject* editor = pushEditor(navigation, note->id);
+    QMetaObject::invokeMethod(editor, "_toggleReading");
+    wait(300);
+    grab(window, stem + QStringLiteral("editor-reading.png"));
+    QObject* scroller = child(*editor, QStringLiteral("editorScroller"));
+    scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->property("height").toReal());
+    wait(150);
+    grab(window, stem + QStringLiteral("editor-reading-end.png"));
+    scroller->setProperty("contentY", 0);
+    QMetaObject::invokeMethod(editor, "_toggleReading");
+    wait(300);
+    grab(window, stem + QStringLiteral("editor-highlighting.png"));
+    popAndSettle(navigation);
+}
+
 // A stand-in backend for the login screen's pictures: every request is answered with an empty
 // object, so a code is "sent" and every code is refused for want of a session.
 class AcceptingBackend : public QObject {
@@ -471,6 +507,7 @@ int main(int argc, char* argv[])
         // The editor, opened from the dashboard.
         popAndSettle(*navigation);
         grabEditor(*window, *navigation, *services.repo, stem);
+        grabReading(*window, *navigation, *services.repo, stem);
 
         // The dashboard once every note is gone.
         for (const NotePtr& note : services.repo->all())

@@ -420,7 +420,7 @@ Item {
             body.cursorPosition = 6
             const writes = Fixture.writes
             Fixture.writeElsewhere(id, "första raden\noch en till", data.how)
-            tryCompare(screen, "_bodyCtl", "första raden\noch en till", 1000)
+            tryCompare(screen, "bodyCtl", "första raden\noch en till", 1000)
             compare(body.cursorPosition, 6)
             wait(700)
             compare(Fixture.stored(id).body, "första raden\noch en till")
@@ -442,7 +442,7 @@ Item {
             tryVerify(() => Fixture.stored(id).body === "bas skrivet", 1500)
             compare(Fixture.conflictCopiesOf(id), ["bas från annat håll"])
             compare(lastMessage(), "Anteckningen ändrades i ett annat program. Den versionen sparades som en konfliktkopia.")
-            compare(screen._bodyCtl, "bas skrivet")
+            compare(screen.bodyCtl, "bas skrivet")
         }
 
         function test_aStarFromOmbrelCliIsKeptUnderTyping() {
