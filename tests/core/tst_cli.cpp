@@ -143,7 +143,7 @@ private slots:
         files::writeAtomically(image, "png bytes");
         QCOMPARE(cli({"attach", id, image}).exitCode, 0);
 
-        const Run printed = cli({"export", id});
+        const CliRun printed = cli({"export", id});
         QCOMPARE(printed.exitCode, 0);
         QVERIFY(printed.out.contains(u"<title>Rapport</title>"));
         QVERIFY(printed.out.contains(u"<h1>Rubrik</h1>"));
