@@ -197,12 +197,14 @@ int edit(CliContext& c, const QStringList& args)
 // A subcommand that takes one note id and runs one repository operation on it.
 CliCommand noteOperation(const QString& name, void (NotesRepo::*operation)(const NotePtr&))
 {
-    return {name, name + QStringLiteral(" ID"), [name, operation](CliContext& c, const QStringList& args) {
+    return {name, name + QStringLiteral(" ID"),
+            [name, operation](CliContext& c, const QStringList& args) {
                 const QString id = Arguments(name, {}, args).positional(1).first();
                 OpenRepo open(c);
                 (open.repo.*operation)(open.note(id));
                 return 0;
-            }};
+            },
+            true};
 }
 
 int emptyTrash(CliContext& c, const QStringList& args)
@@ -238,7 +240,7 @@ QList<CliCommand> noteCommands()
         noteOperation(QStringLiteral("restore"), &NotesRepo::restoreFromTrash),
         noteOperation(QStringLiteral("favorite"), &NotesRepo::toggleFavorite),
         noteOperation(QStringLiteral("delete"), &NotesRepo::deleteNote),
-        {QStringLiteral("empty-trash"), QStringLiteral("empty-trash"), emptyTrash},
-        {QStringLiteral("attach"), QStringLiteral("attach ID IMAGE-PATH"), attach},
+        {QStringLiteral("empty-trash"), QStringLiteral("empty-trash"), emptyTrash, true},
+        {QStringLiteral("attach"), QStringLiteral("attach ID IMAGE-PATH"), attach, true},
     };
 }
