@@ -8,9 +8,12 @@
 #include <QCoroNetworkReply>
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 namespace {
+
+constexpr int tooManyRequestsStatus = 429;
 
 QString firstText(const QJsonObject& body, std::initializer_list<const char*> keys)
 {
@@ -27,6 +30,16 @@ QString unreachable(const QNetworkReply& reply, std::chrono::milliseconds timeou
     if (reply.error() == QNetworkReply::OperationCanceledError || reply.error() == QNetworkReply::TimeoutError)
         return QStringLiteral("Servern svarade inte inom %1 sekunder").arg(timeout.count() / 1000.0);
     return QStringLiteral("Kunde inte nå servern: %1").arg(reply.errorString());
+}
+
+// The backend's rate limits answer in English; the wait it names, when it names one, is kept.
+QString tooManyRequests(const QString& serviceMessage)
+{
+    static const QRegularExpression seconds(QStringLiteral("(\\d+) seconds?"));
+    const QRegularExpressionMatch wait = seconds.match(serviceMessage);
+    if (wait.hasMatch())
+        return QStringLiteral("För många försök: vänta %1 sekunder och försök igen").arg(wait.captured(1));
+    return QStringLiteral("För många försök: vänta en stund och försök igen");
 }
 
 } // namespace
@@ -49,7 +62,9 @@ void HttpResponse::raise() const
     const int realStatus = error.value(QLatin1String("statusCode")).toString().toInt();
     const int effective = realStatus > 0 ? realStatus : status;
     QString message = firstText(error, {"msg", "message", "error_description", "error"});
-    if (message.isEmpty())
+    if (effective == tooManyRequestsStatus)
+        message = tooManyRequests(message);
+    else if (message.isEmpty())
         message = QStringLiteral("Servern svarade med status %1").arg(effective);
     throw BackendError(message, effective, code);
 }

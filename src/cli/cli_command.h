@@ -32,11 +32,12 @@ struct CliContext {
 
 // One subcommand: its name, a one-line usage text and the code that runs it. `run` gets the
 // arguments after the name and returns the process exit code; errors may also be thrown as
-// OmbrelError or UsageError.
+// OmbrelError or UsageError. A command that changes notes is synced with the backend around its run.
 struct CliCommand {
     QString name;
     QString usage;
     std::function<int(CliContext&, const QStringList&)> run;
+    bool changesNotes = false;
 };
 
 // A command line that does not fit the command's usage.

@@ -2,6 +2,7 @@
 // here are exactly the files the application writes.
 #include "cli_command.h"
 
+#include "markdown/note_export.h"
 #include "models/note_document.h"
 #include "services/folder_search.h"
 #include "services/note_filter.h"
@@ -60,6 +61,15 @@ public:
     NotesRepo& repo;
 };
 
+// The listing commands name on stderr each note file they passed over, so no note goes missing
+// without a word.
+void reportUnreadable(CliContext& c, const QList<UnreadableFile>& unreadable)
+{
+    for (const UnreadableFile& file : unreadable)
+        c.err << "Kunde inte läsa " << file.path << ": " << file.reason << '\n';
+    c.err.flush();
+}
+
 void printNotes(CliContext& c, const NoteList& notes)
 {
     for (const NotePtr& note : notes)
@@ -77,7 +87,9 @@ int list(CliContext& c, const QStringList& args)
     if (a.isSet("tag"))
         filter.activeTag = a.value("tag");
     filter.query = a.value("query");
-    printNotes(c, FolderSearch::search(c.notesFolder(), filter));
+    const LoadedNotes found = FolderSearch::search(c.notesFolder(), filter);
+    reportUnreadable(c, found.unreadable);
+    printNotes(c, found.notes);
     return 0;
 }
 
@@ -85,15 +97,19 @@ int search(CliContext& c, const QStringList& args)
 {
     NoteFilter filter;
     filter.query = Arguments(QStringLiteral("search"), {}, args).positional(1).first();
-    printNotes(c, FolderSearch::search(c.notesFolder(), filter));
+    const LoadedNotes found = FolderSearch::search(c.notesFolder(), filter);
+    reportUnreadable(c, found.unreadable);
+    printNotes(c, found.notes);
     return 0;
 }
 
 int tags(CliContext& c, const QStringList& args)
 {
     Arguments(QStringLiteral("tags"), {}, args).positional(0);
+    const LoadedNotes read = FolderSearch::notesWithoutBodies(c.notesFolder());
+    reportUnreadable(c, read.unreadable);
     TagIndex index;
-    index.rebuild(FolderSearch::notesWithoutBodies(c.notesFolder()));
+    index.rebuild(read.notes);
     for (const TagSummary& summary : index.summaries())
         c.out << summary.tag << '\t' << summary.count << '\n';
     return 0;
@@ -112,6 +128,22 @@ int show(CliContext& c, const QStringList& args)
     } else {
         c.out << note.toFileString();
     }
+    return 0;
+}
+
+// The note as one HTML file, to stdout or written whole to --out.
+int exportHtml(CliContext& c, const QStringList& args)
+{
+    const Arguments a(QStringLiteral("export"), {valueOption("out"), flagOption("remote-images")}, args);
+    const QString id = a.positional(1).first();
+    OpenRepo open(c);
+    const markdown::ExportOptions options{
+        .notesDir = open.repo.notesDir(), .attachmentsDir = open.repo.attachmentsDir(), .remoteImages = a.isSet("remote-images")};
+    const QByteArray html = markdown::exportNote(*open.note(id), options);
+    if (a.isSet("out"))
+        files::writeAtomically(a.value("out"), html);
+    else
+        c.out << QString::fromUtf8(html);
     return 0;
 }
 
@@ -146,15 +178,46 @@ int create(CliContext& c, const QStringList& args)
     return 0;
 }
 
+// Changes a note as the editor does: the body and tags saved, a new title also renames the file.
+int edit(CliContext& c, const QStringList& args)
+{
+    const Arguments a(QStringLiteral("edit"),
+                      {valueOption("title"), valueOption("body"), valueOption("add-tag"), valueOption("remove-tag")}, args);
+    const QString id = a.positional(1).first();
+    const QString title = text::trimmed(a.value("title")).toString();
+    if (a.isSet("title") && title.isEmpty())
+        throw UsageError{QStringLiteral("Titeln får inte vara tom")};
+    const std::optional<QString> body = a.isSet("body") ? std::optional(readBody(a.value("body"))) : std::nullopt;
+    OpenRepo open(c);
+    const NotePtr note = open.note(id);
+    if (body)
+        note->onBodyEdited(*body);
+    QStringList tags = note->tags;
+    for (const QString& tag : a.values("add-tag")) {
+        if (!tag.isEmpty() && !tags.contains(tag))
+            tags.append(tag);
+    }
+    for (const QString& tag : a.values("remove-tag"))
+        tags.removeAll(tag);
+    note->tags = tags;
+    if (!title.isEmpty() && title != note->title)
+        open.repo.rename(note, title);
+    else
+        open.repo.save(note);
+    return 0;
+}
+
 // A subcommand that takes one note id and runs one repository operation on it.
 CliCommand noteOperation(const QString& name, void (NotesRepo::*operation)(const NotePtr&))
 {
-    return {name, name + QStringLiteral(" ID"), [name, operation](CliContext& c, const QStringList& args) {
+    return {name, name + QStringLiteral(" ID"),
+            [name, operation](CliContext& c, const QStringList& args) {
                 const QString id = Arguments(name, {}, args).positional(1).first();
                 OpenRepo open(c);
                 (open.repo.*operation)(open.note(id));
                 return 0;
-            }};
+            },
+            true};
 }
 
 int emptyTrash(CliContext& c, const QStringList& args)
@@ -182,12 +245,15 @@ QList<CliCommand> noteCommands()
         {QStringLiteral("search"), QStringLiteral("search TEXT"), search},
         {QStringLiteral("tags"), QStringLiteral("tags"), tags},
         {QStringLiteral("show"), QStringLiteral("show [--json] ID|PATH"), show},
-        {QStringLiteral("new"), QStringLiteral("new [--title TEXT] [--tag TAG]... [--body TEXT|-]"), create},
+        {QStringLiteral("export"), QStringLiteral("export ID [--out FILE] [--remote-images]"), exportHtml},
+        {QStringLiteral("new"), QStringLiteral("new [--title TEXT] [--tag TAG]... [--body TEXT|-]"), create, true},
+        {QStringLiteral("edit"),
+         QStringLiteral("edit ID [--title TEXT] [--body TEXT|-] [--add-tag TAG]... [--remove-tag TAG]..."), edit, true},
         noteOperation(QStringLiteral("trash"), &NotesRepo::moveToTrash),
         noteOperation(QStringLiteral("restore"), &NotesRepo::restoreFromTrash),
         noteOperation(QStringLiteral("favorite"), &NotesRepo::toggleFavorite),
         noteOperation(QStringLiteral("delete"), &NotesRepo::deleteNote),
-        {QStringLiteral("empty-trash"), QStringLiteral("empty-trash"), emptyTrash},
-        {QStringLiteral("attach"), QStringLiteral("attach ID IMAGE-PATH"), attach},
+        {QStringLiteral("empty-trash"), QStringLiteral("empty-trash"), emptyTrash, true},
+        {QStringLiteral("attach"), QStringLiteral("attach ID IMAGE-PATH"), attach, true},
     };
 }

@@ -23,6 +23,15 @@ QStringList described(const NoteList& notes)
     return lines;
 }
 
+// The files passed over and their reasons, in the order of the listing.
+QStringList described(const QList<UnreadableFile>& files)
+{
+    QStringList lines;
+    for (const UnreadableFile& file : files)
+        lines.append(QFileInfo(file.path).fileName() + u'|' + file.reason);
+    return lines;
+}
+
 QByteArray front(const QByteArray& id, const QByteArray& modified, const QByteArray& rest = {})
 {
     return "---\nid: " + id + "\nmodified: " + modified + "\n" + rest + "---\n\n";
@@ -30,7 +39,7 @@ QByteArray front(const QByteArray& id, const QByteArray& modified, const QByteAr
 
 // Notes where the bytes of the file and the note read from it differ in every way that could hide
 // a match from a search of the bytes, or show one that is not there.
-const QList<std::pair<QString, QByteArray>> files{
+const QList<std::pair<QString, QByteArray>> noteFiles{
     {"plain.md", front("plain", "2024-01-01T10:00:00Z", "title: Möte om kod\ntags: [arbete]\n") + "Vi skrev KOD i går.\n"},
     {"block.md",
      front("block", "2024-01-02T10:00:00Z", "title: 'Budget, plan'\ntags:\n  - Ekonomi\n  - plan\n")
@@ -54,6 +63,7 @@ const QList<std::pair<QString, QByteArray>> files{
     {"bad-yaml.md", front("block", "2025-01-01T10:00:00Z", "title: [oavslutad\n") + "kod"},
     {"tags-not-list.md", front("tag-joins", "2025-01-01T10:00:00Z", "title: X\ntags: kod\n") + "kod"},
     {"not-a-note.txt", "kod"},
+    {"too-large.md", front("too-large", "2025-01-01T10:00:00Z", "title: Stor\n") + QByteArray(Note::maxFileBytes, 'k')},
 };
 
 } // namespace
@@ -66,7 +76,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(_dir.isValid());
-        for (const auto& [name, bytes] : files) {
+        for (const auto& [name, bytes] : noteFiles) {
             QFile file(QDir(_dir.path()).filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(bytes);
@@ -124,16 +134,21 @@ private slots:
         filter.favoritesOnly = favorites;
         if (!tag.isEmpty())
             filter.activeTag = tag;
-        const NoteList loaded = filter.apply(NotesLoader::load(_dir.path()));
+        const LoadedNotes all = NotesLoader::load(_dir.path());
+        const NoteList loaded = filter.apply(all.notes);
         QCOMPARE(loaded.size(), expected);
-        QCOMPARE(described(FolderSearch::search(_dir.path(), filter)), described(loaded));
+        const LoadedNotes found = FolderSearch::search(_dir.path(), filter);
+        QCOMPARE(described(found.notes), described(loaded));
+        QCOMPARE(described(found.unreadable), described(all.unreadable));
     }
 
     void everyNoteIsListedAsLoadedWithoutItsBody()
     {
-        const NoteList read = FolderSearch::notesWithoutBodies(_dir.path());
-        QCOMPARE(described(read), described(NotesLoader::load(_dir.path())));
-        QVERIFY(std::all_of(read.cbegin(), read.cend(), [](const NotePtr& n) { return n->body.isEmpty(); }));
+        const LoadedNotes read = FolderSearch::notesWithoutBodies(_dir.path());
+        const LoadedNotes loaded = NotesLoader::load(_dir.path());
+        QCOMPARE(described(read.notes), described(loaded.notes));
+        QCOMPARE(described(read.unreadable), described(loaded.unreadable));
+        QVERIFY(std::all_of(read.notes.cbegin(), read.notes.cend(), [](const NotePtr& n) { return n->body.isEmpty(); }));
     }
 
 private:

@@ -61,6 +61,8 @@ private slots:
         QTest::newRow("comments only") << "# bara\n\n# kommentarer" << true;
         QTest::newRow("keys with hyphens and underscores") << "date-created: 1\n_x: 2\nk-: 3" << true;
         QTest::newRow("CR LF lines") << "id: a\r\ntitle: b" << true;
+        QTest::newRow("question mark in a flow item") << "tags: [ ( ? ]" << false;
+        QTest::newRow("a key YAML reads as null") << "NULL: a" << false;
     }
     void simpleReaderAgreesWithTheFullParser()
     {

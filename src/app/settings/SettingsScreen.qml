@@ -131,6 +131,12 @@ Item {
             }
 
             Item { Layout.preferredHeight: 24 }
+            SectionTitle { label: "Läsläge" }
+            SettingsCard {
+                RemoteImagesOption { objectName: "remoteImagesOption" }
+            }
+
+            Item { Layout.preferredHeight: 24 }
             SectionTitle { label: "Git-sync" }
             SettingsCard {
                 Text {

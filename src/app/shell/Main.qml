@@ -96,4 +96,13 @@ ApplicationWindow {
             window.showMessage(text, actionText, action)
         }
     }
+
+    // Every operation that fails reports its reason here, in Swedish.
+    Connections {
+        target: AppState.failures
+
+        function onReported(text: string) {
+            Messages.show(text, "", null)
+        }
+    }
 }

@@ -14,7 +14,7 @@ Rectangle {
     property string actionText
     property var _action: null
 
-    function show(text, actionText, action) {
+    function show(text: string, actionText: string, action: var) {
         message = text
         bar.actionText = actionText || ""
         _action = action || null

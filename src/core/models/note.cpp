@@ -16,7 +16,7 @@ QString yamlList(const QStringList& items)
     QStringList escaped;
     escaped.reserve(items.size());
     for (const QString& item : items)
-        escaped.append(note_format::_yamlEscape(item));
+        escaped.append(note_format::yamlEscape(item));
     return QLatin1Char('[') + escaped.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
@@ -67,7 +67,7 @@ void appendEscaped(QString& out, QChar c)
 
 namespace note_format {
 
-QString _yamlEscape(const QString& text)
+QString yamlEscape(const QString& text)
 {
     if (isSafeBare(text))
         return text;
@@ -119,8 +119,8 @@ QString Note::toFileString() const
     QString out;
     out.reserve(body.size() + 256);
     out += QStringLiteral("---\n");
-    out += QStringLiteral("id: ") + _yamlEscape(id) + u'\n';
-    out += QStringLiteral("title: ") + _yamlEscape(title) + u'\n';
+    out += QStringLiteral("id: ") + yamlEscape(id) + u'\n';
+    out += QStringLiteral("title: ") + yamlEscape(title) + u'\n';
     out += QStringLiteral("tags: ") + yamlList(tags) + u'\n';
     out += QStringLiteral("attachments: ") + yamlList(attachments) + u'\n';
     out += QStringLiteral("favorite: ") + boolText(favorite) + u'\n';
@@ -129,6 +129,8 @@ QString Note::toFileString() const
         out += QStringLiteral("trashedAt: ") + trashedAt->toString() + u'\n';
     out += QStringLiteral("created: ") + createdAt.toString() + u'\n';
     out += QStringLiteral("modified: ") + modifiedAt.toString() + u'\n';
+    if (!conflictOf.isEmpty())
+        out += QStringLiteral("conflictOf: ") + yamlEscape(conflictOf) + u'\n';
     out += QStringLiteral("---\n\n");
     out += body;
     return out;
@@ -143,11 +145,11 @@ Note Note::fromFileString(const QString& text, const QString& path, Timestamp no
     const QStringView rawBody = split.body;
 
     Note note = fromFrontMatter(front, path, now);
-    note.body = _stripInlineTagsAndImages(rawBody);
-    text::appendUnique(note.tags, _extractInlineTags(rawBody));
-    text::appendUnique(note.attachments, _extractInlineImages(rawBody));
+    note.body = stripInlineTagsAndImages(rawBody);
+    text::appendUnique(note.tags, extractInlineTags(rawBody));
+    text::appendUnique(note.attachments, extractInlineImages(rawBody));
     if (!front.text(QStringLiteral("title")))
-        note.title = _firstLineAsTitle(note.body).value_or(QStringLiteral("Untitled"));
+        note.title = _firstLineAsTitle(note.body).value_or(untitledTitle());
     return note;
 }
 
@@ -164,6 +166,7 @@ Note Note::fromFrontMatter(const FrontMatter& front, const QString& path, Timest
     note.trashedAt = _parseDate(front.text(QStringLiteral("trashedAt")));
     note.createdAt = _parseDate(front.text(QStringLiteral("created"))).value_or(now);
     note.modifiedAt = _parseDate(front.text(QStringLiteral("modified"))).value_or(now);
+    note.conflictOf = front.text(QStringLiteral("conflictOf")).value_or(QString());
     note.filePath = path;
     return note;
 }

@@ -71,7 +71,8 @@ bool isSafePlain(QStringView s, bool inFlow)
     if (text::has(s, u" #") || text::has(s, u"\t#") || text::has(s, u": ") || text::has(s, u":\t"))
         return false;
     if (inFlow) {
-        static const QString flowSpecial = QStringLiteral(":[]{}\"'");
+        // yaml-cpp takes a "?" inside a flow item for a key indicator and refuses the list.
+        static const QString flowSpecial = QStringLiteral(":[]{}\"'?");
         return std::none_of(s.cbegin(), s.cend(), [](QChar c) { return flowSpecial.contains(c); });
     }
     return true;

@@ -1,7 +1,6 @@
 #include "folder_search.h"
 
 #include "models/front_matter.h"
-#include "services/notes_loader.h"
 #include "services/tag_index.h"
 #include "util/errors.h"
 #include "util/files.h"
@@ -71,35 +70,53 @@ bool isPlainBody(QByteArrayView lowered, const Key* key)
 struct Read {
     NotePtr note;
     int score = 0;
+    QString reason; // why the file is no readable note
 };
 
-// The whole note read and scored, then kept without its body.
-Read readWhole(const QByteArray& bytes, const QString& path, const Key* key, Timestamp now)
+// The note scored and kept without its body.
+Read scored(Note note, const Key* key)
 {
-    const std::optional<QString> text = files::decodeUtf8(bytes);
-    if (!text)
-        return {};
-    auto note = std::make_shared<Note>(Note::fromFileString(*text, path, now));
-    const int score = key ? TagIndex::score(*note, key->text) : 0;
-    note->body = QString();
+    auto kept = std::make_shared<Note>(std::move(note));
+    const int score = key ? TagIndex::score(*kept, key->text) : 0;
+    kept->body = QString();
     // Made again for the empty body, the body's search form lets go of the old one.
-    note->prepareSearch();
-    return {note, score};
+    kept->prepareSearch();
+    return {kept, score, {}};
 }
 
-// One note file for the list; none when it is no readable note, as NotesLoader reads them. A file
-// whose front matter has a title and whose body is plain is read no further than its front matter.
+// The file read as NotesLoader reads it, for its note or for the reason it is none.
+Read readAsLoaded(const QString& path, const Key* key, Timestamp now)
+{
+    try {
+        return scored(NotesLoader::readFile(path, now), key);
+    } catch (const OmbrelError& error) {
+        return {nullptr, 0, error.message()};
+    }
+}
+
+// The whole note read from bytes already in memory; a file that fails is read again as the
+// loader reads it, for the loader's reason.
+Read readWhole(const QByteArray& bytes, const QString& path, const Key* key, Timestamp now)
+{
+    try {
+        if (const std::optional<QString> text = files::decodeUtf8(bytes))
+            return scored(Note::fromFileString(*text, path, now), key);
+    } catch (const OmbrelError&) {
+    }
+    return readAsLoaded(path, key, now);
+}
+
+// One note file for the list, as NotesLoader reads it. A file whose front matter has a title and
+// whose body is plain is read no further than its front matter.
 Read readOne(const QString& path, const Key* key, Timestamp now)
 {
     try {
-        const QByteArray bytes = files::read(path);
+        const QByteArray bytes = files::read(path, Note::maxFileBytes, Note::maxFileSizeText());
         const FileParts parts = partsOf(bytes);
         QByteArray lowered;
-        if (!text::toLowerUtf8(parts.body, lowered))
-            return {};
         const std::optional<QString> yaml = parts.yaml ? files::decodeUtf8(parts.yaml->toByteArray()) : QString();
-        if (!yaml)
-            return {};
+        if (!yaml || !text::toLowerUtf8(parts.body, lowered))
+            return readAsLoaded(path, key, now);
         const FrontMatter front = parts.yaml ? FrontMatter::parse(*yaml) : FrontMatter();
         if (!front.text(QStringLiteral("title")) || !isPlainBody(lowered, key))
             return readWhole(bytes, path, key, now);
@@ -107,49 +124,64 @@ Read readOne(const QString& path, const Key* key, Timestamp now)
         const int score = key
             ? TagIndex::withBodyMatch(TagIndex::titleAndTagScore(*note, key->text.text()), contains(lowered, key->utf8))
             : 0;
-        return {note, score};
+        return {note, score, {}};
     } catch (const OmbrelError&) {
-        return {};
+        return readAsLoaded(path, key, now);
     }
 }
 
-QList<Read> readAll(const QString& notesDir, const Key* key)
+// Every note file of the folder read, in the order of the listing.
+QList<Read> readAll(const QStringList& paths, const Key* key)
 {
     const Timestamp now = Timestamp::now();
-    return QtConcurrent::blockingMapped<QList<Read>>(NotesLoader::noteFilePaths(notesDir),
-                                                     [key, now](const QString& path) { return readOne(path, key, now); });
+    return QtConcurrent::blockingMapped<QList<Read>>(paths, [key, now](const QString& path) { return readOne(path, key, now); });
 }
 
-NoteList notesOf(const QList<Read>& read)
+LoadedNotes loadedOf(const QStringList& paths, const QList<Read>& read)
 {
-    NoteList notes;
-    notes.reserve(read.size());
-    for (const Read& one : read)
-        notes.append(one.note);
-    return NotesLoader::arranged(notes);
+    LoadedNotes loaded;
+    loaded.notes.reserve(read.size());
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        if (read[i].note)
+            loaded.notes.append(read[i].note);
+        else
+            loaded.unreadable.append({paths[i], read[i].reason});
+    }
+    loaded.notes = NotesLoader::arranged(loaded.notes);
+    return loaded;
 }
 
 } // namespace
 
-NoteList FolderSearch::notesWithoutBodies(const QString& notesDir) { return notesOf(readAll(notesDir, nullptr)); }
+LoadedNotes FolderSearch::notesWithoutBodies(const QString& notesDir)
+{
+    const QStringList paths = NotesLoader::noteFilePaths(notesDir);
+    return loadedOf(paths, readAll(paths, nullptr));
+}
 
-NoteList FolderSearch::search(const QString& notesDir, const NoteFilter& filter)
+LoadedNotes FolderSearch::search(const QString& notesDir, const NoteFilter& filter)
 {
     const QString searchKey = TagIndex::searchKey(filter.query);
-    if (searchKey.isEmpty())
-        return filter.viewOf(notesWithoutBodies(notesDir));
+    if (searchKey.isEmpty()) {
+        LoadedNotes loaded = notesWithoutBodies(notesDir);
+        loaded.notes = filter.viewOf(loaded.notes);
+        return loaded;
+    }
     const Key key{SearchQuery(searchKey), searchKey.toUtf8()};
-    const QList<Read> read = readAll(notesDir, &key);
+    const QStringList paths = NotesLoader::noteFilePaths(notesDir);
+    const QList<Read> read = readAll(paths, &key);
     QHash<const Note*, int> scores;
     for (const Read& one : read) {
         if (one.note)
             scores.insert(one.note.get(), one.score);
     }
-    const NoteList shown = filter.viewOf(notesOf(read));
+    LoadedNotes loaded = loadedOf(paths, read);
+    const NoteList shown = filter.viewOf(loaded.notes);
     QList<SearchHit> hits;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         if (const int score = scores.value(shown[i].get()); score > 0)
             hits.append({i, score});
     }
-    return TagIndex::ranked(shown, hits);
+    loaded.notes = TagIndex::ranked(shown, hits);
+    return loaded;
 }

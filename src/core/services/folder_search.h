@@ -2,6 +2,7 @@
 
 #include "models/note.h"
 #include "services/note_filter.h"
+#include "services/notes_loader.h"
 
 #include <QString>
 
@@ -12,8 +13,9 @@
 // front matter, which every file needs for its id, date and trash mark.
 class FolderSearch {
 public:
-    // Every note of the folder, as NotesLoader::load lists them, without their bodies.
-    static NoteList notesWithoutBodies(const QString& notesDir);
-    // filter.apply over the folder's notes; the notes come without their bodies.
-    static NoteList search(const QString& notesDir, const NoteFilter& filter);
+    // Every note of the folder, as NotesLoader::load lists them, without their bodies, and the
+    // files it could not read, with the same reasons.
+    static LoadedNotes notesWithoutBodies(const QString& notesDir);
+    // filter.apply over the folder's notes (without their bodies), and the unreadable files.
+    static LoadedNotes search(const QString& notesDir, const NoteFilter& filter);
 };

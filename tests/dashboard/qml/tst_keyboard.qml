@@ -106,7 +106,7 @@ Item {
 
         function test_escapeLeavesTheEditorWithTheEditWritten() {
             const [id] = seed(["Brev"])
-            dashboard._openEditor(id)
+            dashboard.openEditor(id)
             settle()
             findChild(stack.currentItem, "bodyField").forceActiveFocus()
             type("Hej")
@@ -118,7 +118,7 @@ Item {
 
         function test_escapeInTheTagFieldKeepsTheEditor() {
             const [id] = seed(["Taggad"])
-            dashboard._openEditor(id)
+            dashboard.openEditor(id)
             settle()
             mouseClick(findChild(stack.currentItem, "addTagButton"))
             const tagField = findChild(stack.currentItem, "tagField")
@@ -153,7 +153,7 @@ Item {
         // Shortcuts belong to the screen on top, and Delete in a text field edits the text.
         function test_shortcutsStayWithTheirScreen() {
             const [id] = seed(["Kvar"])
-            dashboard._openEditor(id)
+            dashboard.openEditor(id)
             settle()
             keySequence(StandardKey.New)
             keyClick(Qt.Key_Comma, Qt.ControlModifier)
@@ -161,7 +161,7 @@ Item {
             compare(AppState.noteCount, 1)
 
             stack.pop(StackView.Immediate)
-            dashboard._openSettings()
+            dashboard.openSettings()
             settle()
             keySequence(StandardKey.New)
             keySequence(StandardKey.Save)
@@ -204,8 +204,8 @@ Item {
         function test_trashingOffersTheSameUndo_data() {
             return [
                 { tag: "Delete on a card", trash: id => { keyClick(Qt.Key_Right); keyClick(Qt.Key_Delete) } },
-                { tag: "card menu", trash: id => grid().itemAtIndex(0)._onMenuChoice("trash") },
-                { tag: "editor menu", trash: id => { dashboard._openEditor(id); settle(); stack.currentItem._moveToTrash(); settle() } },
+                { tag: "card menu", trash: id => grid().itemAtIndex(0).chooseMenuAction("trash") },
+                { tag: "editor menu", trash: id => { dashboard.openEditor(id); settle(); stack.currentItem.moveToTrash(); settle() } },
             ]
         }
 
