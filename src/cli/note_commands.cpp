@@ -154,7 +154,18 @@ QString readBody(const QString& body)
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
         throw OmbrelError(QStringLiteral("Kan inte läsa standard in"));
-    const std::optional<QString> text = files::decodeUtf8(in.readAll());
+    // At most one byte past the limit, so that endless input ends here too; a pipe gives it in pieces.
+    QByteArray bytes;
+    while (bytes.size() <= Note::maxFileBytes) {
+        const QByteArray piece = in.read(Note::maxFileBytes + 1 - bytes.size());
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
+    if (bytes.size() > Note::maxFileBytes)
+        throw OmbrelError(
+            QStringLiteral("Texten på standard in är större än gränsen på %1 för en anteckning").arg(Note::maxFileSizeText()));
+    const std::optional<QString> text = files::decodeUtf8(bytes);
     if (!text)
         throw OmbrelError(QStringLiteral("Standard in är inte UTF-8-text"));
     return *text;
