@@ -1,6 +1,7 @@
 #include "http_transport.h"
 
 #include "backend_error.h"
+#include "backend_messages.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,7 +27,7 @@ QString unreachable(const QNetworkReply& reply, std::chrono::milliseconds timeou
 {
     if (reply.error() == QNetworkReply::OperationCanceledError || reply.error() == QNetworkReply::TimeoutError)
         return QStringLiteral("Servern svarade inte inom %1 sekunder").arg(timeout.count() / 1000.0);
-    return QStringLiteral("Kunde inte nå servern: %1").arg(reply.errorString());
+    return backend_messages::forNetworkError(reply.error(), reply.errorString());
 }
 
 } // namespace
@@ -48,10 +49,8 @@ void HttpResponse::raise() const
     // The storage service answers 400 for most errors and puts the real status in the body.
     const int realStatus = error.value(QLatin1String("statusCode")).toString().toInt();
     const int effective = realStatus > 0 ? realStatus : status;
-    QString message = firstText(error, {"msg", "message", "error_description", "error"});
-    if (message.isEmpty())
-        message = QStringLiteral("Servern svarade med status %1").arg(effective);
-    throw BackendError(message, effective, code);
+    const QString message = firstText(error, {"msg", "message", "error_description", "error"});
+    throw BackendError(backend_messages::forAnswer(effective, code, message), effective, code);
 }
 
 HttpTransport::HttpTransport(BackendConfig config, std::chrono::milliseconds timeout)

@@ -27,12 +27,13 @@ struct CliContext {
     std::shared_ptr<NotesRepo> openedNotes;
 };
 
-// One subcommand: its name, a one-line usage text and the code that runs it. `run` gets the
-// arguments after the name and returns the process exit code; errors may also be thrown as
-// OmbrelError or UsageError.
+// One subcommand: its name, a one-line usage text, what it does in one line (for --help) and the
+// code that runs it. `run` gets the arguments after the name and returns the process exit code;
+// errors may also be thrown as OmbrelError or UsageError.
 struct CliCommand {
     QString name;
     QString usage;
+    QString summary;
     std::function<int(CliContext&, const QStringList&)> run;
 };
 

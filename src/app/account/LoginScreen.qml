@@ -88,6 +88,7 @@ FocusScope {
                 id: backButton
 
                 objectName: "backButton"
+                Accessible.name: "Tillbaka"
                 hoverEnabled: true
                 flat: true
                 implicitWidth: 44
@@ -96,6 +97,11 @@ FocusScope {
                 background: Rectangle {
                     radius: 22
                     color: backButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.06) : "transparent"
+
+                    FocusRing {
+                        visible: backButton.visualFocus
+                        parentRadius: 22
+                    }
                 }
                 contentItem: Item {
                     Icon {
@@ -110,12 +116,15 @@ FocusScope {
                     text: "Tillbaka"
                 }
             }
+            // The app bar's title, in the style the settings screen's has.
             Text {
+                objectName: "loginTitle"
                 Layout.fillWidth: true
+                Accessible.role: Accessible.Heading
                 text: "Logga in"
                 elide: Text.ElideRight
                 color: Theme.colors.onSurface
-                font: Theme.text.titleLarge.font
+                font: Theme.appBar.title.font
             }
         }
     }
@@ -152,7 +161,8 @@ FocusScope {
                     anchors.centerIn: parent
                     name: "cloud_sync"
                     size: 36
-                    color: "white"
+                    // On the primary colour: dark on the light violet of the dark theme.
+                    color: Theme.colors.onPrimary
                 }
             }
 
@@ -191,6 +201,7 @@ FocusScope {
                 Layout.fillWidth: true
                 visible: !flow.codeSent
                 placeholderText: "namn@exempel.se"
+                Accessible.name: "Email"
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                 leftPadding: 44
                 onAccepted: screen._sendCode()
@@ -230,6 +241,7 @@ FocusScope {
                 id: codeField
 
                 objectName: "codeField"
+                Accessible.name: "Engångskod"
                 Layout.fillWidth: true
                 visible: flow.codeSent
                 horizontalAlignment: TextInput.AlignHCenter
@@ -261,6 +273,7 @@ FocusScope {
                 id: changeEmailButton
 
                 objectName: "changeEmailButton"
+                Accessible.name: "Ändra email"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 4
                 visible: flow.codeSent
@@ -271,6 +284,11 @@ FocusScope {
                 background: Rectangle {
                     radius: Theme.textButton.radius
                     color: changeEmailButton.hovered ? Qt.alpha(Theme.colors.primary, 0.08) : "transparent"
+
+                    FocusRing {
+                        visible: changeEmailButton.visualFocus
+                        parentRadius: Theme.textButton.radius
+                    }
                 }
                 contentItem: Text {
                     text: "Ändra email"
@@ -355,6 +373,7 @@ FocusScope {
         implicitHeight: 48
         enabled: !busy
         hoverEnabled: true
+        Accessible.name: label
         background: Rectangle {
             radius: Theme.filledButton.radius
             color: Theme.filledButton.background
@@ -365,6 +384,11 @@ FocusScope {
                 radius: parent.radius
                 color: Theme.filledButton.foreground
                 opacity: button.down ? 0.16 : button.hovered ? 0.08 : 0
+            }
+
+            FocusRing {
+                visible: button.visualFocus
+                parentRadius: Theme.filledButton.radius
             }
         }
         contentItem: Item {

@@ -238,6 +238,8 @@ Rectangle {
             hoverEnabled: true
 
             objectName: "settingsEntry"
+            Accessible.name: "Inställningar"
+            Accessible.onPressAction: sidebar.settingsRequested()
             anchors.left: parent.left
             anchors.right: themeButton.left
             anchors.leftMargin: 12
@@ -287,6 +289,7 @@ Rectangle {
             hoverEnabled: true
 
             objectName: "themeButton"
+            Accessible.name: sidebar.offersLight ? "Byt till ljust läge" : "Byt till mörkt läge"
             anchors.right: parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
@@ -331,6 +334,10 @@ Rectangle {
         leftPadding: 12
         rightPadding: 12
         focusPolicy: Qt.StrongFocus
+        Accessible.name: label
+        Accessible.description: count === 1 ? "1 anteckning" : count + " anteckningar"
+        Accessible.selected: selected
+        Accessible.onPressAction: tile.tap()
         onClicked: tile.tap()
         background: Rectangle {
             radius: 10
@@ -397,6 +404,10 @@ Rectangle {
         signal tap()
 
         objectName: "tagRow-" + tagText
+        Accessible.name: "#" + tagText
+        Accessible.description: tagCount === 1 ? "1 anteckning" : tagCount + " anteckningar"
+        Accessible.selected: selected
+        Accessible.onPressAction: row.tap()
         height: 34
         leftPadding: 14
         rightPadding: 12

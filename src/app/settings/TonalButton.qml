@@ -18,6 +18,11 @@ AbstractButton {
         radius: 20
         color: tonal.down ? Qt.darker(Theme.colors.secondaryContainer, 1.12)
                           : tonal.hovered ? Qt.darker(Theme.colors.secondaryContainer, 1.05) : Theme.colors.secondaryContainer
+
+        FocusRing {
+            visible: tonal.visualFocus
+            parentRadius: 20
+        }
     }
     contentItem: Row {
         spacing: 8
