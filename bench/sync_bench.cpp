@@ -1,13 +1,15 @@
-// Cloud sync against a real devserver: connecting with 10,000 equal notes on both sides, measured
-// against the select of all rows alone in the same run, and connecting an empty folder to 10,000
-// rows. A plain program: each step needs a server and a store, which a benchmark loop cannot repeat.
+// Cloud sync against a real devserver, through a relay that counts the bytes on the wire: the first
+// sync of a 10,000-note folder (every note uploaded), a sync with nothing changed, and the first
+// sync of an empty folder (every note downloaded), each against the bare select of all rows in the
+// same run. A plain program: each step needs a server and a store, which a benchmark loop cannot
+// repeat.
 #include "store_generator.h"
 
 #include "auth_service.h"
 #include "backend_client.h"
 #include "blocking_wait.h"
+#include "counting_proxy.h"
 #include "devserver_process.h"
-#include "models/note_document.h"
 #include "services/notes_repo.h"
 #include "sync_service.h"
 #include "test_http.h"
@@ -15,75 +17,75 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <unistd.h>
 
 namespace {
 
 constexpr int noteCount = 10000;
 constexpr int rounds = 3;
-const QString columns = QStringLiteral("id, title, data, synced_attachments, updated_at");
+const QString columns = QStringLiteral("id, title, data, synced_attachments, updated_at, revision");
 
-double residentMb()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1e6;
-}
+struct Measured {
+    double seconds = 0;
+    qint64 bytes = 0;
+};
 
-double median(std::vector<double> values)
+Measured median(std::vector<Measured> values)
 {
-    std::sort(values.begin(), values.end());
+    std::sort(values.begin(), values.end(), [](const Measured& a, const Measured& b) { return a.seconds < b.seconds; });
     return values[values.size() / 2];
 }
 
-// The rows another device would have pushed for these notes. Image links are left out, so the
-// empty folder measures notes alone rather than 1,000 downloads of objects nobody uploaded.
-void uploadRows(TestHttp& http, const SignedInUser& user, const NoteList& notes)
-{
-    QJsonArray batch;
-    const auto send = [&] {
-        const HttpReply reply
-            = http.postJson("/rest/v1/notes", batch, user.accessToken, {{"Prefer", "resolution=merge-duplicates"}});
-        if (reply.status != 201 && reply.status != 200)
-            qFatal("rows refused: %s", reply.body.constData());
-        batch = {};
-    };
-    for (const NotePtr& note : notes) {
-        Note copy = *note;
-        copy.attachments.clear();
-        batch.append(QJsonObject{{"id", copy.id},
-                                 {"user_id", user.id},
-                                 {"title", copy.title},
-                                 {"data", QJsonDocument::fromJson(note_document::toSyncJson(copy).toJson()).object()},
-                                 {"synced_attachments", QJsonArray()},
-                                 {"updated_at", copy.modifiedAt.toString()}});
-        if (batch.size() == 500)
-            send();
+// One device: a data folder and a signed-in client that talks through the relay.
+class Device {
+public:
+    Device(const QString& dir, const QUrl& url, const QString& key, TestHttp& http, const QString& email)
+        : _dir(dir), client(BackendConfig::make(url.toString(), key), std::make_unique<FileSessionStore>(dir + "/session.json")),
+          auth(client.auth()), repo(dir + "/data")
+    {
+        repo.init();
+        blockingWait(auth.requestOtp(email));
+        blockingWait(auth.verifyOtp(email, http.latestCode(email)));
     }
-    if (!batch.isEmpty())
-        send();
-}
 
-// Connects a fresh service to the repository and returns the seconds until the reconnect ended.
-double connect(AuthService& auth, NotesRepo& repo, BackendClient& client, SyncService::Counts& counts)
+    // A fresh service, as at start-up, until it is done; its counts.
+    SyncService::Counts sync()
+    {
+        SyncService service(auth, repo, client, nullptr, _dir + "/sync-state.json");
+        blockingWait(service.settle());
+        if (service.status() != SyncStatus::Idle)
+            qFatal("sync ended in %d: %s", int(service.status()), qPrintable(service.lastError().value_or(QString())));
+        const SyncService::Counts counts = service.counts();
+        blockingWait(service.leave());
+        return counts;
+    }
+
+private:
+    QString _dir;
+
+public:
+    BackendClient client;
+    AuthService auth;
+    NotesRepo repo;
+};
+
+template<typename Step>
+Measured measure(CountingProxy& proxy, Step step)
 {
+    proxy.resetCounts();
     QElapsedTimer timer;
     timer.start();
-    SyncService sync(auth, repo, client);
-    blockingWait(sync.reconnect());
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    if (sync.status() != SyncStatus::idle)
-        qFatal("sync ended in %d: %s", int(sync.status()), qPrintable(sync.lastError().value_or(QString())));
-    counts = sync.counts();
-    blockingWait(sync.leave());
-    return seconds;
+    step();
+    return {timer.nsecsElapsed() / 1e9, proxy.total()};
+}
+
+void report(const char* what, const Measured& measured, const Measured& select)
+{
+    std::printf("%-38s %9.0f ms %12lld bytes  (%.2fx the select's time, %.4fx its bytes)\n", what, measured.seconds * 1000,
+                qlonglong(measured.bytes), measured.seconds / select.seconds, double(measured.bytes) / double(select.bytes));
 }
 
 } // namespace
@@ -94,45 +96,40 @@ int main(int argc, char* argv[])
     DevServerProcess server;
     if (const QString error = server.start(); !error.isEmpty())
         qFatal("devserver: %s", qPrintable(error));
+    CountingProxy proxy(server.url());
     TestHttp http(server.url(), server.key());
     http.postJson("/devserver/v1/settings", QJsonObject{{"otp_cooldown_seconds", 0}});
     const QString email = QStringLiteral("bench@example.com");
-    const SignedInUser user = http.signIn(email);
 
     QTemporaryDir dir;
-    generateStore(dir.filePath("a"), noteCount);
-    NotesRepo repo(dir.filePath("a"));
-    repo.init();
-    uploadRows(http, user, repo.all());
+    generateStore(dir.filePath("a/data"), noteCount);
+    Device a(dir.filePath("a"), proxy.url(), server.key(), http, email);
+    Device b(dir.filePath("b"), proxy.url(), server.key(), http, email);
 
-    BackendClient client(BackendConfig::make(server.url().toString(), server.key()),
-                         std::make_unique<FileSessionStore>(dir.filePath("session.json")));
-    AuthService auth(client.auth());
-    blockingWait(auth.requestOtp(email));
-    blockingWait(auth.verifyOtp(email, http.latestCode(email)));
-
-    std::vector<double> selects, pulls;
     SyncService::Counts counts;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        const QJsonArray rows = blockingWait(client.tables().select("notes", columns, {{"user_id", user.id}}));
-        selects.push_back(timer.nsecsElapsed() / 1e9);
-        if (rows.size() != noteCount)
-            qFatal("%lld rows", qlonglong(rows.size()));
-        pulls.push_back(connect(auth, repo, client, counts));
-        if (counts.pulled != 0 || counts.pushed != 0)
-            qFatal("equal notes moved: pulled %d, pushed %d", counts.pulled, counts.pushed);
-    }
-    std::printf("select of all %d rows           %8.0f ms\n", noteCount, median(selects) * 1000);
-    std::printf("connect, all notes equal          %8.0f ms  (%.2fx the select; nothing pulled or pushed)\n",
-                median(pulls) * 1000, median(pulls) / median(selects));
+    const Measured upload = measure(proxy, [&] { counts = a.sync(); });
+    if (counts.pushed != noteCount)
+        qFatal("first sync pushed %d notes", counts.pushed);
 
-    NotesRepo empty(dir.filePath("b"));
-    empty.init();
-    const double before = residentMb();
-    const double seconds = connect(auth, empty, client, counts);
-    std::printf("connect, empty folder             %8.0f ms  (%d notes written, resident memory +%.0f MB)\n", seconds * 1000,
-                counts.pulled, residentMb() - before);
+    std::vector<Measured> selects, unchanged;
+    for (int round = 0; round < rounds; ++round) {
+        selects.push_back(measure(proxy, [&] {
+            const QJsonArray rows = blockingWait(a.client.tables().select("notes", columns, {{"user_id", a.auth.user()->id}}));
+            if (rows.size() != noteCount)
+                qFatal("%lld rows", qlonglong(rows.size()));
+        }));
+        unchanged.push_back(measure(proxy, [&] { counts = a.sync(); }));
+        if (counts.pulled != 0 || counts.pushed != 0)
+            qFatal("nothing changed, yet pulled %d, pushed %d", counts.pulled, counts.pushed);
+    }
+    const Measured download = measure(proxy, [&] { counts = b.sync(); });
+    if (counts.pulled != noteCount)
+        qFatal("first sync of an empty folder pulled %d notes", counts.pulled);
+
+    const Measured select = median(selects);
+    std::printf("%-38s %9.0f ms %12lld bytes\n", "select of all 10,000 rows", select.seconds * 1000, qlonglong(select.bytes));
+    report("first sync, 10,000 notes uploaded", upload, select);
+    report("sync with nothing changed", median(unchanged), select);
+    report("first sync of an empty folder", download, select);
     return 0;
 }

@@ -10,8 +10,8 @@
 #include "realtime/change_feed.h"
 #include "realtime/realtime_hub.h"
 #include "rest/rest_api.h"
-#include "shutdown_signals.h"
 #include "storage/storage_api.h"
+#include "util/termination_signals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -151,7 +151,10 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QString::fromLatin1(ombrelVersion));
     try {
         const DevServerOptions options = DevServerOptions::parse(app.arguments());
-        ShutdownSignals shutdown;
+        // SIGTERM and SIGINT quit the event loop, so everything is torn down in order (the
+        // PostgreSQL server included).
+        TerminationSignals termination;
+        QObject::connect(&termination, &TerminationSignals::received, &app, &QCoreApplication::quit);
         DevServer server(options);
         std::printf("url=%s\nkey=%s\n", qPrintable(server.url()), qPrintable(server.publishableKey()));
         std::fflush(stdout);

@@ -27,6 +27,8 @@ public:
     const std::optional<Session>& session() const { return _session; }
     // False when the store could not keep the current session, which then lasts for this run only.
     bool sessionPersisted() const { return _persisted; }
+    // False when the store has nowhere to keep a session: a sign-in would last for this run only.
+    QCoro::Task<bool> storeAvailable() { return _store->available(); }
 
     // Reads the stored session (refreshing it first when it is about to expire) and announces it
     // with InitialSession, also when there is none. Throws only when the store refuses.

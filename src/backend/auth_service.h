@@ -21,6 +21,7 @@ class AuthService : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isLoggedIn READ isLoggedIn NOTIFY changed)
     Q_PROPERTY(QString email READ emailText NOTIFY changed)
+    Q_PROPERTY(bool sessionKept READ sessionKept NOTIFY changed)
 
 public:
     explicit AuthService(AuthClient& client, QObject* parent = nullptr);
@@ -29,6 +30,8 @@ public:
     bool isLoggedIn() const { return session().has_value(); }
     std::optional<BackendUser> user() const;
     std::optional<QString> email() const;
+    // False while signed in for this run only, because no credential store could keep the session.
+    bool sessionKept() const { return _client.sessionPersisted(); }
 
     // The address trimmed and lower-cased.
     QCoro::Task<> requestOtp(QString email);

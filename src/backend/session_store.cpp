@@ -1,5 +1,6 @@
 #include "session_store.h"
 
+#include "session.h"
 #include "util/errors.h"
 
 #include <QFile>
@@ -54,31 +55,49 @@ QCoro::Task<> KeychainSessionStore::clear()
     co_await run(std::move(job));
 }
 
+QCoro::Task<bool> KeychainSessionStore::available()
+{
+    // Reading answers "not found" from a working store and another error where there is none.
+    auto job = std::make_unique<QKeychain::ReadPasswordJob>(_service);
+    job->setKey(_account);
+    job = co_await run(std::move(job));
+    co_return job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound;
+}
+
 FileSessionStore::FileSessionStore(QString path) : _path(std::move(path)) {}
 
-void FileSessionStore::refuseIfOthersCanRead() const
+void FileSessionStore::refuseUnsafeFile() const
 {
     constexpr QFile::Permissions others
         = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     const QFileInfo file(_path);
+    // A link would send the session wherever it points, and a write through it would overwrite that file.
+    if (file.isSymLink())
+        throw OmbrelError(
+            QStringLiteral("Sessionsfilen %1 är en symbolisk länk och används inte; ange sökvägen till en vanlig fil")
+                .arg(_path));
     if (file.exists() && (file.permissions() & others))
         throw OmbrelError(QStringLiteral("Sessionsfilen %1 kan läsas av andra användare; ändra det med chmod 600 %1").arg(_path));
 }
 
 QCoro::Task<std::optional<QByteArray>> FileSessionStore::load()
 {
-    refuseIfOthersCanRead();
+    refuseUnsafeFile();
     QFile file(_path);
     if (!file.exists())
         co_return std::nullopt;
     if (!file.open(QIODevice::ReadOnly))
-        throw OmbrelError(QStringLiteral("Kan inte läsa sessionsfilen %1: %2").arg(_path, file.errorString()));
-    co_return file.readAll();
+        throw unreadable(file.errorString());
+    const QByteArray text = file.read(maxSessionBytes + 1);
+    // The file is left as it is: it may be the user's own, or a session worth saving by hand.
+    if (text.size() > maxSessionBytes || !Session::fromJson(text))
+        throw unreadable(QStringLiteral("den innehåller ingen session; filen lämnas orörd, ta bort den och logga in igen"));
+    co_return text;
 }
 
 QCoro::Task<bool> FileSessionStore::save(QByteArray text)
 {
-    refuseIfOthersCanRead();
+    refuseUnsafeFile();
     QSaveFile file(_path);
     const bool written = file.open(QIODevice::WriteOnly) && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
         && file.write(text) == text.size() && file.commit();
@@ -90,7 +109,12 @@ QCoro::Task<bool> FileSessionStore::save(QByteArray text)
 QCoro::Task<> FileSessionStore::clear()
 {
     QFile file(_path);
-    if (file.exists() && !file.remove())
+    if ((file.exists() || QFileInfo(_path).isSymLink()) && !file.remove())
         throw OmbrelError(QStringLiteral("Kan inte ta bort sessionsfilen %1: %2").arg(_path, file.errorString()));
     co_return;
+}
+
+OmbrelError FileSessionStore::unreadable(const QString& reason) const
+{
+    return OmbrelError(QStringLiteral("sessionsfilen kunde inte läsas: %1: %2").arg(_path, reason));
 }

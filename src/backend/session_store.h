@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/errors.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QCoroTask>
@@ -16,6 +18,8 @@ public:
     // False when this store cannot keep the text; the session then lasts for the run only.
     virtual QCoro::Task<bool> save(QByteArray text) = 0;
     virtual QCoro::Task<> clear() = 0;
+    // False when the store has nowhere to keep a session, so that a sign-in would last for the run only.
+    virtual QCoro::Task<bool> available() { co_return true; }
 };
 
 // The operating system's credential store through QtKeychain, one entry per service and backend
@@ -32,6 +36,7 @@ public:
     QCoro::Task<std::optional<QByteArray>> load() override;
     QCoro::Task<bool> save(QByteArray text) override;
     QCoro::Task<> clear() override;
+    QCoro::Task<bool> available() override;
 
 private:
     QString _service;
@@ -45,12 +50,17 @@ public:
     QCoro::Task<std::optional<QByteArray>> load() override { co_return std::nullopt; }
     QCoro::Task<bool> save(QByteArray) override { co_return false; }
     QCoro::Task<> clear() override { co_return; }
+    QCoro::Task<bool> available() override { co_return false; }
 };
 
 // A file the user chose for a machine without a credential store. It is written atomically with
-// mode 0600; a file that others may read is refused (OmbrelError) rather than used.
+// mode 0600. A file that others may read, or a symbolic link, is refused (OmbrelError) rather than
+// used; so is a file that holds no session, which is reported and left in place.
 class FileSessionStore : public SessionStore {
 public:
+    // Far above any session the backend gives out.
+    static constexpr qint64 maxSessionBytes = 64 * 1024;
+
     explicit FileSessionStore(QString path);
 
     QCoro::Task<std::optional<QByteArray>> load() override;
@@ -58,6 +68,7 @@ public:
     QCoro::Task<> clear() override;
 
 private:
-    void refuseIfOthersCanRead() const;
+    void refuseUnsafeFile() const;
+    OmbrelError unreadable(const QString& reason) const;
     QString _path;
 };

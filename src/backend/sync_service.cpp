@@ -1,25 +1,32 @@
 #include "sync_service.h"
 
+#include "backend_error.h"
 #include "models/note_document.h"
 #include "util/errors.h"
 #include "util/files.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QCoroSignal>
 #include <QCoroTimer>
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
 
 const QString notesTable = QStringLiteral("notes");
-const QString rowColumns = QStringLiteral("id, title, data, synced_attachments, updated_at");
+const QString tombstonesTable = QStringLiteral("note_tombstones");
+const QString countersTable = QStringLiteral("note_revision_counters");
+const QString rowColumns = QStringLiteral("id, title, data, synced_attachments, updated_at, revision");
+const QString writtenColumns = QStringLiteral("id, revision");
 const QString channelPrefix = QStringLiteral("public:notes:user=");
 const QString idColumn = QStringLiteral("id");
 const QString userColumn = QStringLiteral("user_id");
+const QString revisionColumn = QStringLiteral("revision");
 const QString attachmentsColumn = QStringLiteral("synced_attachments");
 constexpr int announcementBatch = 100;
 
@@ -33,34 +40,48 @@ QString describe(const std::exception& error)
     return QString::fromLocal8Bit(error.what());
 }
 
-QString rowText(const QJsonObject& row, const QString& column)
+// A refusal of this one write (a 4xx other than an expired or unknown session), which must not
+// hold up the other notes.
+bool refusesThisWrite(const BackendError& error)
 {
-    const QJsonValue value = row.value(column);
-    if (!value.isString())
-        throw OmbrelError(QStringLiteral("En rad från servern saknar %1 som text").arg(column));
+    return error.status() >= 400 && error.status() < 500 && error.status() != 401;
+}
+
+QString rowId(const QJsonObject& row)
+{
+    const QJsonValue value = row.value(idColumn);
+    if (!value.isString() || value.toString().isEmpty())
+        throw OmbrelError(QStringLiteral("raden saknar id"));
     return value.toString();
 }
 
-// The backend writes its own ISO 8601 form ("+00:00", fewer fraction digits); all forms are read.
-Timestamp rowTime(const QJsonObject& row)
+qint64 rowRevision(const QJsonObject& row)
 {
-    const QString text = rowText(row, QStringLiteral("updated_at"));
-    const std::optional<Timestamp> time = Timestamp::parse(text);
-    if (!time)
-        throw OmbrelError(QStringLiteral("Raden %1 har en oläslig tid: %2").arg(row.value("id").toString(), text));
-    return *time;
+    const QJsonValue value = row.value(revisionColumn);
+    if (!value.isDouble() || value.toDouble() < 0)
+        throw OmbrelError(QStringLiteral("raden saknar revision"));
+    return qint64(value.toDouble());
 }
 
 EqualityFilters rowsOf(const QString& userId) { return {{userColumn, userId}}; }
 
 EqualityFilters rowOf(const QString& noteId, const QString& userId) { return {{idColumn, noteId}, {userColumn, userId}}; }
 
+EqualityFilters rowAt(const QString& noteId, const QString& userId, qint64 revision)
+{
+    return {{idColumn, noteId}, {userColumn, userId}, {revisionColumn, QString::number(revision)}};
+}
+
+// The note of a row, always under the row's id: a document that names another id cannot put its
+// content into a different note.
 NotePtr rowNote(const QJsonObject& row)
 {
     const QJsonValue data = row.value(QStringLiteral("data"));
     if (!data.isObject())
-        throw OmbrelError(QStringLiteral("Raden %1 har inget dokument").arg(row.value("id").toString()));
-    return std::make_shared<Note>(note_document::fromSyncJson(data.toObject()));
+        throw OmbrelError(QStringLiteral("raden har inget dokument"));
+    auto note = std::make_shared<Note>(note_document::fromSyncJson(data.toObject()));
+    note->id = rowId(row);
+    return note;
 }
 
 QJsonObject noteRow(const Note& note, const QString& userId, const QStringList& attachmentNames)
@@ -84,41 +105,49 @@ bool isPlainFileName(const QString& name)
                         [](QChar c) { return c == u'/' || c == u'\\' || c.category() == QChar::Other_Control; });
 }
 
-QHash<QString, NotePtr> indexById(const NoteList& notes)
-{
-    QHash<QString, NotePtr> index;
-    index.reserve(notes.size());
-    for (const NotePtr& note : notes) {
-        if (!index.contains(note->id))
-            index.insert(note->id, note);
-    }
-    return index;
-}
+QString displayTitle(const Note& note) { return note.title.isEmpty() ? note.id : note.title; }
 
 } // namespace
 
-SyncService::Transfer::Transfer(SyncService& service) : _service(&service) { ++service._underWay; }
+// The rows and tombstones of one page, in revision order, and the cursor after them.
+struct SyncService::PullPage {
+    struct Item {
+        qint64 revision;
+        QJsonObject row;
+        bool tombstone;
+    };
+    QList<Item> items;
+    qint64 cursor = 0;
+    bool more = false;
+};
 
-SyncService::Transfer::~Transfer()
-{
-    if (_service)
-        _service->endTransfer();
-}
-
-SyncService::SyncService(AuthService& auth, NotesRepo& repo, BackendClient& backend, QObject* parent)
-    : QObject(parent), _repo(repo), _auth(auth), _sb(backend), _repoAlive(&repo)
+SyncService::SyncService(AuthService& auth, NotesRepo& repo, BackendClient& backend, QObject* parent, QString statePath)
+    : QObject(parent), _repo(repo), _auth(auth), _sb(backend), _repoAlive(&repo),
+      _state(statePath.isEmpty() ? AgreedState::defaultPathFor(repo.rootDir()) : statePath)
 {
     QPointer<SyncService> self(this);
     _repo.onPushNote = [self](const NotePtr& note) {
         if (self)
-            startDetached(self->_pushNote(note));
+            self->_onNoteSaved(note);
     };
     _repo.onDeleteRemote = [self](const QString& id) {
         if (self)
-            startDetached(self->_deleteNoteRemote(id));
+            self->_onNoteDeleted(id);
     };
-    connect(&_sb.auth(), &AuthClient::authEvent, this, [this] { startDetached(reconnect()); });
-    startDetached(reconnect());
+    // A refreshed token reaches the channel through the backend client; nothing needs pulling.
+    connect(&_sb.auth(), &AuthClient::authEvent, this, [this](AuthEvent event) {
+        if (event == AuthEvent::TokenRefreshed)
+            return;
+        _left = false;
+        _want(_reconnectWanted);
+    });
+    connect(&_sb.realtime(), &RealtimeClient::disconnected, this, [this] {
+        if (_channel)
+            _setStatus(SyncStatus::Error, QStringLiteral("Förbindelsen med servern bröts"));
+    });
+    _retryTimer.setSingleShot(true);
+    connect(&_retryTimer, &QTimer::timeout, this, [this] { _want(_reconnectWanted); });
+    _want(_reconnectWanted);
 }
 
 SyncService::~SyncService()
@@ -131,11 +160,15 @@ SyncService::~SyncService()
         startDetached(_sb.realtime().removeChannel(std::exchange(_channel, nullptr)));
 }
 
-void SyncService::endTransfer()
+QStringList SyncService::refusedNoteTexts() const
 {
-    --_underWay;
-    // Waiters are woken from the event loop, never from inside the step that just ended.
-    QMetaObject::invokeMethod(this, &SyncService::settled, Qt::QueuedConnection);
+    QStringList texts;
+    for (auto it = _refused.cbegin(); it != _refused.cend(); ++it) {
+        const NotePtr note = _repo.byId(it.key());
+        texts.append(QStringLiteral("%1: %2").arg(note ? displayTitle(*note) : it.key(), it.value()));
+    }
+    texts.sort();
+    return texts;
 }
 
 void SyncService::_setStatus(SyncStatus status, std::optional<QString> message)
@@ -148,19 +181,38 @@ void SyncService::_setStatus(SyncStatus status, std::optional<QString> message)
 void SyncService::_fail(const QString& message)
 {
     _failures.append(message);
-    _setStatus(SyncStatus::error, message);
+    _setStatus(SyncStatus::Error, message);
+}
+
+void SyncService::_notice(const QString& message)
+{
+    _notices.append(message);
+    emit changed();
+}
+
+void SyncService::_want(bool& flag)
+{
+    if (_left)
+        return;
+    flag = true;
+    if (!_running)
+        startDetached(_run());
+}
+
+// 1 s, 2 s, 4 s … up to 5 min, each drawn between half and all of it, so that devices that failed
+// together do not come back together.
+void SyncService::_scheduleRetry()
+{
+    const qint64 ceiling = std::min<qint64>(qint64(firstRetry.count()) << std::min(_retries, 16), lastRetry.count()) * 1000;
+    const qint64 delay = ceiling / 2 + qint64(QRandomGenerator::global()->bounded(double(ceiling) / 2));
+    ++_retries;
+    _retryTimer.start(std::chrono::milliseconds(delay));
 }
 
 QCoro::Task<> SyncService::reconnect()
 {
-    QPointer<SyncService> self(this);
-    _reconnectWanted = true;
-    if (!_reconnecting) {
-        co_await _runReconnects();
-        co_return;
-    }
-    while (self && _reconnecting)
-        co_await qCoro(this, &SyncService::settled);
+    _want(_reconnectWanted);
+    co_await settle();
 }
 
 QCoro::Task<> SyncService::settle()
@@ -173,69 +225,129 @@ QCoro::Task<> SyncService::settle()
 QCoro::Task<> SyncService::leave()
 {
     QPointer<SyncService> self(this);
-    while (self && _reconnecting)
-        co_await qCoro(this, &SyncService::settled);
-    if (self)
-        co_await _disconnect();
+    co_await settle();
+    if (!self)
+        co_return;
+    _left = true;
+    _retryTimer.stop();
+    co_await _disconnect();
 }
 
-QCoro::Task<> SyncService::_runReconnects()
+QCoro::Task<> SyncService::adoptFolder()
+{
+    try {
+        _state.reset(_userId());
+        _state.save();
+    } catch (const std::exception& error) {
+        _fail(describe(error));
+        co_return;
+    }
+    co_await reconnect();
+}
+
+QCoro::Task<> SyncService::_run()
 {
     QPointer<SyncService> self(this);
-    _reconnecting = true;
-    while (_reconnectWanted || _pullWanted) {
-        if (_reconnectWanted) {
-            _reconnectWanted = _pullWanted = false;
+    _running = true;
+    while (_reconnectWanted || _pullWanted || _pushWanted) {
+        if (std::exchange(_reconnectWanted, false)) {
+            _pullWanted = _pushWanted = false;
             co_await _reconnect();
         } else {
-            _pullWanted = false;
-            co_await _pullAgain();
+            const bool pull = std::exchange(_pullWanted, false);
+            _pushWanted = false;
+            co_await _step(pull, false);
         }
         if (!self)
             co_return;
     }
-    _reconnecting = false;
+    _running = false;
     QMetaObject::invokeMethod(this, &SyncService::settled, Qt::QueuedConnection);
 }
 
 QCoro::Task<> SyncService::_reconnect()
 {
     QPointer<SyncService> self(this);
+    _retryTimer.stop();
+    _ready = false;
     co_await _disconnect();
     if (!self)
         co_return;
+    _heldFor.clear();
+    _refused.clear();
     if (!_auth.isLoggedIn()) {
-        _ready = false;
-        _setStatus(SyncStatus::offline);
+        _setStatus(SyncStatus::Offline);
         co_return;
     }
-    _setStatus(SyncStatus::connecting);
+    _setStatus(SyncStatus::Connecting);
     try {
-        co_await _initialPull();
-        if (!self)
+        if (!_bindState(_userId()))
             co_return;
-        _subscribeRealtime();
-        _setStatus(SyncStatus::idle);
     } catch (const std::exception& error) {
-        if (self)
-            _fail(describe(error));
+        _fail(describe(error));
+        co_return;
     }
+    // At start-up the notes may still be read on worker threads: rows are compared with the whole
+    // list, never with the empty one before it.
+    _setStatus(SyncStatus::Syncing);
+    while (self && !_repo.isLoaded())
+        co_await qCoro(&_repo, &NotesRepo::changes);
+    if (!self)
+        co_return;
+    // Subscribed before the pull, so that a change made while the pull runs asks for another.
+    _subscribeRealtime();
+    _ready = true;
+    co_await _step(true, true);
 }
 
-// The realtime feed does not replay what happened while the connection was down, so a channel
-// that joins again is followed by a pull.
-QCoro::Task<> SyncService::_pullAgain()
+// The data folder belongs to the account that first synced it; another account waits for the
+// user's word before anything of the folder is uploaded.
+bool SyncService::_bindState(const QString& userId)
 {
-    QPointer<SyncService> self(this);
-    if (!_channel || !_auth.isLoggedIn())
+    _state.load();
+    if (_state.account().isEmpty()) {
+        _state.reset(userId);
+        _state.save();
+    }
+    if (_state.account() == userId)
+        return true;
+    _heldFor = _auth.email().value_or(userId);
+    _setStatus(SyncStatus::Error, QStringLiteral("Mappen synkas med ett annat konto"));
+    return false;
+}
+
+// A connect pulls after checking the cursor and pushes every note; a later step pulls if asked and
+// pushes the notes saved since.
+QCoro::Task<> SyncService::_step(bool pull, bool pushAll)
+{
+    if (!_ready || !_auth.isLoggedIn())
         co_return;
+    QPointer<SyncService> self(this);
+    _setStatus(SyncStatus::Syncing);
     try {
-        co_await _initialPull();
-        if (self)
-            _setStatus(SyncStatus::idle);
+        if (pull)
+            co_await _pull(pushAll);
+        if (!self)
+            co_return;
+        QSet<QString> ids = std::exchange(_dirty, {});
+        if (pushAll) {
+            for (const NotePtr& note : _repo.all())
+                ids.insert(note->id);
+        }
+        co_await _pushDeletes();
+        if (!self)
+            co_return;
+        co_await _push(ids);
+        if (!self)
+            co_return;
+        _state.save();
+        _retries = 0;
+        _setStatus(SyncStatus::Idle);
     } catch (const std::exception& error) {
-        if (self)
-            _fail(describe(error));
+        if (!self)
+            co_return;
+        _fail(describe(error));
+        _scheduleRetry();
     }
 }
 
@@ -246,67 +358,8 @@ QCoro::Task<> SyncService::_disconnect()
     co_await _sb.realtime().removeChannel(std::exchange(_channel, nullptr));
 }
 
-QCoro::Task<> SyncService::_initialPull()
-{
-    QPointer<SyncService> self(this);
-    _setStatus(SyncStatus::syncing);
-    const QString userId = _userId();
-    const QJsonArray rows = co_await _sb.tables().select(notesTable, rowColumns, rowsOf(userId));
-    // At start-up the notes may still be read on worker threads: rows are compared with the whole
-    // list, never with the empty one before it, or every row would look new and overwrite its file.
-    while (self && !_repo.isLoaded())
-        co_await qCoro(&_repo, &NotesRepo::changes);
-    if (!self)
-        co_return;
-    QSet<QString> remoteIds;
-    QStringList newerThanRows;
-    const QHash<QString, NotePtr> local = indexById(_repo.all());
-    for (const QJsonValue& value : rows) {
-        const QJsonObject row = value.toObject();
-        const QString id = rowText(row, idColumn);
-        remoteIds.insert(id);
-        const Timestamp remoteTime = rowTime(row);
-        const NotePtr known = local.value(id);
-        if (known && known->modifiedAt >= remoteTime) {
-            if (known->modifiedAt > remoteTime)
-                newerThanRows.append(id);
-            continue;
-        }
-        const NotePtr note = rowNote(row);
-        _repo.applyRemote(note);
-        ++_counts.pulled;
-        co_await _ensureAttachmentsDownloaded(note);
-        // Every stored note queues an announcement with a copy of the list; letting the event loop
-        // deliver them keeps a large pull from holding thousands of copies at once.
-        if (_counts.pulled % announcementBatch == 0)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-        if (!self)
-            co_return;
-    }
-    _newerThanRows = newerThanRows;
-    _ready = true;
-    const NoteList snapshot = _repo.all();
-    for (const NotePtr& note : snapshot) {
-        if (remoteIds.contains(note->id))
-            continue;
-        co_await _pushNote(note);
-        if (!self)
-            co_return;
-    }
-}
-
-QCoro::Task<> SyncService::pushNewerThanRows()
-{
-    QPointer<SyncService> self(this);
-    const QStringList ids = std::exchange(_newerThanRows, {});
-    for (const QString& id : ids) {
-        if (const NotePtr note = _repo.byId(id))
-            co_await _pushNote(note);
-        if (!self)
-            co_return;
-    }
-}
-
+// Every event, whatever it carries (a large row may come cut short, a deletion only with its
+// key), is a reason to pull.
 void SyncService::_subscribeRealtime()
 {
     const QString userId = _userId();
@@ -316,104 +369,424 @@ void SyncService::_subscribeRealtime()
                                 .schema = QStringLiteral("public"),
                                 .table = notesTable,
                                 .filter = QStringLiteral("user_id=eq.") + userId},
-                               [self](const RealtimeChange& change) {
+                               [self](const RealtimeChange&) {
                                    if (self)
-                                       self->_onNoteEvent(change);
+                                       self->_want(self->_pullWanted);
                                });
-    connect(channel, &RealtimeChannel::rejoined, this, [this, channel] {
-        if (_channel != channel)
-            return;
-        _pullWanted = true;
-        if (!_reconnecting)
-            startDetached(_runReconnects());
-    });
+    // The pull may have read the rows before the server began to send this channel's events: one
+    // more pull once it has joined (and after every rejoin) leaves no gap.
+    const auto pullIfCurrent = [this, channel] {
+        if (_channel == channel)
+            _want(_pullWanted);
+    };
+    connect(channel, &RealtimeChannel::joined, this, pullIfCurrent);
+    connect(channel, &RealtimeChannel::rejoined, this, pullIfCurrent);
     channel->subscribe();
     _channel = channel;
 }
 
-void SyncService::_onNoteEvent(const RealtimeChange& change)
+void SyncService::_onNoteSaved(const NotePtr& note)
 {
+    _dirty.insert(note->id);
+    if (_ready)
+        _want(_pushWanted);
+}
+
+void SyncService::_onNoteDeleted(const QString& id)
+{
+    _dirty.remove(id);
+    const std::optional<AgreedNote> agreed = _state.note(id);
+    if (!agreed)
+        return;
+    _state.forget(id);
+    _state.addPendingDelete(id, agreed->revision);
     try {
-        if (change.type == u"DELETE") {
-            const QString id = change.oldRecord.value(idColumn).toString();
-            if (!id.isEmpty())
-                _repo.applyRemoteDelete(id);
-            return;
-        }
-        const QString id = rowText(change.record, idColumn);
-        const Timestamp remoteTime = rowTime(change.record);
-        const NotePtr known = _repo.byId(id);
-        if (known && known->modifiedAt >= remoteTime)
-            return;
-        const NotePtr note = rowNote(change.record);
-        _repo.applyRemote(note);
-        ++_counts.pulled;
-        startDetached(_ensureAttachmentsDownloaded(note));
+        _state.save();
     } catch (const std::exception& error) {
         _fail(describe(error));
     }
+    if (_ready)
+        _want(_pushWanted);
 }
 
-// Pushes of one note run one after the other, and saves made meanwhile are folded into one more
-// push of the note's latest state, so the row never ends older than the note.
-QCoro::Task<> SyncService::_pushNote(NotePtr note)
+QCoro::Task<> SyncService::_pull(bool checkCursor)
 {
-    if (!_auth.isLoggedIn() || !_ready)
-        co_return;
-    const QString id = note->id;
-    if (_pushing.contains(id)) {
-        _pushAgain.insert(id, note);
-        co_return;
-    }
     QPointer<SyncService> self(this);
-    Transfer transfer(*this);
-    _pushing.insert(id);
-    while (note && _auth.isLoggedIn() && _ready) {
-        co_await _pushOnce(note);
+    if (checkCursor)
+        co_await _checkCursor();
+    bool more = true;
+    while (self && more) {
+        const PullPage page = co_await _fetchPage(_state.cursor());
         if (!self)
             co_return;
-        note = _pushAgain.take(id);
+        for (const PullPage::Item& item : page.items) {
+            try {
+                if (item.tombstone)
+                    _applyTombstone(rowId(item.row));
+                else
+                    co_await _applyRow(item.row);
+            } catch (const std::exception& error) {
+                if (!self)
+                    co_return;
+                _skipped.append(QStringLiteral("%1: %2").arg(item.row.value(idColumn).toVariant().toString(), describe(error)));
+                emit changed();
+            }
+            if (!self)
+                co_return;
+        }
+        _state.setCursor(page.cursor);
+        _state.save();
+        more = page.more;
     }
-    _pushing.remove(id);
 }
 
-QCoro::Task<> SyncService::_pushOnce(NotePtr note)
+// Rows and tombstones are two lists with one cursor: a full page of either ends the page at its
+// last revision, so nothing of the other list beyond that is taken before the next page.
+QCoro::Task<SyncService::PullPage> SyncService::_fetchPage(qint64 cursor)
+{
+    const QString userId = _userId();
+    const PageAfter after{revisionColumn, cursor, pageSize};
+    const QJsonArray rows = co_await _sb.tables().selectPage(notesTable, rowColumns, rowsOf(userId), after);
+    const QJsonArray tombstones = co_await _sb.tables().selectPage(tombstonesTable, writtenColumns, rowsOf(userId), after);
+    PullPage page;
+    qint64 bound = std::numeric_limits<qint64>::max();
+    for (const QJsonArray* list : {&rows, &tombstones}) {
+        if (list->size() >= pageSize) {
+            bound = std::min(bound, rowRevision(list->last().toObject()));
+            page.more = true;
+        }
+    }
+    page.cursor = cursor;
+    for (const QJsonArray* list : {&rows, &tombstones}) {
+        for (const QJsonValue& value : *list) {
+            const QJsonObject row = value.toObject();
+            const qint64 revision = rowRevision(row);
+            if (revision <= bound) {
+                page.items.append({revision, row, list == &tombstones});
+                page.cursor = std::max(page.cursor, revision);
+            }
+        }
+    }
+    std::stable_sort(page.items.begin(), page.items.end(), [](const auto& a, const auto& b) { return a.revision < b.revision; });
+    co_return page;
+}
+
+// A server whose counter is behind the cursor was reset or restored: everything agreed with it is
+// forgotten and the whole list is read again.
+QCoro::Task<> SyncService::_checkCursor()
+{
+    if (_state.cursor() == 0)
+        co_return;
+    const std::optional<QJsonObject> counter
+        = co_await _sb.tables().selectFirst(countersTable, QStringLiteral("last_revision"), rowsOf(_userId()));
+    const qint64 last = counter ? qint64(counter->value(QStringLiteral("last_revision")).toDouble()) : 0;
+    if (last < _state.cursor())
+        _state.reset(_state.account());
+}
+
+QCoro::Task<> SyncService::_applyRow(QJsonObject row)
+{
+    const QString id = rowId(row);
+    const qint64 revision = rowRevision(row);
+    const NotePtr remote = rowNote(row);
+    const auto pending = _state.pendingDeletes().constFind(id);
+    if (pending != _state.pendingDeletes().cend()) {
+        if (*pending >= revision)
+            co_return;
+        // Edited elsewhere after it was deleted here: the edit wins.
+        _state.removePendingDelete(id);
+    }
+    const NotePtr local = _repo.byId(id);
+    if (local && note_fingerprint::content(*local) == note_fingerprint::content(*remote)) {
+        _state.agree(id, AgreedNote::of(*remote, revision));
+        co_return;
+    }
+    if (local && _state.changedHere(*local)) {
+        _merge(local, remote, revision);
+    } else {
+        _repo.applyRemote(remote);
+        _state.agree(id, AgreedNote::of(*remote, revision));
+        ++_counts.pulled;
+    }
+    co_await _ensureAttachmentsDownloaded(remote);
+    // Every stored note queues an announcement with a copy of the list; letting the event loop
+    // deliver them keeps a large pull from holding thousands of copies at once.
+    if (_counts.pulled % announcementBatch == 0)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+}
+
+// Both sides changed since the agreed revision. The text of one side wins where only one side
+// changed it; where both did, the server's text keeps the id and the local one becomes a conflict
+// copy. Favourite, trash and tags are taken from the side that changed them.
+void SyncService::_merge(const NotePtr& local, const NotePtr& remote, qint64 revision)
+{
+    const QString id = remote->id;
+    const std::optional<AgreedNote> base = _state.note(id);
+    const QByteArray localText = note_fingerprint::text(*local);
+    const QByteArray remoteText = note_fingerprint::text(*remote);
+    Note merged = *remote;
+    if (localText != remoteText) {
+        if (base && remoteText == base->textHash) {
+            merged.title = local->title;
+            merged.body = local->body;
+            merged.attachments = local->attachments;
+            merged.modifiedAt = local->modifiedAt;
+        } else if (!base || localText != base->textHash) {
+            const QString key
+                = QStringLiteral("%1:%2:%3").arg(id).arg(revision).arg(QString::fromLatin1(note_fingerprint::content(*local)));
+            if (!_state.hasCopy(key)) {
+                _repo.createConflictCopy(*local, id);
+                _state.addCopy(key);
+                ++_counts.copies;
+            }
+        }
+    }
+    if (base) {
+        if (local->favorite != base->favorite)
+            merged.favorite = local->favorite;
+        if (local->trashed != base->trashed) {
+            merged.trashed = local->trashed;
+            merged.trashedAt = local->trashedAt;
+        }
+        if (local->tags != base->tags)
+            merged.tags = local->tags;
+    }
+    _repo.applyRemote(std::make_shared<Note>(merged));
+    _state.agree(id, AgreedNote::of(*remote, revision));
+    ++_counts.pulled;
+    if (note_fingerprint::content(merged) != note_fingerprint::content(*remote)) {
+        _dirty.insert(id);
+        _want(_pushWanted);
+    }
+}
+
+// A note deleted elsewhere goes here too, unless it was edited here since: then the edit wins and
+// the note is written again.
+void SyncService::_applyTombstone(const QString& id)
+{
+    _state.removePendingDelete(id);
+    const NotePtr local = _repo.byId(id);
+    if (local && _state.changedHere(*local)) {
+        _state.forget(id);
+        _dirty.insert(id);
+        _notice(QStringLiteral("”%1” raderades på en annan enhet men hade ändrats här och finns kvar").arg(displayTitle(*local)));
+        return;
+    }
+    _state.forget(id);
+    if (local) {
+        _repo.applyRemoteDelete(id);
+        ++_counts.pulled;
+    }
+}
+
+QCoro::Task<> SyncService::_push(QSet<QString> ids)
 {
     QPointer<SyncService> self(this);
-    _setStatus(SyncStatus::syncing);
+    QStringList ordered(ids.cbegin(), ids.cend());
+    ordered.sort();
+    NoteList fresh;
+    for (const QString& id : ordered) {
+        const NotePtr note = _repo.byId(id);
+        if (!note || !_state.changedHere(*note))
+            continue;
+        if (const std::optional<AgreedNote> agreed = _state.note(id)) {
+            co_await _update(note, *agreed);
+            if (!self)
+                co_return;
+        } else {
+            fresh.append(note);
+        }
+    }
+    for (qsizetype start = 0; start < fresh.size(); start += pushBatch) {
+        co_await _insertBatch(fresh.mid(start, pushBatch));
+        if (!self)
+            co_return;
+        _state.save();
+    }
+}
+
+// A deletion is made only on the row as it was agreed; a row edited elsewhere meanwhile comes
+// back instead.
+QCoro::Task<> SyncService::_pushDeletes()
+{
+    QPointer<SyncService> self(this);
+    const QHash<QString, qint64> pending = _state.pendingDeletes();
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+        const QJsonArray deleted = co_await _sb.tables().remove(notesTable, rowAt(it.key(), _userId(), it.value()));
+        if (!self)
+            co_return;
+        _state.removePendingDelete(it.key());
+        _state.save();
+        if (!deleted.isEmpty())
+            continue;
+        if (const std::optional<QJsonObject> current = co_await _currentRow(it.key())) {
+            co_await _applyRow(*current);
+            if (!self)
+                co_return;
+            _notice(QStringLiteral("En anteckning som raderades här hade ändrats på en annan enhet och kom tillbaka"));
+        }
+    }
+}
+
+QCoro::Task<> SyncService::_insertBatch(NoteList notes)
+{
+    if (notes.size() == 1) {
+        co_await _insertOne(notes.first());
+        co_return;
+    }
+    QPointer<SyncService> self(this);
+    QJsonArray rows;
+    QList<Note> sent;
+    for (const NotePtr& note : notes) {
+        sent.append(*note);
+        rows.append(co_await _noteRow(note));
+        if (!self)
+            co_return;
+    }
     try {
-        const QStringList names = co_await _uploadAttachments(note);
+        const QJsonArray written = co_await _sb.tables().insert(notesTable, rows, writtenColumns);
         if (!self)
             co_return;
-        co_await _sb.tables().upsert(notesTable, noteRow(*note, _userId(), names));
+        QHash<QString, QJsonObject> byId;
+        for (const QJsonValue& row : written)
+            byId.insert(row.toObject().value(idColumn).toString(), row.toObject());
+        for (const Note& note : sent)
+            _agreeWritten(note, byId.value(note.id));
+        _counts.pushed += int(sent.size());
+        _skipOwnWrites(written);
+        co_return;
+    } catch (const BackendError& error) {
+        if (!refusesThisWrite(error))
+            throw;
+    }
+    // One row of the batch was refused (an id that exists, a row the server will not take): each
+    // note goes on its own, so that the others are not held up.
+    for (const NotePtr& note : notes) {
+        co_await _insertOne(note);
         if (!self)
             co_return;
-        ++_counts.pushed;
-        _setStatus(SyncStatus::idle);
-    } catch (const std::exception& error) {
-        if (self)
-            _fail(describe(error));
     }
 }
 
-// A push of the same note that is under way ends first, so it cannot bring the row back.
-QCoro::Task<> SyncService::_deleteNoteRemote(QString id)
+QCoro::Task<> SyncService::_insertOne(NotePtr note)
 {
-    if (!_auth.isLoggedIn())
-        co_return;
     QPointer<SyncService> self(this);
-    Transfer transfer(*this);
-    _pushAgain.remove(id);
-    while (self && _pushing.contains(id))
-        co_await qCoro(this, &SyncService::settled);
+    const Note sent = *note;
+    const QJsonObject row = co_await _noteRow(note);
     if (!self)
         co_return;
+    QJsonArray rows;
+    rows.append(row);
+    std::optional<BackendError> refusal;
     try {
-        co_await _sb.tables().remove(notesTable, rowOf(id, _userId()));
-    } catch (const std::exception& error) {
-        if (self)
-            _fail(describe(error));
+        const QJsonArray written = co_await _sb.tables().insert(notesTable, rows, writtenColumns);
+        if (!self)
+            co_return;
+        _agreeWritten(sent, written.first().toObject());
+        ++_counts.pushed;
+        _skipOwnWrites(written);
+        co_return;
+    } catch (const BackendError& error) {
+        if (!refusesThisWrite(error))
+            throw;
+        refusal = error;
     }
+    if (refusal->status() == 409) {
+        co_await _resolveRefusedWrite(note);
+        co_return;
+    }
+    _refused.insert(sent.id, refusal->message());
+    emit changed();
+}
+
+// Written only while the row is still at the agreed revision.
+QCoro::Task<> SyncService::_update(NotePtr note, AgreedNote agreed)
+{
+    QPointer<SyncService> self(this);
+    const Note sent = *note;
+    const QJsonObject row = co_await _noteRow(note);
+    if (!self)
+        co_return;
+    std::optional<BackendError> refusal;
+    try {
+        const QJsonArray written
+            = co_await _sb.tables().update(notesTable, rowAt(sent.id, _userId(), agreed.revision), row, writtenColumns);
+        if (!self)
+            co_return;
+        if (!written.isEmpty()) {
+            _agreeWritten(sent, written.first().toObject());
+            ++_counts.pushed;
+            _skipOwnWrites(written);
+            co_return;
+        }
+    } catch (const BackendError& error) {
+        if (!refusesThisWrite(error))
+            throw;
+        refusal = error;
+    }
+    if (refusal) {
+        _refused.insert(sent.id, refusal->message());
+        emit changed();
+        co_return;
+    }
+    co_await _resolveRefusedWrite(note);
+}
+
+// The row moved on, or exists where none was expected. When it carries what was sent (a retry
+// after a lost answer) it is simply agreed; otherwise it is merged, and what is still changed here
+// goes up with the next push. A row deleted meanwhile is written again: the edit wins.
+QCoro::Task<> SyncService::_resolveRefusedWrite(NotePtr note)
+{
+    QPointer<SyncService> self(this);
+    const std::optional<QJsonObject> current = co_await _currentRow(note->id);
+    if (!self)
+        co_return;
+    if (current) {
+        co_await _applyRow(*current);
+        co_return;
+    }
+    if (_state.note(note->id)) {
+        _state.forget(note->id);
+        _notice(QStringLiteral("”%1” raderades på en annan enhet men hade ändrats här och finns kvar").arg(displayTitle(*note)));
+        _dirty.insert(note->id);
+        _want(_pushWanted);
+        co_return;
+    }
+    _refused.insert(note->id, QStringLiteral("id:t används redan av en annan användare"));
+    emit changed();
+}
+
+QCoro::Task<QJsonObject> SyncService::_noteRow(NotePtr note)
+{
+    const Note snapshot = *note;
+    const QStringList names = co_await _uploadAttachments(note);
+    co_return noteRow(snapshot, _userId(), names);
+}
+
+void SyncService::_agreeWritten(const Note& sent, const QJsonObject& written)
+{
+    _refused.remove(sent.id);
+    _state.agree(sent.id, AgreedNote::of(sent, rowRevision(written)));
+}
+
+// Rows this device just wrote need no pulling. When they follow the cursor without a gap, no other
+// write came in between, and the cursor moves past them.
+void SyncService::_skipOwnWrites(const QJsonArray& written)
+{
+    QList<qint64> revisions;
+    for (const QJsonValue& row : written)
+        revisions.append(rowRevision(row.toObject()));
+    std::sort(revisions.begin(), revisions.end());
+    for (qint64 revision : revisions) {
+        if (revision != _state.cursor() + 1)
+            return;
+        _state.setCursor(revision);
+    }
+}
+
+QCoro::Task<std::optional<QJsonObject>> SyncService::_currentRow(QString id)
+{
+    co_return co_await _sb.tables().selectFirst(notesTable, rowColumns, rowOf(id, _userId()));
 }
 
 // The row lists only names known to be in storage: stored before, or uploaded now. A failed
@@ -471,7 +844,6 @@ QCoro::Task<> SyncService::_ensureAttachmentsDownloaded(NotePtr note)
     if (!user)
         co_return;
     QPointer<SyncService> self(this);
-    Transfer transfer(*this);
     const QString userId = user->id;
     for (const QString& link : QStringList(note->attachments)) {
         if (!self)

@@ -21,6 +21,13 @@ QueryList query(const QString& columns, const EqualityFilters& filters)
 HeaderList readHeaders() { return {{"Accept-Profile", "public"}}; }
 HeaderList writeHeaders() { return {{"Content-Profile", "public"}}; }
 
+HeaderList representationHeaders()
+{
+    HeaderList headers = writeHeaders();
+    headers.append(std::pair<QByteArray, QByteArray>("Prefer", "return=representation"));
+    return headers;
+}
+
 QJsonArray rows(const HttpResponse& response)
 {
     const QJsonValue json = response.json();
@@ -36,6 +43,17 @@ TableClient::TableClient(HttpTransport& transport, AuthClient& auth) : _transpor
 QCoro::Task<QJsonArray> TableClient::select(QString table, QString columns, EqualityFilters filters)
 {
     HttpRequest request{.path = tablePath(table), .query = query(columns, filters), .headers = readHeaders()};
+    const HttpResponse response = co_await send(std::move(request));
+    co_return rows(response);
+}
+
+QCoro::Task<QJsonArray> TableClient::selectPage(QString table, QString columns, EqualityFilters filters, PageAfter page)
+{
+    QueryList items = query(columns, filters);
+    items.append({page.column, QStringLiteral("gt.%1").arg(page.above)});
+    items.append({QStringLiteral("order"), page.column + QStringLiteral(".asc")});
+    items.append({QStringLiteral("limit"), QString::number(page.limit)});
+    HttpRequest request{.path = tablePath(table), .query = items, .headers = readHeaders()};
     const HttpResponse response = co_await send(std::move(request));
     co_return rows(response);
 }
@@ -64,13 +82,52 @@ QCoro::Task<> TableClient::upsert(QString table, QJsonObject row)
     co_await send(std::move(request));
 }
 
-QCoro::Task<> TableClient::remove(QString table, EqualityFilters filters)
+QCoro::Task<QJsonArray> TableClient::insert(QString table, QJsonArray newRows, QString columns)
 {
-    HttpRequest request{.method = "DELETE", .path = tablePath(table), .query = query({}, filters), .headers = writeHeaders()};
-    co_await send(std::move(request));
+    HttpRequest request{.method = "POST",
+                        .path = tablePath(table),
+                        .query = query(columns, {}),
+                        .body = QJsonDocument(newRows).toJson(QJsonDocument::Compact),
+                        .contentType = "application/json",
+                        .headers = representationHeaders()};
+    const HttpResponse response = co_await send(std::move(request));
+    co_return rows(response);
+}
+
+QCoro::Task<QJsonArray> TableClient::update(QString table, EqualityFilters filters, QJsonObject row, QString columns)
+{
+    HttpRequest request{.method = "PATCH",
+                        .path = tablePath(table),
+                        .query = query(columns, filters),
+                        .body = QJsonDocument(row).toJson(QJsonDocument::Compact),
+                        .contentType = "application/json",
+                        .headers = representationHeaders()};
+    const HttpResponse response = co_await send(std::move(request));
+    co_return rows(response);
+}
+
+QCoro::Task<QJsonArray> TableClient::remove(QString table, EqualityFilters filters, QString columns)
+{
+    HttpRequest request{
+        .method = "DELETE", .path = tablePath(table), .query = query(columns, filters), .headers = representationHeaders()};
+    const HttpResponse response = co_await send(std::move(request));
+    co_return rows(response);
 }
 
 QCoro::Task<HttpResponse> TableClient::send(HttpRequest request)
+{
+    try {
+        co_return co_await sendOnce(request);
+    } catch (const BackendError& error) {
+        if (error.status() != 401)
+            throw;
+    }
+    // A refresh that the service refuses ends the session and throws its reason here.
+    co_await _auth.refresh();
+    co_return co_await sendOnce(std::move(request));
+}
+
+QCoro::Task<HttpResponse> TableClient::sendOnce(HttpRequest request)
 {
     request.bearer = co_await _auth.accessToken();
     co_return co_await _transport.expectOk(std::move(request));

@@ -2,6 +2,7 @@
 // here are exactly the files the application writes.
 #include "cli_command.h"
 
+#include "markdown/note_export.h"
 #include "models/note_document.h"
 #include "services/note_filter.h"
 #include "services/notes_repo.h"
@@ -117,6 +118,22 @@ int show(CliContext& c, const QStringList& args)
     return 0;
 }
 
+// The note as one HTML file, to stdout or written whole to --out.
+int exportHtml(CliContext& c, const QStringList& args)
+{
+    const Arguments a(QStringLiteral("export"), {valueOption("out"), flagOption("remote-images")}, args);
+    const QString id = a.positional(1).first();
+    OpenRepo open(c);
+    const markdown::ExportOptions options{
+        .notesDir = open.repo.notesDir(), .attachmentsDir = open.repo.attachmentsDir(), .remoteImages = a.isSet("remote-images")};
+    const QByteArray html = markdown::exportNote(*open.note(id), options);
+    if (a.isSet("out"))
+        files::writeAtomically(a.value("out"), html);
+    else
+        c.out << QString::fromUtf8(html);
+    return 0;
+}
+
 QString readBody(const QString& body)
 {
     if (body != u"-")
@@ -148,15 +165,46 @@ int create(CliContext& c, const QStringList& args)
     return 0;
 }
 
+// Changes a note as the editor does: the body and tags saved, a new title also renames the file.
+int edit(CliContext& c, const QStringList& args)
+{
+    const Arguments a(QStringLiteral("edit"),
+                      {valueOption("title"), valueOption("body"), valueOption("add-tag"), valueOption("remove-tag")}, args);
+    const QString id = a.positional(1).first();
+    const QString title = text::trimmed(a.value("title")).toString();
+    if (a.isSet("title") && title.isEmpty())
+        throw UsageError{QStringLiteral("Titeln får inte vara tom")};
+    const std::optional<QString> body = a.isSet("body") ? std::optional(readBody(a.value("body"))) : std::nullopt;
+    OpenRepo open(c);
+    const NotePtr note = open.note(id);
+    if (body)
+        note->onBodyEdited(*body);
+    QStringList tags = note->tags;
+    for (const QString& tag : a.values("add-tag")) {
+        if (!tag.isEmpty() && !tags.contains(tag))
+            tags.append(tag);
+    }
+    for (const QString& tag : a.values("remove-tag"))
+        tags.removeAll(tag);
+    note->tags = tags;
+    if (!title.isEmpty() && title != note->title)
+        open.repo.rename(note, title);
+    else
+        open.repo.save(note);
+    return 0;
+}
+
 // A subcommand that takes one note id and runs one repository operation on it.
 CliCommand noteOperation(const QString& name, const QString& summary, void (NotesRepo::*operation)(const NotePtr&))
 {
-    return {name, name + QStringLiteral(" ID"), summary, [name, operation](CliContext& c, const QStringList& args) {
+    return {name, name + QStringLiteral(" ID"), summary,
+            [name, operation](CliContext& c, const QStringList& args) {
                 const QString id = Arguments(name, {}, args).positional(1).first();
                 OpenRepo open(c);
                 (open.repo.*operation)(open.note(id));
                 return 0;
-            }};
+            },
+            true};
 }
 
 int emptyTrash(CliContext& c, const QStringList& args)
@@ -186,8 +234,13 @@ QList<CliCommand> noteCommands()
         {QStringLiteral("tags"), QStringLiteral("tags"), QStringLiteral("tagg<TAB>antal"), tags},
         {QStringLiteral("show"), QStringLiteral("show [--json] ID|PATH"),
          QStringLiteral("en anteckning efter id eller filens sökväg"), show},
+        {QStringLiteral("export"), QStringLiteral("export ID [--out FILE] [--remote-images]"),
+         QStringLiteral("skriver anteckningen som en fristående HTML-fil"), exportHtml},
         {QStringLiteral("new"), QStringLiteral("new [--title TEXT] [--tag TAG]... [--body TEXT|-]"),
-         QStringLiteral("skriver ut den nya anteckningens id"), create},
+         QStringLiteral("skriver ut den nya anteckningens id"), create, true},
+        {QStringLiteral("edit"),
+         QStringLiteral("edit ID [--title TEXT] [--body TEXT|-] [--add-tag TAG]... [--remove-tag TAG]..."),
+         QStringLiteral("ändrar en anteckning som redigeraren gör"), edit, true},
         noteOperation(QStringLiteral("trash"), QStringLiteral("flyttar anteckningen till papperskorgen"),
                       &NotesRepo::moveToTrash),
         noteOperation(QStringLiteral("restore"), QStringLiteral("återställer anteckningen ur papperskorgen"),
@@ -196,8 +249,8 @@ QList<CliCommand> noteCommands()
                       &NotesRepo::toggleFavorite),
         noteOperation(QStringLiteral("delete"), QStringLiteral("raderar anteckningen för alltid"), &NotesRepo::deleteNote),
         {QStringLiteral("empty-trash"), QStringLiteral("empty-trash"), QStringLiteral("tömmer papperskorgen, skriver ut antalet"),
-         emptyTrash},
+         emptyTrash, true},
         {QStringLiteral("attach"), QStringLiteral("attach ID IMAGE-PATH"),
-         QStringLiteral("bifogar en bild, skriver ut dess länk"), attach},
+         QStringLiteral("bifogar en bild, skriver ut dess länk"), attach, true},
     };
 }

@@ -4,6 +4,7 @@
 #include "cli_backend.h"
 #include "cli_command.h"
 
+#include "backend_error.h"
 #include "blocking_wait.h"
 #include "util/errors.h"
 
@@ -14,6 +15,19 @@
 #include <unistd.h>
 
 namespace {
+
+const QString noCredentialStore
+    = QStringLiteral("Inloggningen kan inte sparas: ingen nyckelring finns. Ange en fil för sessionen med --session-file FIL.");
+
+// Ends the session that could not be kept, so that it does not stay valid on the server unused.
+void signOutQuietly(CliBackend& backend)
+{
+    try {
+        blockingWait(backend.auth.signOut());
+    } catch (const BackendError&) {
+        // Unused and unknown to anyone, it ends when it expires.
+    }
+}
 
 QString readCode(CliContext& c, const QString& email)
 {
@@ -40,15 +54,20 @@ int login(CliContext& c, const QStringList& args)
         throw UsageError{QStringLiteral("login behöver en e-postadress")};
     const QString email = AuthService::normalisedEmail(parser.positionalArguments().first());
     CliBackend backend(c);
+    // Signed in for this run only, the next command would find nobody signed in.
+    if (!blockingWait(backend.client.auth().storeAvailable()))
+        throw OmbrelError(noCredentialStore);
     QString code = parser.value(QStringLiteral("code"));
     if (!parser.isSet(QStringLiteral("code"))) {
         blockingWait(backend.auth.requestOtp(email));
         code = readCode(c, email);
     }
     blockingWait(backend.auth.verifyOtp(email, code));
+    if (!backend.client.auth().sessionPersisted()) {
+        signOutQuietly(backend);
+        throw OmbrelError(noCredentialStore);
+    }
     c.out << "Inloggad som " << backend.auth.email().value_or(email) << '\n';
-    if (!backend.client.auth().sessionPersisted())
-        c.err << "Inloggningen kunde inte sparas: ingen nyckelring finns. Använd --session-file FIL.\n";
     return 0;
 }
 
@@ -57,7 +76,13 @@ int logout(CliContext& c, const QStringList& args)
     if (!args.isEmpty())
         throw UsageError{QStringLiteral("logout tar inga argument")};
     CliBackend backend(c);
-    blockingWait(backend.auth.signOut());
+    try {
+        blockingWait(backend.auth.signOut());
+    } catch (const BackendError& error) {
+        // The session is gone here already; only the backend did not hear of it.
+        c.err << "ombrel-cli: utloggad här, men servern kunde inte meddelas (" << error.message()
+              << "); sessionen där gäller tills den går ut\n";
+    }
     return 0;
 }
 

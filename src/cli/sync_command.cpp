@@ -6,27 +6,35 @@
 #include "blocking_wait.h"
 #include "sync_service.h"
 #include "util/errors.h"
+#include "util/termination_signals.h"
 
 #include <QCommandLineParser>
 #include <QEventLoop>
-#include <QSocketNotifier>
 
-#include <csignal>
-#include <unistd.h>
 
 namespace {
 
-const QStringList changingCommands{QStringLiteral("new"),      QStringLiteral("trash"),  QStringLiteral("restore"),
-                                   QStringLiteral("favorite"), QStringLiteral("delete"), QStringLiteral("empty-trash"),
-                                   QStringLiteral("attach")};
-
-// The signed-in user's sync of one data folder for one command.
+// The signed-in user's sync of one data folder for one command. The service is made after the
+// backend client and goes before it, and it has left its channel before either goes, so no step
+// of the service outlives what it uses.
 class CommandSync {
 public:
     CommandSync(const CliContext& context, NotesRepo& notes) : _backend(context), _sync(_backend.auth, notes, _backend.client)
     {
-        blockingWait(_sync.reconnect());
+        blockingWait(_sync.settle());
     }
+
+    ~CommandSync()
+    {
+        try {
+            blockingWait(_sync.leave());
+        } catch (const std::exception&) {
+            // Leaving is a courtesy to the server; the process ends either way.
+        }
+    }
+
+    CommandSync(const CommandSync&) = delete;
+    CommandSync& operator=(const CommandSync&) = delete;
 
     bool isSignedIn() const { return _backend.auth.isLoggedIn(); }
     SyncService& service() { return _sync; }
@@ -44,44 +52,34 @@ private:
     SyncService _sync;
 };
 
-// SIGINT and SIGTERM end the event loop through a pipe, the one thing a handler may safely do.
-class StopSignals {
-public:
-    StopSignals()
-    {
-        if (::pipe(_pipe) != 0)
-            throw OmbrelError(QStringLiteral("Kan inte vänta på avbrott"));
-        writeEnd = _pipe[1];
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
-    }
+// Blocks on the event loop until SIGINT or SIGTERM arrives.
+void waitForTermination()
+{
+    TerminationSignals termination;
+    QEventLoop loop;
+    QObject::connect(&termination, &TerminationSignals::received, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
-    ~StopSignals()
-    {
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
-        ::close(_pipe[0]);
-        ::close(_pipe[1]);
-    }
+QString summary(const SyncService::Counts& counts)
+{
+    QString line = QStringLiteral("hämtade %1, skickade %2").arg(counts.pulled).arg(counts.pushed);
+    if (counts.copies > 0)
+        line += QStringLiteral(", %1 konflikter").arg(counts.copies);
+    return line;
+}
 
-    void wait()
-    {
-        QEventLoop loop;
-        QSocketNotifier notifier(_pipe[0], QSocketNotifier::Read);
-        QObject::connect(&notifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-
-private:
-    static void onSignal(int)
-    {
-        const char byte = 1;
-        [[maybe_unused]] const auto written = ::write(writeEnd, &byte, 1);
-    }
-
-    static inline int writeEnd = -1;
-    int _pipe[2] = {-1, -1};
-};
+// Rows that could not be read, notes the server refused and what sync did on its own go to
+// stderr; none of them fails the command.
+void reportAside(CliContext& c, const SyncService& service)
+{
+    for (const QString& row : service.skippedRows())
+        c.err << "ombrel-cli: hoppade över en oläslig rad: " << row << Qt::endl;
+    for (auto it = service.refusedNotes().cbegin(); it != service.refusedNotes().cend(); ++it)
+        c.err << "ombrel-cli: servern tog inte emot " << it.key() << ": " << it.value() << Qt::endl;
+    for (const QString& notice : service.notices())
+        c.err << "ombrel-cli: " << notice << Qt::endl;
+}
 
 int syncCommand(CliContext& c, const QStringList& args)
 {
@@ -93,17 +91,14 @@ int syncCommand(CliContext& c, const QStringList& args)
     if (!sync.isSignedIn())
         throw OmbrelError(QStringLiteral("inte inloggad"));
     SyncService& service = sync.service();
-    if (service.status() == SyncStatus::error)
-        throw OmbrelError(service.lastError().value_or(QString()));
-    blockingWait(service.pushNewerThanRows());
-    blockingWait(service.settle());
+    if (!service.folderHeldFor().isEmpty())
+        throw OmbrelError(QStringLiteral("mappen synkas med ett annat konto; logga in med det kontot"));
     if (!service.failures().isEmpty())
         throw OmbrelError(service.failures().last());
-    c.out << QStringLiteral("hämtade %1, skickade %2").arg(service.counts().pulled).arg(service.counts().pushed) << Qt::endl;
-    if (parser.isSet(QStringLiteral("watch"))) {
-        StopSignals stop;
-        stop.wait();
-    }
+    reportAside(c, service);
+    c.out << summary(service.counts()) << Qt::endl;
+    if (parser.isSet(QStringLiteral("watch")))
+        waitForTermination();
     sync.finish();
     return 0;
 }
@@ -125,7 +120,7 @@ QList<CliCommand> syncCommands()
 
 int runCommand(const CliCommand& command, CliContext& context, const QStringList& args)
 {
-    if (!changingCommands.contains(command.name))
+    if (!command.changesNotes)
         return command.run(context, args);
     std::unique_ptr<CommandSync> sync;
     context.onNotesOpened = [&](NotesRepo& notes) {
@@ -147,5 +142,6 @@ int runCommand(const CliCommand& command, CliContext& context, const QStringList
     const QStringList failures = sync->finish();
     if (failures.size() > failedBefore)
         warn(context, failures.last());
+    reportAside(context, sync->service());
     return code;
 }

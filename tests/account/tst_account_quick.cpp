@@ -1,9 +1,9 @@
 #include "app_harness.h"
+#include "quick_setup.h"
 #include "auth_service.h"
 #include "blocking_wait.h"
 #include "devserver_session.h"
 
-#include <QQmlEngine>
 #include <QtQuickTest>
 
 #include <memory>
@@ -38,24 +38,17 @@ private:
     DevServerSession& _server;
 };
 
-class Setup : public QObject {
-    Q_OBJECT
-
-    std::unique_ptr<AccountFixture> _fixture;
-
-public slots:
-    void applicationAvailable() { loadBundledFonts(); }
-
-    void qmlEngineAvailable(QQmlEngine* engine)
-    {
-        DevServerSession* server = DevServerSession::shared();
-        if (!server)
-            qFatal("The devserver did not start");
-        _fixture = std::make_unique<AccountFixture>(*server);
-        _fixture->installInto(*engine);
-    }
-
-    void cleanupTestCase() { _fixture.reset(); }
+// The account fixture over the test program's devserver, fresh for every QML test file.
+class Setup : public QuickSetup {
+public:
+    Setup()
+        : QuickSetup([] {
+              DevServerSession* server = DevServerSession::shared();
+              if (!server)
+                  qFatal("The devserver did not start");
+              return std::make_unique<AccountFixture>(*server);
+          })
+    {}
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(account, Setup)

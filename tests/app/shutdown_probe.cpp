@@ -43,12 +43,12 @@ void openEditorWithText(QQuickWindow& window, const QString& noteId, const QStri
         return currentScreen(*navigation)->objectName() == u"dashboardScreen" && !navigation->property("busy").toBool();
     });
     QObject* dashboard = currentScreen(*navigation);
-    QQmlExpression open(qmlContext(dashboard), dashboard, QStringLiteral("_openEditor(\"%1\")").arg(noteId));
+    QQmlExpression open(qmlContext(dashboard), dashboard, QStringLiteral("openEditor(\"%1\")").arg(noteId));
     open.evaluate();
     waitUntil([navigation] {
         return currentScreen(*navigation)->objectName() == u"editorScreen" && !navigation->property("busy").toBool();
     });
-    currentScreen(*navigation)->setProperty("_bodyCtl", text);
+    currentScreen(*navigation)->setProperty("bodyCtl", text);
 }
 
 } // namespace

@@ -12,16 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
-
-struct Seed {
-    QString title;
-    QStringList tags;
-    bool favorite = false;
-    bool trashed = false;
-};
-
-} // namespace
+#include <map>
+#include <memory>
 
 // AppState over a real repository in a temporary data folder.
 class TestAppState : public QObject {
@@ -32,18 +24,6 @@ class TestAppState : public QObject {
     ProfileStore* _profiles = nullptr;
     TagIndex* _tags = nullptr;
     AppState* _state = nullptr;
-
-    NotePtr add(const Seed& seed)
-    {
-        const NotePtr note = _repo->create();
-        _repo->rename(note, seed.title);
-        note->tags = seed.tags;
-        note->favorite = seed.favorite;
-        _repo->save(note);
-        if (seed.trashed)
-            _repo->moveToTrash(note);
-        return note;
-    }
 
     QStringList titles(const NoteList& notes)
     {
@@ -66,10 +46,10 @@ private slots:
         _tags = services.tagIndex.get();
         _state = services.state.get();
         // Each save puts its note first: live notes beta, alpha; trash delta, gamma.
-        add({"alpha", {"work"}, true});
-        add({"beta", {"Work", "home"}});
-        add({"gamma", {"work"}, true, true});
-        add({"delta", {}, false, true});
+        _app->addNote(NoteSeed{.title = "alpha", .tags = {"work"}, .favorite = true});
+        _app->addNote(NoteSeed{.title = "beta", .tags = {"Work", "home"}});
+        _app->addNote(NoteSeed{.title = "gamma", .tags = {"work"}, .favorite = true, .trashed = true});
+        _app->addNote(NoteSeed{.title = "delta", .trashed = true});
         settle();
     }
 
@@ -197,12 +177,16 @@ private slots:
         // A folder standing where the profile file belongs makes every save fail.
         QVERIFY(QDir(_repo->rootDir()).mkpath(QStringLiteral("profile.json")));
         QSignalSpy changed(_state, &AppState::changed);
+        QSignalSpy reported(_state->failures(), &FailureReport::reported);
         QVERIFY_THROWS_EXCEPTION(OmbrelError, _state->setTheme(ThemeChoice::dark));
         Profile named = _profiles->profile();
         named.displayName = QStringLiteral("Ada");
         QVERIFY_THROWS_EXCEPTION(OmbrelError, _state->updateProfile(named));
         QVERIFY(!_state->chooseTheme(QStringLiteral("light")));
         QCOMPARE(changed.size(), 0);
+        // Only the operation for QML reports; the others throw to their caller.
+        QCOMPARE(reported.size(), 1);
+        QVERIFY(reported[0][0].toString().startsWith(u"Temat kunde inte sparas: Kan inte "));
     }
 
     void noteModelFollowsTheFilteredListByIdentity()
@@ -234,6 +218,76 @@ private slots:
         emit _app->services().auth->changed();
         emit _app->services().sync->changed();
         QCOMPARE(changed.count(), 2);
+    }
+
+    // Each change names its concern, and a property notifies only with its own, so that a search
+    // keystroke or a sync status change re-evaluates only what depends on it.
+    void eachChangeNotifiesItsConcernOnly_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("notified");
+        QTest::addColumn<int>("trashCount");
+        QTest::newRow("search keystroke") << "query" << QStringList{"filter"} << 2;
+        QTest::newRow("view") << "trash" << QStringList{"filter"} << 2;
+        QTest::newRow("sync status") << "sync" << QStringList{"services"} << 2;
+        QTest::newRow("sign-in") << "auth" << QStringList{"services"} << 2;
+        QTest::newRow("theme") << "theme" << QStringList{"profile"} << 2;
+        QTest::newRow("save that keeps the counts") << "save" << QStringList{"notes"} << 2;
+        QTest::newRow("note to the trash") << "trash note" << QStringList{"counts", "notes"} << 3;
+    }
+
+    void eachChangeNotifiesItsConcernOnly()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, notified);
+        QFETCH(int, trashCount);
+        const std::map<QString, std::unique_ptr<QSignalSpy>> spies = concernSpies();
+        const NoteList all = _repo->all();
+        const NotePtr beta = *std::find_if(all.cbegin(), all.cend(), [](const NotePtr& note) { return note->title == u"beta"; });
+        if (change == u"query")
+            _state->setQuery(QStringLiteral("al"));
+        else if (change == u"trash")
+            _state->openTrash();
+        else if (change == u"sync")
+            emit _app->services().sync->changed();
+        else if (change == u"auth")
+            emit _app->services().auth->changed();
+        else if (change == u"theme")
+            _state->setTheme(ThemeChoice::dark);
+        else if (change == u"save")
+            _repo->rename(beta, QStringLiteral("beta två"));
+        else if (change == u"trash note")
+            _repo->moveToTrash(beta);
+        QTRY_VERIFY(!firedConcerns(spies).isEmpty());
+        settle();
+        QCOMPARE(firedConcerns(spies), notified);
+        QCOMPARE(_state->trashCount(), trashCount);
+        QCOMPARE(_state->liveCount() + _state->trashCount(), _state->noteCount());
+    }
+
+private:
+    std::map<QString, std::unique_ptr<QSignalSpy>> concernSpies() const
+    {
+        std::map<QString, std::unique_ptr<QSignalSpy>> spies;
+        spies["filter"] = std::make_unique<QSignalSpy>(_state, &AppState::filterChanged);
+        spies["notes"] = std::make_unique<QSignalSpy>(_state, &AppState::notesChanged);
+        spies["counts"] = std::make_unique<QSignalSpy>(_state, &AppState::countsChanged);
+        spies["profile"] = std::make_unique<QSignalSpy>(_state, &AppState::profileChanged);
+        spies["services"] = std::make_unique<QSignalSpy>(_state, &AppState::servicesChanged);
+        return spies;
+    }
+
+    // The concerns that were notified, in the order of their names; each must have fired once.
+    static QStringList firedConcerns(const std::map<QString, std::unique_ptr<QSignalSpy>>& spies)
+    {
+        QStringList fired;
+        for (const auto& [name, spy] : spies) {
+            if (spy->size() > 1)
+                qFatal("%s notified %d times", qPrintable(name), int(spy->size()));
+            if (spy->size() == 1)
+                fired << name;
+        }
+        return fired;
     }
 };
 

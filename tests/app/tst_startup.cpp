@@ -138,7 +138,7 @@ private slots:
     // they are there, and an earlier request opens it as soon as they are, with the whole list.
     void introWaitsForTheNotes()
     {
-        QPromise<NoteList> reading;
+        QPromise<LoadedNotes> reading;
         reading.start();
         Services services = startServices({}, BackendSetup::runOnly(), [&reading](const QString&) { return reading.future(); });
         SystemAppearance appearance;
@@ -159,7 +159,7 @@ private slots:
         note->id = QStringLiteral("n1");
         note->title = QStringLiteral("Första");
         note->tags = {QStringLiteral("kod")};
-        reading.addResult(NoteList{note});
+        reading.addResult(LoadedNotes{NoteList{note}, {}});
         reading.finish();
         QTRY_COMPARE(currentScreen(*window), QStringLiteral("dashboardScreen"));
         QVERIFY(services.state->notesLoaded());
@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QVERIFY(app.exitCode() != 0);
         const QString error = QString::fromUtf8(app.readAllStandardError());
-        QVERIFY2(error.contains(QStringLiteral("Ombrel could not start: Cannot create the folder")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("Ombrel could not start: Kan inte skapa mappen")), qPrintable(error));
     }
 };
 

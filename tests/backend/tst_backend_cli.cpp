@@ -1,5 +1,5 @@
 #include "backend_fixture.h"
-#include "cli_process.h"
+#include "cli_runner.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -17,18 +17,9 @@ private:
 
     QString sessionFile() const { return _dir.filePath("cli-session.json"); }
 
-    void start(QProcess& process, const QStringList& args) const
-    {
-        startCli(process, {QStringLiteral(OMBREL_CLI), _server->url(), _server->key(), _dir.filePath("data"), sessionFile()},
-                 args);
-    }
-
-    CliRun cli(const QStringList& args)
-    {
-        QProcess process;
-        start(process, args);
-        return finishCli(process);
-    }
+    CliRunner runner() const { return CliRunner({_dir.filePath("data"), sessionFile(), _server->url(), _server->key()}); }
+    void start(QProcess& process, const QStringList& args) const { runner().start(process, args); }
+    CliRun cli(const QStringList& args) const { return runner().run(args); }
 
     QString waitForCode(const QString& email)
     {
@@ -106,6 +97,91 @@ private slots:
         const CliRun run = cli({"whoami"});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains("kan läsas av andra"), qPrintable(run.err));
+    }
+
+    void sessionFileThatIsALinkIsNeverWritten()
+    {
+        const QString target = _dir.filePath("elsewhere.txt");
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a session");
+        file.close();
+        QVERIFY(QFile::link(target, sessionFile()));
+        QCOMPARE(_server->http().postJson("/auth/v1/otp", QJsonObject{{"email", "link@example.com"}}).status, 200);
+
+        const CliRun run = cli({"login", "link@example.com", "--code", _server->http().latestCode("link@example.com")});
+
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("symbolisk länk"), qPrintable(run.err));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), "not a session");
+    }
+
+    void unreadableSessionFileIsReportedAndKept_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("garbage") << QByteArray("garbage");
+        QTest::newRow("cut JSON") << QByteArray("{");
+        QTest::newRow("an array") << QByteArray("[]");
+        QByteArray noise(20 * 1024 * 1024, Qt::Uninitialized);
+        for (qsizetype i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 7919 + (i >> 9)) & 0xff);
+        QTest::newRow("20 MB of noise") << noise;
+    }
+    void unreadableSessionFileIsReportedAndKept()
+    {
+        QFETCH(QByteArray, content);
+        QFile file(sessionFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+
+        for (const QStringList& args : {QStringList{"whoami"}, QStringList{"logout"}}) {
+            const CliRun run = cli(args);
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.startsWith("ombrel-cli: sessionsfilen kunde inte läsas"), qPrintable(run.err));
+        }
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == content);
+    }
+
+    void logoutWithTheBackendDownForgetsTheSessionHere()
+    {
+        QCOMPARE(_server->http().postJson("/auth/v1/otp", QJsonObject{{"email", "offline@example.com"}}).status, 200);
+        QCOMPARE(cli({"login", "offline@example.com", "--code", _server->http().latestCode("offline@example.com")}).exitCode, 0);
+
+        const CliRun run = CliRunner({_dir.filePath("data"), sessionFile(), QUrl("http://127.0.0.1:9"), _server->key()}).run({"logout"});
+
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.contains("gäller tills den går ut"), qPrintable(run.err));
+        QVERIFY(!QFile::exists(sessionFile()));
+    }
+
+    void loginWithoutACredentialStoreNamesTheSessionFileOption()
+    {
+        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + _dir.filePath("no-bus").toUtf8());
+        const CliRun run
+            = CliRunner({_dir.filePath("data"), QString(), _server->url(), _server->key()}).run({"login", "nostore@example.com", "--code", "123456"});
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("--session-file"), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+    }
+
+    void tooManyWrongCodesAreReportedInSwedish()
+    {
+        _server->changeSettings({{"verify_burst", 1}, {"verify_attempts_per_hour", 0}});
+        QCOMPARE(_server->http().postJson("/auth/v1/otp", QJsonObject{{"email", "many@example.com"}}).status, 200);
+        const QString wrong = _server->http().latestCode("many@example.com") == "000000" ? "000001" : "000000";
+        QCOMPARE(cli({"login", "many@example.com", "--code", wrong}).exitCode, 1);
+        const CliRun limited = cli({"login", "many@example.com", "--code", wrong});
+        _server->changeSettings({{"verify_burst", 1000000}, {"verify_attempts_per_hour", 1000000000}});
+
+        QCOMPARE(limited.exitCode, 1);
+        QCOMPARE(limited.err, "ombrel-cli: För många försök: vänta en stund och försök igen\n");
     }
 };
 

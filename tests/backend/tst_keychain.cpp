@@ -34,6 +34,7 @@ private slots:
         const BackendConfig config = BackendConfig::make("http://127.0.0.1:54321", "key");
         auto app = BackendClient::keychainStore(KeychainSessionStore::applicationService, config);
         auto cli = BackendClient::keychainStore(KeychainSessionStore::cliService, config);
+        QVERIFY(blockingWait(cli->available()));
         QVERIFY(blockingWait(app->save("application-session-secret")));
         QVERIFY(blockingWait(cli->save("cli-session-secret")));
 
@@ -53,6 +54,7 @@ private slots:
             QSKIP("a keyring is running");
         const BackendConfig config = BackendConfig::make("http://127.0.0.1:54321", "key");
         auto store = BackendClient::keychainStore(KeychainSessionStore::applicationService, config);
+        QVERIFY(!blockingWait(store->available()));
         QVERIFY(!blockingWait(store->save("session-without-a-keyring")));
         QCOMPARE(blockingWait(store->load()), std::nullopt);
         QVERIFY(!writtenInTheClear("session-without-a-keyring"));

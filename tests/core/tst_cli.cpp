@@ -1,3 +1,4 @@
+#include "cli_runner.h"
 #include "models/note.h"
 #include "util/files.h"
 
@@ -11,37 +12,18 @@
 
 #include <sys/stat.h>
 
-namespace {
-
-struct Run {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-} // namespace
-
 class CliTest : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<QTemporaryDir> _tmp;
     QTemporaryDir& dir() { return *_tmp; }
 
-    Run cli(QStringList args, const QByteArray& input = {})
-    {
-        QProcess process;
-        process.start(QStringLiteral(OMBREL_CLI), QStringList{QStringLiteral("--data-dir"), dir().path()} + args);
-        process.write(input);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(30000))
-            qFatal("ombrel-cli did not finish");
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
+    CliRunner runner() { return CliRunner({.dataDir = dir().path()}); }
+    CliRun cli(const QStringList& args, const QByteArray& input = {}) { return runner().run(args, input); }
 
     QString create(const QStringList& args, const QByteArray& input = {})
     {
-        const Run run = cli(QStringList{QStringLiteral("new")} + args, input);
+        const CliRun run = cli(QStringList{QStringLiteral("new")} + args, input);
         if (run.exitCode != 0)
             qFatal("new failed: %s", qPrintable(run.err));
         return run.out.trimmed();
@@ -56,7 +38,7 @@ private slots:
         const QStringList files = QDir(dir().filePath(QStringLiteral("notes"))).entryList(QDir::Files);
         QCOMPARE(files, QStringList{QStringLiteral("Inköp mat — %1.md").arg(id)});
 
-        const Run shown = cli({"show", "--json", id});
+        const CliRun shown = cli({"show", "--json", id});
         QCOMPARE(shown.exitCode, 0);
         const QJsonObject doc = QJsonDocument::fromJson(shown.out.toUtf8()).object();
         QVERIFY(shown.out.startsWith(u"{\"id\":"));
@@ -86,19 +68,63 @@ private slots:
         QCOMPARE(cli({"list"}).out, QString());
     }
 
+    void listingsNameTheFilesTheyCannotRead_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("list") << QStringList{"list"};
+        QTest::newRow("search") << QStringList{"search", "a"};
+        QTest::newRow("tags") << QStringList{"tags"};
+    }
+
+    void listingsNameTheFilesTheyCannotRead()
+    {
+        QFETCH(QStringList, args);
+        create({"--title", "Alfa", "--tag", "a"});
+        const QString broken = QDir(dir().path()).filePath(QStringLiteral("notes/Resa.md"));
+        files::writeAtomically(broken, "---\ntags: resa\n---\nalfa\n");
+        const CliRun run = cli(args);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(!run.out.isEmpty());
+        QVERIFY2(run.err.startsWith(QStringLiteral("Kunde inte läsa %1: ").arg(broken)), qPrintable(run.err));
+        QVERIFY2(run.err.contains(u"tags"), qPrintable(run.err));
+        QCOMPARE(files::read(broken), QByteArray("---\ntags: resa\n---\nalfa\n"));
+    }
+
     void showsAFileByPath()
     {
         const QString path = dir().filePath(QStringLiteral("loose.md"));
         files::writeAtomically(path, "---\ntitle: Lös\n---\nText");
-        const Run run = cli({"show", path});
+        const CliRun run = cli({"show", path});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains(u"id: loose\ntitle: Lös\n"));
 
         files::writeAtomically(path, "---\ntags: nej\n---\n");
-        const Run broken = cli({"show", path});
+        const CliRun broken = cli({"show", path});
         QCOMPARE(broken.exitCode, 1);
         QVERIFY(!broken.err.isEmpty());
         QVERIFY(broken.out.isEmpty());
+    }
+
+    void notesOverTheSizeLimitAreRefused()
+    {
+        QProcess endless;
+        endless.setStandardInputFile(QStringLiteral("/dev/zero"));
+        runner().start(endless, {"new", "--body", "-"});
+        QVERIFY(endless.waitForFinished(30000));
+        QCOMPARE(endless.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(endless.readAllStandardError()).contains("10 MB"));
+
+        // The body fits the limit, the note with its front matter does not.
+        const CliRun nearly = cli({"new", "--body", "-"}, QByteArray(Note::maxFileBytes - 8, 'a'));
+        QCOMPARE(nearly.exitCode, 1);
+        QVERIFY2(nearly.err.contains("10 MB"), qPrintable(nearly.err));
+        QCOMPARE(cli({"list"}).out, QString());
+
+        const QString path = dir().filePath(QStringLiteral("large.md"));
+        files::writeAtomically(path, "---\ntitle: Stor\n---\n" + QByteArray(Note::maxFileBytes, 'a'));
+        const CliRun shown = cli({"show", path});
+        QCOMPARE(shown.exitCode, 1);
+        QVERIFY2(shown.err.contains("10 MB"), qPrintable(shown.err));
     }
 
     void attachesAnImage()
@@ -106,9 +132,31 @@ private slots:
         const QString id = create({});
         const QString image = dir().filePath(QStringLiteral("Photo.JPG"));
         files::writeAtomically(image, "jpeg bytes");
-        const Run run = cli({"attach", id, image});
+        const CliRun run = cli({"attach", id, image});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.startsWith(u"../attachments/") && run.out.trimmed().endsWith(u".jpg"));
+    }
+
+    void exportsOneHtmlFile()
+    {
+        const QString id = create({"--title", "Rapport", "--body", "# Rubrik\n\n<script>x</script> ![](https://a.se/p.png)"});
+        const QString image = dir().filePath(QStringLiteral("bild.png"));
+        files::writeAtomically(image, "png bytes");
+        QCOMPARE(cli({"attach", id, image}).exitCode, 0);
+
+        const CliRun printed = cli({"export", id});
+        QCOMPARE(printed.exitCode, 0);
+        QVERIFY(printed.out.contains(u"<title>Rapport</title>"));
+        QVERIFY(printed.out.contains(u"<h1>Rubrik</h1>"));
+        QVERIFY(printed.out.contains(u"&lt;script&gt;"));
+        QVERIFY(printed.out.contains(QStringLiteral("data:image/png;base64,")
+                                     + QString::fromLatin1(QByteArray("png bytes").toBase64())));
+        QVERIFY(!printed.out.contains(u"https://a.se/p.png"));
+
+        const QString out = dir().filePath(QStringLiteral("rapport.html"));
+        QCOMPARE(cli({"export", id, "--out", out}).out, QString());
+        QCOMPARE(QString::fromUtf8(files::read(out)), printed.out);
+        QVERIFY(cli({"export", "--remote-images", id}).out.contains(u"<img src=\"https://a.se/p.png\""));
     }
 
     void parallelNewProcessesKeepEveryNote()
@@ -117,8 +165,7 @@ private slots:
         std::vector<std::unique_ptr<QProcess>> processes;
         for (int i = 0; i < count; ++i) {
             processes.push_back(std::make_unique<QProcess>());
-            processes.back()->start(QStringLiteral(OMBREL_CLI),
-                                    {QStringLiteral("--data-dir"), dir().path(), QStringLiteral("new")});
+            runner().start(*processes.back(), {QStringLiteral("new")});
         }
         QSet<QString> ids;
         for (const std::unique_ptr<QProcess>& process : processes) {
@@ -137,7 +184,7 @@ private slots:
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QStringList>("args");
-        for (const QString folder : {QStringLiteral("notes"), QStringLiteral("attachments")}) {
+        for (const QString& folder : {QStringLiteral("notes"), QStringLiteral("attachments")}) {
             const QByteArray name = folder.toUtf8();
             QTest::newRow(name + " list") << folder << QStringList{"list", "--trash"};
             QTest::newRow(name + " empty-trash") << folder << QStringList{"empty-trash"};
@@ -159,7 +206,7 @@ private slots:
         files::writeAtomically(image, "png bytes");
         args.replaceInStrings(QStringLiteral("IMAGE"), image);
 
-        const Run run = cli(args);
+        const CliRun run = cli(args);
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(link), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
@@ -181,16 +228,16 @@ private slots:
         const QString id = create({});
         QVERIFY(::mkfifo(QFile::encodeName(dir().filePath(QStringLiteral("fifo.png"))).constData(), 0644) == 0);
         QVERIFY(QDir(dir().path()).mkdir(QStringLiteral("folder.png")));
-        const Run run = cli({"attach", id, QDir(dir().path()).absoluteFilePath(source)});
+        const CliRun run = cli({"attach", id, QDir(dir().path()).absoluteFilePath(source)});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(u"not a regular file"), qPrintable(run.err));
+        QVERIFY2(run.err.contains(u"ingen vanlig fil"), qPrintable(run.err));
         QVERIFY(QDir(dir().filePath(QStringLiteral("attachments"))).isEmpty());
     }
 
     void aPipeAsProfileDoesNotStopGitInit()
     {
         QVERIFY(::mkfifo(QFile::encodeName(dir().filePath(QStringLiteral("profile.json"))).constData(), 0644) == 0);
-        const Run run = cli({"git", "init"});
+        const CliRun run = cli({"git", "init"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     }
 
@@ -244,13 +291,15 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"list", "--bogus"} << 2;
         QTest::newRow("missing id") << QStringList{"trash"} << 2;
         QTest::newRow("unknown id") << QStringList{"trash", "nope"} << 1;
+        QTest::newRow("export without an id") << QStringList{"export"} << 2;
+        QTest::newRow("export of an unknown id") << QStringList{"export", "nope"} << 1;
         QTest::newRow("missing image") << QStringList{"attach", "nope", "/nonexistent.png"} << 1;
     }
     void errors()
     {
         QFETCH(QStringList, args);
         QFETCH(int, exitCode);
-        const Run run = cli(args);
+        const CliRun run = cli(args);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY(!run.err.isEmpty());
     }

@@ -31,6 +31,8 @@ private slots:
         QTest::newRow("duplicate key") << "id: a\nid: b" << false;
         QTest::newRow("anchor") << "title: &x Hej" << false;
         QTest::newRow("CR LF lines") << "id: a\r\ntitle: b" << true;
+        QTest::newRow("question mark in a flow item") << "tags: [ ( ? ]" << false;
+        QTest::newRow("a key YAML reads as null") << "NULL: a" << false;
     }
     void simpleReaderAgreesWithTheFullParser()
     {

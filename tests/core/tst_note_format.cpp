@@ -70,8 +70,9 @@ const QRegularExpression& inlineTag()
 
 QStringList tags(const QString& raw)
 {
+    // A code span ends a tag and begins none: it is kept as one character of neither kind.
     QString work = raw;
-    work.remove(QRegularExpression(QStringLiteral(R"(```[\s\S]*?```)")));
+    work.replace(QRegularExpression(QStringLiteral(R"(```[\s\S]*?```)")), QStringLiteral("`"));
     QStringList found;
     for (auto it = inlineTag().globalMatch(work); it.hasNext();)
         found.append(it.next().captured(1).mid(1));
@@ -206,6 +207,17 @@ private slots:
         QCOMPARE(back.body, note.body);
         QCOMPARE(back.filePath, QStringLiteral("/x/y.md"));
         QVERIFY(!note.toFileString().contains(u"trashedAt"));
+        QVERIFY(back.conflictOf.isEmpty());
+        QVERIFY(!note.toFileString().contains(u"conflictOf"));
+    }
+
+    void conflictOfIsWrittenOnlyWhenSet()
+    {
+        Note note = sampleNote();
+        note.conflictOf = QStringLiteral("col/lide: x");
+        const QString text = note.toFileString();
+        QVERIFY(text.contains(QStringLiteral("\nconflictOf: \"col/lide: x\"\n---\n")));
+        QCOMPARE(read(text, QStringLiteral("/x/y.md")).conflictOf, note.conflictOf);
     }
 
     void plainMarkdownWithoutFrontMatter()
@@ -341,6 +353,8 @@ private slots:
         QTest::newRow("tags inside fenced code stay")
             << "```c\n#include <x>\n```\n#real" << QStringList{"real"} << "```c\n#include <x>\n```\n";
         QTest::newRow("runs of blank lines shrink") << "a\n\n\n\n#t\nb" << QStringList{"t"} << "a\n\nb";
+        QTest::newRow("code between two words joins no tag")
+            << "#a```\n```b #c```x```d" << QStringList{"a", "c"} << "```\n```b```x```d";
         QTest::newRow("slash, dash and underscore belong to a tag") << "x #a/b-c_d." << QStringList{"a/b-c_d"} << "x.";
     }
     void inlineTags()
@@ -373,9 +387,9 @@ private slots:
     void scannersFollowThePatterns()
     {
         QFETCH(QString, raw);
-        QCOMPARE(_extractInlineImages(raw), oracle::images(raw));
-        QCOMPARE(_extractInlineTags(raw), oracle::tags(raw));
-        QCOMPARE(_stripInlineTagsAndImages(raw), oracle::stripped(raw));
+        QCOMPARE(extractInlineImages(raw), oracle::images(raw));
+        QCOMPARE(extractInlineTags(raw), oracle::tags(raw));
+        QCOMPARE(stripInlineTagsAndImages(raw), oracle::stripped(raw));
     }
 
     void frontMatterTagsComeFirst()
@@ -478,7 +492,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, escaped);
-        QCOMPARE(_yamlEscape(text), escaped);
+        QCOMPARE(yamlEscape(text), escaped);
     }
 
     // Texts that YAML reads differently when written bare, or that break the block when written raw.

@@ -1,3 +1,4 @@
+#include "services/conflict_copy.h"
 #include "services/notes_repo.h"
 #include "util/errors.h"
 #include "util/files.h"
@@ -30,6 +31,12 @@ QString writeFile(const QString& path, const QByteArray& bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write fixture %s", qPrintable(path));
     return path;
+}
+
+// The short hash that marks the file form of an id which is not safe as it stands.
+QString idHash(const QString& id)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
 }
 
 QStringList noteFiles(const NotesRepo& repo) { return QDir(repo.notesDir()).entryList(QDir::Files, QDir::Name); }
@@ -268,13 +275,19 @@ private slots:
             << QString(59, u'x') + QStringLiteral(" yz") << "1" << QString(59, u'x') + QStringLiteral(" — 1.md");
         QTest::newRow("id with separators stays inside the folder") << "T"
                                                                     << "../../etc/x"
-                                                                    << "T — ....etcx.md";
+                                                                    << "T — ....etcx~" + idHash("../../etc/x") + ".md";
         QTest::newRow("id that is a dot") << "T"
                                           << "."
-                                          << "T — note.md";
+                                          << "T — note~" + idHash(".") + ".md";
         QTest::newRow("id with a backslash") << "T"
                                              << "a\\..\\b"
-                                             << "T — a..b.md";
+                                             << "T — a..b~" + idHash("a\\..\\b") + ".md";
+        QTest::newRow("id that cleans to another id") << "T"
+                                                      << "col/lide"
+                                                      << "T — collide~" + idHash("col/lide") + ".md";
+        QTest::newRow("id that looks hashed") << "T"
+                                              << "collide~0123456789"
+                                              << "T — collide0123456789~" + idHash("collide~0123456789") + ".md";
     }
     void safeFileNames()
     {
@@ -282,6 +295,53 @@ private slots:
         QFETCH(QString, id);
         QFETCH(QString, name);
         QCOMPARE(NotesRepo::safeFileName(title, id), name);
+    }
+
+    void conflictCopyTitles_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("titled") << QStringLiteral("Inköp") << QStringLiteral("Inköp (konflikt 2026-12-17 14.05)");
+        QTest::newRow("empty") << QString() << QStringLiteral("Untitled (konflikt 2026-12-17 14.05)");
+        QTest::newRow("blank") << QStringLiteral("  ") << QStringLiteral("Untitled (konflikt 2026-12-17 14.05)");
+    }
+
+    void conflictCopyTitles()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, expected);
+        const QDateTime local(QDate(2026, 12, 17), QTime(14, 5, 59), Qt::LocalTime);
+        QCOMPARE(conflictCopyTitle(title, local), expected);
+        QCOMPARE(conflictCopyTitle(title, local.toUTC()), expected);
+    }
+
+    void conflictCopiesAreNewNotes()
+    {
+        repo().init();
+        repo().onPushNote = [this](const NotePtr& n) { _pushed.append(n); };
+        const NotePtr original = repo().create();
+        repo().toggleFavorite(original);
+        Note version = *original;
+        version.title = QStringLiteral("Inköp");
+        version.body = QStringLiteral("mjölk");
+        version.tags = {QStringLiteral("hem")};
+        version.attachments = {QStringLiteral("../attachments/0123456789abcdef.png")};
+        version.trashed = true;
+        _pushed.clear();
+        const NotePtr copy = repo().createConflictCopy(version, original->id);
+        QVERIFY(copy->id != original->id);
+        QVERIFY(copy->title.startsWith(QStringLiteral("Inköp (konflikt ")));
+        QCOMPARE(copy->conflictOf, original->id);
+        QCOMPARE(copy->body, version.body);
+        QCOMPARE(copy->tags, version.tags);
+        QCOMPARE(copy->attachments, version.attachments);
+        QVERIFY(!copy->favorite && !copy->trashed);
+        QVERIFY(copy->createdAt >= original->modifiedAt);
+        QCOMPARE(repo().all().first(), copy);
+        QCOMPARE(_pushed, NoteList{copy});
+        repo().reload();
+        QCOMPARE(repo().byId(copy->id)->conflictOf, original->id);
+        QCOMPARE(repo().byId(original->id)->body, QString());
     }
 
     void trashRestoreAndFavourite()

@@ -123,16 +123,6 @@ class TestDashboardModel : public QObject {
     TagIndex* _tags = nullptr;
     AppState* _state = nullptr;
 
-    NotePtr add(const QString& title, const QStringList& tags = {}, bool favorite = false)
-    {
-        const NotePtr note = _repo->create();
-        _repo->rename(note, title);
-        note->tags = tags;
-        note->favorite = favorite;
-        _repo->save(note);
-        return note;
-    }
-
     void settle() { QCoreApplication::processEvents(); }
 
 private slots:
@@ -242,7 +232,7 @@ private slots:
     void aSaveMovesOneRowAndRefreshesOnlyIt()
     {
         for (int i = 0; i < 100; ++i)
-            add(QStringLiteral("note %1").arg(i));
+            _app->addNote(NoteSeed{.title = QStringLiteral("note %1").arg(i)});
         settle();
         NoteListModel& model = *_state->notes();
         QCOMPARE(model.rowCount(), 100);
@@ -311,7 +301,8 @@ private slots:
     void aDifferentListReplacesTheRowsWhole()
     {
         for (int i = 0; i < 150; ++i)
-            add(QStringLiteral("note %1").arg(i), {i % 2 ? QStringLiteral("odd") : QStringLiteral("even")});
+            _app->addNote(NoteSeed{.title = QStringLiteral("note %1").arg(i),
+                                   .tags = {i % 2 ? QStringLiteral("odd") : QStringLiteral("even")}});
         settle();
         NoteListModel& model = *_state->notes();
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
@@ -325,9 +316,9 @@ private slots:
 
     void countsAndTagsFollowTheRepository()
     {
-        const NotePtr a = add(QStringLiteral("a"), {"work"}, true);
-        add(QStringLiteral("b"), {"work", "home"});
-        const NotePtr c = add(QStringLiteral("c"), {}, true);
+        const NotePtr a = _app->addNote(NoteSeed{.title = "a", .tags = {"work"}, .favorite = true});
+        _app->addNote(NoteSeed{.title = "b", .tags = {"work", "home"}});
+        const NotePtr c = _app->addNote(NoteSeed{.title = "c", .favorite = true});
         _repo->moveToTrash(c);
         settle();
         QCOMPARE(_state->liveCount(), 2);
@@ -376,7 +367,12 @@ private slots:
         const NotePtr note = _repo->byId(id);
         QVERIFY(QDir().mkpath(note->filePath + QStringLiteral(".blocked")));
         note->filePath += QStringLiteral(".blocked");
+        QSignalSpy reported(_state->failures(), &FailureReport::reported);
         QVERIFY(!actions.toggleFavorite(id));
+        QVERIFY(!actions.permanentDelete(id));
+        QCOMPARE(reported.size(), 2);
+        QVERIFY(reported[0][0].toString().startsWith(u"Favoriten kunde inte sparas: Kan inte "));
+        QVERIFY(reported[1][0].toString().startsWith(u"Anteckningen kunde inte raderas: Kan inte radera "));
     }
 };
 

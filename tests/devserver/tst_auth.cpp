@@ -84,6 +84,53 @@ private slots:
         QCOMPARE(_http->postJson("/devserver/v1/settings", QJsonObject{{"otp_cooldown_seconds", 60}}).status, 200);
     }
 
+    void wrongCodesAreLimitedUntilTheRightOneIsRefusedToo()
+    {
+        _server->changeSettings({{"otp_cooldown_seconds", 0}, {"verify_burst", 3}, {"verify_attempts_per_hour", 0}});
+        QCOMPARE(_http->postJson("/auth/v1/otp", QJsonObject{{"email", "guess@example.com"}}).status, 200);
+        const QString code = _http->latestCode("guess@example.com");
+        const QString wrong = code == "000000" ? "000001" : "000000";
+        const auto verify = [this](const QString& email, const QString& token) {
+            return _http->postJson("/auth/v1/verify", QJsonObject{{"email", email}, {"token", token}, {"type", "email"}}, {},
+                                   versionHeader());
+        };
+        for (int attempt = 0; attempt < 3; ++attempt)
+            QCOMPARE(verify("guess@example.com", wrong).status, 403);
+
+        const HttpReply limited = verify("guess@example.com", code);
+        QCOMPARE(limited.status, 429);
+        QCOMPARE(limited.object(), (QJsonObject{{"code", "over_request_rate_limit"}, {"message", "Request rate limit reached"}}));
+        // The client is limited too, whatever address it tries next.
+        QCOMPARE(_http->postJson("/auth/v1/otp", QJsonObject{{"email", "other-guess@example.com"}}).status, 200);
+        QCOMPARE(verify("other-guess@example.com", _http->latestCode("other-guess@example.com")).status, 429);
+
+        // Tests lift the limit through the settings.
+        _server->changeSettings({{"verify_burst", 1000000}, {"verify_attempts_per_hour", 1000000000}});
+        QCOMPARE(verify("guess@example.com", code).status, 200);
+        _server->changeSettings({{"otp_cooldown_seconds", 60}, {"verify_burst", 30}, {"verify_attempts_per_hour", 360}});
+    }
+
+    void addressesAreKeyedWithoutControlCharactersOrATrailingDot()
+    {
+        const SignedInUser user = _http->signIn("fred@example.com");
+        const QByteArray nul("\0", 1);
+        for (const QByteArray& address : {QByteArray("fred@example.com") + nul, QByteArray("a") + nul + "b@example.com",
+                                          QByteArray("fr\x7f"
+                                                     "ed@example.com"),
+                                          QByteArray("fred@example..com")}) {
+            const HttpReply refused = _http->postJson("/auth/v1/otp", QJsonObject{{"email", QString::fromUtf8(address)}});
+            QVERIFY2(refused.status == 400, address.toPercentEncoding().constData());
+        }
+        _server->changeSettings({{"otp_cooldown_seconds", 0}});
+        QCOMPARE(_http->postJson("/auth/v1/otp", QJsonObject{{"email", "Fred@Example.com."}}).status, 200);
+        const HttpReply verified = _http->postJson(
+            "/auth/v1/verify",
+            QJsonObject{{"email", "fred@example.com."}, {"token", _http->latestCode("fred@example.com")}, {"type", "email"}});
+        _server->changeSettings({{"otp_cooldown_seconds", 60}});
+        QCOMPARE(verified.status, 200);
+        QCOMPARE(verified.object().value("user").toObject().value("id").toString(), user.id);
+    }
+
     void refreshRotatesAndASpentTokenEndsTheSession()
     {
         const SignedInUser user = _http->signIn("dora@example.com");

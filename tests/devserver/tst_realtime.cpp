@@ -180,6 +180,17 @@ private slots:
         QVERIFY(next.open());
     }
 
+    void messageOverOneMegabyteClosesTheSocket()
+    {
+        PhoenixClient client(_server->url(), _server->key());
+        QVERIFY(client.open());
+        client.sendRaw(QString(1024 * 1024 + 1, u'x'));
+        QVERIFY(client.waitUntilClosed());
+        QCOMPARE(client.closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
+        PhoenixClient next(_server->url(), _server->key());
+        QVERIFY(next.open());
+    }
+
     void socketNeedsTheProjectKey()
     {
         PhoenixClient client(_server->url(), "sb_publishable_wrong");

@@ -1,6 +1,7 @@
 #include "devserver_session.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 #include <QUrl>
@@ -30,6 +31,58 @@ private slots:
         const QJsonObject stored = rows.json().toArray().first().toObject();
         QCOMPARE(stored.value("title").toString(), "Second");
         QCOMPARE(stored.value("data").toObject(), row(_alice, "n-upsert", "Second", "").value("data").toObject());
+    }
+
+    // Every write of a user's rows takes the next number of that user's counter, whoever writes it
+    // (an old client's upsert too); a deletion leaves a tombstone with a number of its own, which
+    // a new row of the same id removes.
+    void writesAreNumberedAndDeletionsLeaveTombstones()
+    {
+        const auto revision = [&](const QString& id) {
+            return select(_alice, "select=revision&id=eq." + id).json().toArray().first().toObject().value("revision").toInteger();
+        };
+        QCOMPARE(upsert(_alice, row(_alice, "n-rev-1", "One", "")).status, 201);
+        const qint64 first = revision("n-rev-1");
+        QCOMPARE(upsert(_alice, row(_alice, "n-rev-2", "Two", "")).status, 201);
+        QCOMPARE(revision("n-rev-2"), first + 1);
+        QCOMPARE(upsert(_alice, row(_alice, "n-rev-1", "One again", "")).status, 200);
+        QVERIFY(revision("n-rev-1") > first + 1);
+        QCOMPARE(upsert(_bob, row(_bob, "n-rev-bob", "Bob's", "")).status, 201);
+
+        QCOMPARE(_http->send("DELETE", "/rest/v1/notes?id=eq.n-rev-2", {}, {}, _alice.accessToken).status, 204);
+        const QJsonArray tombstones
+            = _http->get("/rest/v1/note_tombstones?select=id,revision&id=eq.n-rev-2", _alice.accessToken).json().toArray();
+        QCOMPARE(tombstones.size(), 1);
+        QVERIFY(tombstones.first().toObject().value("revision").toInteger() > revision("n-rev-1"));
+        QCOMPARE(_http->get("/rest/v1/note_tombstones?select=id", _bob.accessToken).json().toArray(), QJsonArray());
+        QCOMPARE(_http->get("/rest/v1/note_tombstones?select=id").json().toArray(), QJsonArray());
+
+        QCOMPARE(upsert(_alice, row(_alice, "n-rev-2", "Two again", "")).status, 201);
+        QCOMPARE(_http->get("/rest/v1/note_tombstones?select=id&id=eq.n-rev-2", _alice.accessToken).json().toArray(), QJsonArray());
+    }
+
+    // A filtered PATCH changes only the rows that still match, and says which those were.
+    void aPatchWritesOnlyAtTheGivenRevision()
+    {
+        QCOMPARE(upsert(_alice, row(_alice, "n-patch", "First", "")).status, 201);
+        const qint64 seen
+            = select(_alice, "select=revision&id=eq.n-patch").json().toArray().first().toObject().value("revision").toInteger();
+        const auto patch = [&](const SignedInUser& user, qint64 revision, const QString& title) {
+            return _http->send("PATCH", QStringLiteral("/rest/v1/notes?select=id,title,revision&id=eq.n-patch&revision=eq.%1").arg(revision),
+                               QJsonDocument(QJsonObject{{"title", title}}).toJson(),
+                               {{"Prefer", "return=representation"}, {"Content-Type", "application/json"}}, user.accessToken);
+        };
+        const HttpReply written = patch(_alice, seen, "Second");
+        QCOMPARE(written.status, 200);
+        QCOMPARE(written.json().toArray().size(), 1);
+        QCOMPARE(written.json().toArray().first().toObject().value("title").toString(), "Second");
+        QVERIFY(written.json().toArray().first().toObject().value("revision").toInteger() > seen);
+
+        const HttpReply stale = patch(_alice, seen, "Third");
+        QCOMPARE(stale.status, 200);
+        QCOMPARE(stale.json().toArray(), QJsonArray());
+        QCOMPARE(patch(_bob, seen + 1, "Bob's").json().toArray(), QJsonArray());
+        QCOMPARE(select(_alice, "select=title&id=eq.n-patch").json().toArray().first().toObject().value("title").toString(), "Second");
     }
 
     void updatedAtComesBackInTheServiceForm_data()

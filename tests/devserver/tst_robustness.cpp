@@ -200,6 +200,44 @@ private slots:
         QCOMPARE(_http->send("POST", "/devserver/v1/reset").status, 200);
     }
 
+    void refusesAmbiguousFramingAndCloses_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        const QByteArray key = "apikey: " + _server.key().toUtf8();
+        const QByteArray json = "Content-Type: application/json";
+        const auto post = [&](const QList<QByteArray>& fields) {
+            return requestHead("POST", "/rest/v1/notes", QList<QByteArray>{key, json} + fields);
+        };
+        QTest::newRow("two different lengths") << post({"Content-Length: 2", "Content-Length: 4"}) + "[]{}";
+        QTest::newRow("a length with a sign") << post({"Content-Length: +2"}) + "[]";
+        QTest::newRow("a length that is no number") << post({"Content-Length: 2x"}) + "[]";
+        QTest::newRow("a length past 64 bits") << post({"Content-Length: 99999999999999999999"}) + "[]";
+        QTest::newRow("chunked beside a length")
+            << post({"Transfer-Encoding: chunked", "Content-Length: 2"}) + "2\r\n[]\r\n0\r\n\r\n";
+        QTest::newRow("a coding other than chunked") << post({"Transfer-Encoding: gzip, chunked"}) + "0\r\n\r\n";
+        QTest::newRow("an absurd chunk size") << post({"Transfer-Encoding: chunked"}) + "7fffffffffffffff\r\n[]";
+        QTest::newRow("a chunk size that is no number") << post({"Transfer-Encoding: chunked"}) + "zz\r\n[]\r\n0\r\n\r\n";
+        QTest::newRow("a chunk without its line end") << post({"Transfer-Encoding: chunked"}) + "2\r\n[]xx0\r\n\r\n";
+    }
+
+    void refusesAmbiguousFramingAndCloses()
+    {
+        QFETCH(QByteArray, request);
+        QTcpSocket socket;
+        socket.connectToHost(_server.url().host(), quint16(_server.url().port()));
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write(request);
+        QByteArray answer;
+        QDeadlineTimer deadline(10000);
+        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(int(deadline.remainingTime())))
+            answer += socket.readAll();
+        answer += socket.readAll();
+        QVERIFY2(answer.startsWith("HTTP/1.1 400"), answer.constData());
+        QVERIFY(answer.contains("Connection: close"));
+        QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(!deadline.hasExpired());
+    }
+
     void answersRequestsThatFollowEachOtherOnOneConnection()
     {
         const QByteArray request = settingsRequest();
@@ -212,6 +250,24 @@ private slots:
         while (answers.count("HTTP/1.1 200") < 2 && socket.waitForReadyRead(int(deadline.remainingTime())))
             answers += socket.readAll();
         QCOMPARE(answers.count("HTTP/1.1 200"), 2);
+    }
+
+    void answersAChunkedBodyWithExtensionsAndATrailer()
+    {
+        const QByteArray body = R"({"otp_cooldown_seconds": 60})";
+        const QByteArray request
+            = requestHead("POST", "/devserver/v1/settings", {"Content-Type: application/json", "Transfer-Encoding: chunked"})
+            + QByteArray::number(body.size() - 4, 16) + ";name=value\r\n" + body.first(body.size() - 4) + "\r\n4\r\n"
+            + body.last(4) + "\r\n0\r\nX-Trailer: 1\r\n\r\n";
+        QTcpSocket socket;
+        socket.connectToHost(_server.url().host(), quint16(_server.url().port()));
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write(request);
+        QByteArray answer;
+        QDeadlineTimer deadline(10000);
+        while (!answer.contains("\r\n\r\n") && socket.waitForReadyRead(int(deadline.remainingTime())))
+            answer += socket.readAll();
+        QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.constData());
     }
 
     void answersAHeadThatArrivesInPieces()

@@ -5,9 +5,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString body = fuzzText(data, size);
-    const QStringList tags = note_format::_extractInlineTags(body);
-    const QStringList images = note_format::_extractInlineImages(body);
-    const QString stripped = note_format::_stripInlineTagsAndImages(body);
+    const QStringList tags = note_format::extractInlineTags(body);
+    const QStringList images = note_format::extractInlineImages(body);
+    const QString stripped = note_format::stripInlineTagsAndImages(body);
     for (const QString& tag : tags)
         require(!tag.isEmpty() && body.contains(tag));
     for (const QString& image : images)

@@ -1,3 +1,4 @@
+#include "cli_runner.h"
 #include "git_fixture.h"
 
 #include "models/profile.h"
@@ -7,26 +8,6 @@
 #include <QTest>
 
 #include <memory>
-
-namespace {
-
-struct CliRun {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-CliRun cli(const QString& dataDir, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(OMBREL_CLI), QStringList{"--data-dir", dataDir} + arguments);
-    if (!process.waitForFinished(60000))
-        qFatal("ombrel-cli did not finish");
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
-            QString::fromUtf8(process.readAllStandardError()).trimmed()};
-}
-
-} // namespace
 
 class GitCliTest : public QObject {
     Q_OBJECT
@@ -50,13 +31,13 @@ private slots:
         ProfileStore(Profile::empty(), _data).save(profile);
         writeFile(_data + "/notes/första.md", "hej\n");
 
-        const CliRun initialised = cli(_data, {"git", "init"});
+        const CliRun initialised = cli({"git", "init"});
         QCOMPARE(initialised.exitCode, 0);
-        QCOMPARE(initialised.out, QStringLiteral("Repo initierat på \"anteckningar\"."));
-        QCOMPARE(cli(_data, {"git", "commit"}).exitCode, 0);
-        QCOMPARE(cli(_data, {"git", "commit"}).out, QStringLiteral("Inget att committa — allt är redan synkat."));
-        QCOMPARE(cli(_data, {"git", "push"}).exitCode, 0);
-        QCOMPARE(cli(_data, {"git", "pull"}).exitCode, 0);
+        QCOMPARE(initialised.out.trimmed(), QStringLiteral("Repo initierat på \"anteckningar\"."));
+        QCOMPARE(cli({"git", "commit"}).exitCode, 0);
+        QCOMPARE(cli({"git", "commit"}).out.trimmed(), QStringLiteral("Inget att committa — allt är redan synkat."));
+        QCOMPARE(cli({"git", "push"}).exitCode, 0);
+        QCOMPARE(cli({"git", "pull"}).exitCode, 0);
 
         const QString subject = runGit(_remote, {"log", "-1", "--format=%s", "anteckningar"}).stdOut;
         const QRegularExpression snapshot(R"(^ombrel: snapshot \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(\d{3})?Z$)");
@@ -66,9 +47,9 @@ private slots:
     void failureExitsWithOneAndGitsText()
     {
         QDir().mkpath(_data);
-        QCOMPARE(cli(_data, {"git", "init"}).exitCode, 0);
+        QCOMPARE(cli({"git", "init"}).exitCode, 0);
 
-        const CliRun pulled = cli(_data, {"git", "pull"});
+        const CliRun pulled = cli({"git", "pull"});
 
         QCOMPARE(pulled.exitCode, 1);
         QVERIFY(pulled.err.contains("origin"));
@@ -76,12 +57,14 @@ private slots:
 
     void unknownOperationIsAUsageError()
     {
-        const CliRun run = cli(_data, {"git", "fetch"});
+        const CliRun run = cli({"git", "fetch"});
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.err.contains("fetch"));
     }
 
 private:
+    CliRun cli(const QStringList& args) const { return CliRunner({.dataDir = _data}).run(args); }
+
     std::unique_ptr<GitIsolation> _environment;
     std::unique_ptr<QTemporaryDir> _tmp;
     QString _data;

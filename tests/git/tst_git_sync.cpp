@@ -285,9 +285,8 @@ private slots:
     void pulledLinksArriveAsPlainFiles_data()
     {
         QTest::addColumn<QString>("link");
-        QTest::newRow("notes folder") << "notes";
-        QTest::newRow("attachments folder") << "attachments";
         QTest::newRow("inside notes") << "notes/länk.md";
+        QTest::newRow("inside attachments") << "attachments/länk.png";
     }
     void pulledLinksArriveAsPlainFiles()
     {
@@ -303,9 +302,7 @@ private slots:
 
         const QString other = _tmp->filePath("other");
         QCOMPARE(runGit(_tmp->path(), {"clone", "-q", "-b", "main", _remote, other}).exitCode, 0);
-        if (QFileInfo(other + "/" + link).isDir())
-            QCOMPARE(runGit(other, {"rm", "-rq", link}).exitCode, 0);
-        QVERIFY(QFile::link(QFileInfo(link).fileName() == "länk.md" ? outside + "/hemlig.md" : outside, other + "/" + link));
+        QVERIFY(QFile::link(outside + "/hemlig.md", other + "/" + link));
         QCOMPARE(runGit(other, {"add", "-A"}).exitCode, 0);
         QCOMPARE(runGit(other, {"-c", "user.name=Mallory", "-c", "user.email=m@example.org", "commit", "-qm", "länk"}).exitCode,
                  0);
@@ -318,6 +315,51 @@ private slots:
         QVERIFY(QFileInfo(a.root + "/" + link).isFile());
         QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"hemlig.md"}));
         QCOMPARE(runGit(a.root, {"config", "core.symlinks"}).stdOut, QStringLiteral("false"));
+    }
+
+    void pullThatReplacesADataFolderIsUndone_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("asLink");
+        QTest::newRow("notes as a link") << "notes" << true;
+        QTest::newRow("attachments as a link") << "attachments" << true;
+        QTest::newRow("notes as a plain file") << "notes" << false;
+    }
+    void pullThatReplacesADataFolderIsUndone()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, asLink);
+        Device a(_tmp->filePath("a"), deviceProfile("Ada", _remote));
+        writeFile(a.root + "/notes/delad.md", "text\n");
+        writeFile(a.root + "/attachments/0123456789abcdef.png", "bild");
+        QVERIFY(a.run(a.git.init(deviceProfile("Ada", _remote))).ok());
+        QVERIFY(a.run(a.git.commitAll("ombrel: snapshot 1")).ok());
+        QVERIFY(a.run(a.git.push(deviceProfile("Ada", _remote))).ok());
+        const QString other = _tmp->filePath("other");
+        QCOMPARE(runGit(_tmp->path(), {"clone", "-q", "-b", "main", _remote, other}).exitCode, 0);
+        QCOMPARE(runGit(other, {"rm", "-rq", folder}).exitCode, 0);
+        if (asLink)
+            QVERIFY(QFile::link(_tmp->filePath("utanför"), other + "/" + folder));
+        else
+            writeFile(other + "/" + folder, "ingen mapp\n");
+        QCOMPARE(runGit(other, {"add", "-A"}).exitCode, 0);
+        QCOMPARE(
+            runGit(other, {"-c", "user.name=Mallory", "-c", "user.email=m@example.org", "commit", "-qm", "ingen mapp"}).exitCode,
+            0);
+        QCOMPARE(runGit(other, {"push", "-q", "origin", "main"}).exitCode, 0);
+        writeFile(a.root + "/profile-utkast.txt", "lokal ändring\n");
+        const QMap<QString, QByteArray> filesBefore = filesBelow(a.root);
+        const QString headBefore = head(a.root);
+
+        const GitResult pulled = a.run(a.git.pull(deviceProfile("Ada", _remote)));
+
+        QVERIFY(!pulled.ok());
+        QVERIFY2(pulled.message().contains("\"" + folder + "\""), qPrintable(pulled.message()));
+        QCOMPARE(head(a.root), headBefore);
+        QCOMPARE(filesBelow(a.root), filesBefore);
+        QVERIFY(QFileInfo(a.root + "/" + folder).isDir());
+        a.repo.reload();
+        QCOMPARE(a.repo.all().size(), 1);
     }
 
     void commitShowsNamesAsTheyAreOnDisk()
@@ -516,6 +558,9 @@ private slots:
         QTest::newRow("pull, forced fetch as branch") << "pull"
                                                       << "+main"
                                                       << "" << invalid.arg("+main");
+        QTest::newRow("push, full ref as branch") << "push"
+                                                  << "refs/heads/main"
+                                                  << "" << invalid.arg("refs/heads/main");
         QTest::newRow("push, previous branch") << "push"
                                                << "@{-1}"
                                                << "" << invalid.arg("@{-1}");

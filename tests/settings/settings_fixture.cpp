@@ -20,7 +20,7 @@ void git(const QString& dir, const QStringList& arguments)
 SettingsFixture::SettingsFixture()
 {
     for (int i = 0; i < 12; ++i)
-        addNote({{QStringLiteral("title"), QStringLiteral("Anteckning %1").arg(i + 1)}, {QStringLiteral("trashed"), i < 3}});
+        addNote(NoteSeed{.title = QStringLiteral("Anteckning %1").arg(i + 1), .trashed = i < 3});
 }
 
 QVariantMap SettingsFixture::storedProfile() const

@@ -10,26 +10,50 @@ Device::Device(DevServerSession& server) : _server(server)
     auth = std::make_unique<AuthService>(client->auth());
     repo = std::make_unique<NotesRepo>(dataDir());
     repo->init();
-    sync = std::make_unique<SyncService>(*auth, *repo, *client);
+    sync = std::make_unique<SyncService>(*auth, *repo, *client, nullptr, statePath());
 }
 
 Device::~Device()
 {
-    blockingWait(sync->settle());
-    blockingWait(sync->leave());
+    if (sync)
+        blockingWait(sync->leave());
 }
 
 void Device::signIn(const QString& email)
 {
     blockingWait(auth->requestOtp(email));
     blockingWait(auth->verifyOtp(email, _server.http().latestCode(AuthService::normalisedEmail(email))));
-    QTRY_VERIFY_WITH_TIMEOUT(sync->isLive() && sync->status() == SyncStatus::idle, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(sync->isLive() && sync->status() == SyncStatus::Idle, 10000);
+}
+
+void Device::goAway()
+{
+    blockingWait(sync->leave());
+    sync.reset();
+}
+
+void Device::comeBack()
+{
+    sync = std::make_unique<SyncService>(*auth, *repo, *client, nullptr, statePath());
+    settle();
+}
+
+void Device::settle() { blockingWait(sync->settle()); }
+
+NoteList Device::conflictCopies() const
+{
+    NoteList copies;
+    for (const NotePtr& note : repo->all()) {
+        if (!note->conflictOf.isEmpty())
+            copies.append(note);
+    }
+    return copies;
 }
 
 QJsonObject Device::row(const QString& noteId)
 {
-    const auto found = blockingWait(client->tables().selectFirst("notes", "id, title, data, synced_attachments, updated_at",
-                                                                 {{"id", noteId}, {"user_id", userId()}}));
+    const auto found = blockingWait(client->tables().selectFirst(
+        "notes", "id, title, data, synced_attachments, updated_at, revision", {{"id", noteId}, {"user_id", userId()}}));
     return found.value_or(QJsonObject());
 }
 

@@ -23,6 +23,16 @@ public:
     void signIn(const QString& email);
     QString userId() const { return auth->user()->id; }
     QString dataDir() const { return _dir.filePath("data"); }
+    QString statePath() const { return _dir.filePath("sync-state.json"); }
+
+    // Stops syncing, as a device that is switched off: its notes can still be changed.
+    void goAway();
+    // Starts syncing again, still signed in, and waits until everything is through.
+    void comeBack();
+    // Waits until nothing is under way.
+    void settle();
+    // The notes that are conflict copies.
+    NoteList conflictCopies() const;
 
     // The user's row of this note, as the backend holds it; empty when there is none.
     QJsonObject row(const QString& noteId);

@@ -1,4 +1,4 @@
-#include "cli_process.h"
+#include "cli_runner.h"
 #include "sync_fixture.h"
 
 #include <QDir>
@@ -30,17 +30,15 @@ private:
         blockingWait(auth.verifyOtp(email, _server->http().latestCode(email)));
     }
 
-    void start(QProcess& process, const QString& device, const QStringList& args, const QString& url = {}) const
+    CliRunner runner(const QString& device, const QString& url = {}) const
     {
         const QUrl backend = url.isEmpty() ? _server->url() : QUrl(url);
-        startCli(process, {QStringLiteral(OMBREL_CLI), backend, _server->key(), dataDir(device), sessionFile(device)}, args);
+        return CliRunner({dataDir(device), sessionFile(device), backend, _server->key()});
     }
 
-    CliRun cli(const QString& device, const QStringList& args, const QString& url = {})
+    CliRun cli(const QString& device, const QStringList& args, const QString& url = {}) const
     {
-        QProcess process;
-        start(process, device, args, url);
-        return finishCli(process);
+        return runner(device, url).run(args);
     }
 
     NotePtr noteIn(const QString& device, const QString& id) const
@@ -76,9 +74,11 @@ private slots:
         QCOMPARE(cli("b", {"sync"}).out, "hämtade 1, skickade 0\n");
         QVERIFY(noteIn("b", id)->trashed);
 
+        // A deletion stays deleted: B, unchanged since, deletes its copy too.
         QCOMPARE(cli("a", {"delete", id}).exitCode, 0);
-        // Deletions reach other folders live; a pull never deletes, so B pushes its copy back.
-        QCOMPARE(cli("b", {"sync"}).out, "hämtade 0, skickade 1\n");
+        QCOMPARE(cli("b", {"sync"}).out, "hämtade 1, skickade 0\n");
+        QVERIFY(!noteIn("b", id));
+        QCOMPARE(cli("b", {"sync"}).out, "hämtade 0, skickade 0\n");
     }
 
     void anUnreachableBackendLeavesTheChangeLocalUntilTheNextSync()
@@ -97,28 +97,17 @@ private slots:
     void aNoteNewerThanItsRowIsPushedBySync()
     {
         const QString id = cli("a", {"new", "--title", "Ändras utan session"}).out.trimmed();
-        QProcess local;
-        local.start(QStringLiteral(OMBREL_CLI),
-                    {"--data-dir", dataDir("a"), "--session-file", _dir.filePath("none.json"), "favorite", id});
-        QCOMPARE(finishCli(local).exitCode, 0);
+        const CliRunner signedOut({.dataDir = dataDir("a"), .sessionFile = _dir.filePath("none.json")});
+        QCOMPARE(signedOut.run({"favorite", id}).exitCode, 0);
         QCOMPARE(cli("a", {"sync"}).out, "hämtade 0, skickade 1\n");
         QCOMPARE(cli("b", {"sync"}).exitCode, 0);
         QVERIFY(noteIn("b", id)->favorite);
     }
 
-    void syncFailsWithTheError()
-    {
-        _server->failNext("/rest/v1/notes", 503, 1, "GET");
-        const CliRun failed = cli("a", {"sync"});
-        QCOMPARE(failed.exitCode, 1);
-        QVERIFY(!failed.err.trimmed().isEmpty());
-        QCOMPARE(failed.out, QString());
-    }
-
     void watchAppliesChangesUntilTerminated()
     {
         QProcess watch;
-        start(watch, "b", {"sync", "--watch"});
+        runner("b").start(watch, {"sync", "--watch"});
         QTRY_VERIFY_WITH_TIMEOUT(watch.canReadLine(), 10000);
         QVERIFY(watch.readLine().startsWith("hämtade"));
 
@@ -129,6 +118,63 @@ private slots:
         QVERIFY(watch.waitForFinished(10000));
         QCOMPARE(watch.exitStatus(), QProcess::NormalExit);
         QCOMPARE(watch.exitCode(), 0);
+    }
+
+    // Any error status of the notes endpoint, on the pull or on the push, leaves the command
+    // alive: the note is made here, a warning names the failure, and the exit code is 0. A 401
+    // refreshes the session and goes through.
+    void aChangingCommandSurvivesEveryErrorStatus_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("warning");
+        for (const char* method : {"GET", "POST"}) {
+            for (int status : {400, 403, 409, 500, 503})
+                QTest::addRow("%s %d", method, status)
+                    << status << QString(method)
+                    << QString(QByteArray(method) == "POST" && status < 500 ? "servern tog inte emot" : "varning");
+            QTest::addRow("%s 401", method) << 401 << QString(method) << QString();
+        }
+    }
+
+    void aChangingCommandSurvivesEveryErrorStatus()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, method);
+        QFETCH(QString, warning);
+        _server->failNext("/rest/v1/notes", status, 1, method);
+        const CliRun created = cli("a", {"new", "--title", "Trots fel", "--body", "Finns kvar"});
+        _server->reset();
+        QCOMPARE(created.exitCode, 0);
+        if (warning.isEmpty())
+            QCOMPARE(created.err, QString());
+        else
+            QVERIFY2(created.err.contains(warning), qPrintable(created.err));
+        const NotePtr note = noteIn("a", created.out.trimmed());
+        QVERIFY(note);
+        QCOMPARE(note->body, "Finns kvar");
+
+        const CliRun synced = cli("a", {"sync"});
+        QCOMPARE(synced.exitCode, 0);
+        QCOMPARE(synced.err, QString());
+    }
+
+    void syncFailsOnEveryErrorStatusWithItsMessage_data()
+    {
+        QTest::addColumn<int>("status");
+        for (int status : {400, 403, 409, 500, 503})
+            QTest::addRow("%d", status) << status;
+    }
+
+    void syncFailsOnEveryErrorStatusWithItsMessage()
+    {
+        QFETCH(int, status);
+        _server->failNext("/rest/v1/notes", status, 1, "GET");
+        const CliRun failed = cli("a", {"sync"});
+        _server->reset();
+        QCOMPARE(failed.exitCode, 1);
+        QVERIFY2(failed.err.contains(QStringLiteral("Injected failure %1").arg(status)), qPrintable(failed.err));
+        QCOMPARE(failed.out, QString());
     }
 };
 

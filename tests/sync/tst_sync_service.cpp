@@ -3,12 +3,48 @@
 #include "services/notes_loader.h"
 #include "util/files.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
+
+// What happens on the two devices while B is away, given the note both had synced.
+using AwayScenario = std::function<void(Device& a, Device& b, const QString& id)>;
+Q_DECLARE_METATYPE(AwayScenario)
+
+namespace {
+
+void edit(Device& device, const QString& id, const QString& body)
+{
+    const NotePtr note = device.repo->byId(id);
+    note->onBodyEdited(body);
+    device.repo->save(note);
+}
+
+// Every note as id and body, and whether it is a copy, for comparing two devices.
+QStringList contents(const NotesRepo& repo)
+{
+    QStringList found;
+    for (const NotePtr& note : repo.all())
+        found.append(
+            QStringLiteral("%1|%2|%3|%4|%5").arg(note->id, note->title, note->body, note->conflictOf).arg(note->favorite));
+    found.sort();
+    return found;
+}
+
+QStringList bodies(const NotesRepo& repo)
+{
+    QStringList found;
+    for (const NotePtr& note : repo.all())
+        found.append(note->body);
+    found.sort();
+    return found;
+}
+
+} // namespace
 
 // Two devices of one user against one devserver: every change on one reaches the other.
 class TestSyncService : public QObject {
@@ -22,7 +58,10 @@ private:
     // A user of its own for every test, so that no rows of another test come along.
     QString email() const
     {
-        return QStringLiteral("%1@example.com").arg(QString::fromLatin1(QTest::currentTestFunction()).toLower());
+        const QByteArray tag
+            = QCryptographicHash::hash(QTest::currentDataTag() ? QTest::currentDataTag() : "", QCryptographicHash::Sha1);
+        return QStringLiteral("%1-%2@example.com")
+            .arg(QString::fromLatin1(QTest::currentTestFunction()).toLower(), QString::fromLatin1(tag.toHex().left(8)));
     }
 
     void signInBoth()
@@ -142,18 +181,23 @@ private slots:
         QCOMPARE(_a->repo->byId(note->id).get(), note.get());
     }
 
-    void olderRemoteChangesAreDroppedAndUnknownOnesCreated()
+    // The server's order decides, not the dates the rows carry: a row written later by another
+    // client reaches a device where the note is unchanged, whatever its updated_at says.
+    void rowsOfOtherClientsArriveInTheServersOrder()
     {
         signInBoth();
-        const NotePtr note = writeNote(*_a->repo, "Lokal och nyare");
+        const NotePtr note = writeNote(*_a->repo, "Skriven här");
         QTRY_VERIFY(_b->repo->byId(note->id));
-        _a->writeRow(foreignRow(note->id, "Äldre", "2020-01-01T10:00:00.5+00:00"));
+        _a->settle();
+        _a->writeRow(foreignRow(note->id, "Skriven av en äldre klient", "2020-01-01T10:00:00.5+00:00"));
         _a->writeRow(foreignRow("foreign-1", "Ny från annan klient", "2024-05-01T10:00:00.25+00:00"));
         QTRY_VERIFY(_a->repo->byId("foreign-1"));
         QCOMPARE(_a->repo->byId("foreign-1")->body, "Ny från annan klient");
         QCOMPARE(_a->repo->byId("foreign-1")->modifiedAt, *Timestamp::parse(u"2024-05-01T10:00:00.250Z"));
-        QCOMPARE(_a->repo->byId(note->id)->body, "Lokal och nyare");
-        QCOMPARE(_a->sync->status(), SyncStatus::idle);
+        QTRY_COMPARE(bodyOf(*_a->repo, note->id), "Skriven av en äldre klient");
+        QTRY_COMPARE(bodyOf(*_b->repo, note->id), "Skriven av en äldre klient");
+        QCOMPARE(_a->conflictCopies().size(), 0);
+        QCOMPARE(_a->sync->status(), SyncStatus::Idle);
     }
 
     void aPullWaitsForTheNotesStillBeingRead()
@@ -171,63 +215,76 @@ private slots:
         // B starts again, still signed in, with its notes not yet read.
         _b->repo = std::make_unique<NotesRepo>(_b->dataDir());
         _b->repo->prepareFolders();
-        _b->sync = std::make_unique<SyncService>(*_b->auth, *_b->repo, *_b->client);
+        _b->sync = std::make_unique<SyncService>(*_b->auth, *_b->repo, *_b->client, nullptr, _b->statePath());
         QTest::qWait(1000);
         const SyncStatus whileReading = _b->sync->status();
         const QString bodyWhileReading = NotesRepo::readNoteFile(path).body;
         _b->repo->takeLoaded(NotesLoader::load(_b->repo->notesDir()));
-        QCOMPARE(whileReading, SyncStatus::syncing);
+        QCOMPARE(whileReading, SyncStatus::Syncing);
         QCOMPARE(bodyWhileReading, "Lokal och nyare");
 
+        // Unchanged on B, the note takes the row's later write, read against the whole list.
         blockingWait(_b->sync->settle());
-        QCOMPARE(_b->sync->status(), SyncStatus::idle);
-        QCOMPARE(_b->repo->byId(note->id)->body, "Lokal och nyare");
-        QCOMPARE(NotesRepo::readNoteFile(path).body, "Lokal och nyare");
+        QCOMPARE(_b->sync->status(), SyncStatus::Idle);
+        QCOMPARE(_b->repo->byId(note->id)->body, "Äldre");
+        QCOMPARE(_b->repo->all().size(), 1);
     }
 
-    void connectingUploadsLocalOnlyNotesAndLeavesEqualOnesAlone()
+    // A first sync meets rows of notes this folder has too: equal ones are simply agreed, a
+    // different one keeps the row's text and the local text becomes a conflict copy.
+    void aFirstSyncUploadsLocalNotesAndKeepsBothTextsOfDifferentOnes()
     {
         _a->signIn(email());
         const NotePtr localOnly = writeNote(*_b->repo, "Bara här");
-        const NotePtr equal = writeNote(*_b->repo, "Lokal text");
-        const QString sameTime = equal->modifiedAt.toString().replace("Z", "+00:00");
-        _a->writeRow(foreignRow(equal->id, "Radens text", sameTime));
+        const NotePtr different = writeNote(*_b->repo, "Lokal text");
+        _a->writeRow(foreignRow(different->id, "Radens text", different->modifiedAt.toString()));
 
         _b->signIn(email());
+        _b->settle();
         QCOMPARE(_a->row(localOnly->id).value("data").toObject().value("body").toString(), "Bara här");
-        QCOMPARE(_b->repo->byId(equal->id).get(), equal.get());
-        QCOMPARE(_a->row(equal->id).value("data").toObject().value("body").toString(), "Radens text");
-        QCOMPARE(_b->sync->counts().pulled, 0);
+        QCOMPARE(bodyOf(*_b->repo, different->id), "Radens text");
+        const NoteList copies = _b->conflictCopies();
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(copies.first()->body, "Lokal text");
+        QCOMPARE(copies.first()->conflictOf, different->id);
+        QTRY_COMPARE(_a->row(copies.first()->id).value("data").toObject().value("body").toString(), "Lokal text");
     }
 
-    void aNoteSavedWhileSignedOutGoesUpAtItsNextSave()
+    // An edit made while signed out, or by another editor, differs from what was agreed and goes
+    // up at the next connect.
+    void aNoteChangedWhileSignedOutGoesUpAtTheNextSignIn()
     {
         _a->signIn(email());
         const NotePtr note = writeNote(*_a->repo, "Före utloggning");
         QTRY_COMPARE(_a->row(note->id).value("data").toObject().value("body").toString(), "Före utloggning");
 
         blockingWait(_a->auth->signOut());
-        QTRY_COMPARE(_a->sync->status(), SyncStatus::offline);
+        QTRY_COMPARE(_a->sync->status(), SyncStatus::Offline);
         QVERIFY(!_a->sync->isSubscribed());
-        QCOMPARE(_a->repo->all().size(), 1);
-        QVERIFY(QFile::exists(note->filePath));
         note->onBodyEdited("Utloggad");
         _a->repo->save(note);
+        Note edited = NotesRepo::readNoteFile(note->filePath);
+        QFile file(note->filePath);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(edited.toFileString().replace("Utloggad", "Ändrad i en annan editor").toUtf8());
+        file.close();
+        _a->repo->reload();
 
         _a->signIn(email());
-        QCOMPARE(_a->row(note->id).value("data").toObject().value("body").toString(), "Före utloggning");
-        _a->repo->save(note);
-        QTRY_COMPARE(_a->row(note->id).value("data").toObject().value("body").toString(), "Utloggad");
+        _a->settle();
+        QCOMPARE(_a->row(note->id).value("data").toObject().value("body").toString(), "Ändrad i en annan editor");
+        QCOMPARE(_a->conflictCopies().size(), 0);
     }
 
-    void aTokenRefreshReconnects()
+    void aTokenRefreshPullsNothing()
     {
         _a->signIn(email());
         QList<SyncStatus> seen;
         connect(_a->sync.get(), &SyncService::changed, this, [&] { seen.append(_a->sync->status()); });
         blockingWait(_a->client->auth().refresh());
-        QTRY_VERIFY(_a->sync->isLive() && _a->sync->status() == SyncStatus::idle);
-        QCOMPARE(seen, (QList<SyncStatus>{SyncStatus::connecting, SyncStatus::syncing, SyncStatus::idle}));
+        QTest::qWait(300);
+        QVERIFY(_a->sync->isLive());
+        QCOMPARE(seen, QList<SyncStatus>());
     }
 
     void overlappingReconnectsLeaveOneChannel()
@@ -243,19 +300,19 @@ private slots:
         QTRY_VERIFY(!_a->client->realtime().isConnected());
     }
 
-    void aFailedPushReportsAndTheNextOneRecovers()
+    void aFailedPushIsRetriedByItself()
     {
         _a->signIn(email());
         const NotePtr note = writeNote(*_a->repo, "Misslyckas först");
-        blockingWait(_a->sync->settle());
-        _server->failNext("/rest/v1/notes", 503, 1, "POST");
+        _a->settle();
+        _server->failNext("/rest/v1/notes", 503, 2, "PATCH");
+        note->onBodyEdited("Misslyckas två gånger");
         _a->repo->save(note);
-        QTRY_COMPARE(_a->sync->status(), SyncStatus::error);
+        QTRY_COMPARE(_a->sync->status(), SyncStatus::Error);
         QVERIFY(!_a->sync->lastError().value_or(QString()).isEmpty());
-        _a->repo->save(note);
-        QTRY_COMPARE(_a->sync->status(), SyncStatus::idle);
+        QTRY_COMPARE_WITH_TIMEOUT(_a->sync->status(), SyncStatus::Idle, 10000);
         QVERIFY(!_a->sync->lastError());
-        QCOMPARE(_a->row(note->id).value("data").toObject().value("body").toString(), "Misslyckas först");
+        QCOMPARE(_a->row(note->id).value("data").toObject().value("body").toString(), "Misslyckas två gånger");
     }
 
     void changesMadeWhileTheWebsocketWasDownArriveAfterTheRejoin()
@@ -264,10 +321,83 @@ private slots:
         _server->closeWebsockets();
         QTRY_VERIFY(!_b->client->realtime().isConnected());
         const NotePtr note = writeNote(*_a->repo, "Medan B var nere");
-        QTRY_COMPARE(_a->sync->status(), SyncStatus::idle);
+        QTRY_COMPARE(_a->sync->status(), SyncStatus::Idle);
         QVERIFY(!_b->repo->byId(note->id));
         QTRY_VERIFY_WITH_TIMEOUT(_b->repo->byId(note->id), 10000);
         QCOMPARE(_b->repo->byId(note->id)->body, "Medan B var nere");
+    }
+
+    // B goes away with the note both had agreed, both sides act, B comes back: both end with
+    // the same notes, every text is kept as a note or a conflict copy, and no more copies exist
+    // than the scenario needs.
+    void twoDevicesConvergeWithoutLosingText_data()
+    {
+        QTest::addColumn<AwayScenario>("scenario");
+        QTest::addColumn<QStringList>("bodies");
+        QTest::addColumn<int>("copies");
+
+        QTest::newRow("both edit the text") << AwayScenario([](Device& a, Device& b, const QString& id) {
+            edit(a, id, "Text från A");
+            edit(b, id, "Text från B");
+        }) << QStringList{"Text från A", "Text från B"}
+                                            << 1;
+        QTest::newRow("both make the same edit") << AwayScenario([](Device& a, Device& b, const QString& id) {
+            edit(a, id, "Samma text");
+            edit(b, id, "Samma text");
+        }) << QStringList{"Samma text"} << 0;
+        QTest::newRow("text on A, favourite on B") << AwayScenario([](Device& a, Device& b, const QString& id) {
+            edit(a, id, "Text från A");
+            b.repo->toggleFavorite(b.repo->byId(id));
+        }) << QStringList{"Text från A"} << 0;
+        QTest::newRow("deleted on A, unchanged on B")
+            << AwayScenario([](Device& a, Device&, const QString& id) { a.repo->permanentDelete(a.repo->byId(id)); })
+            << QStringList{} << 0;
+        QTest::newRow("deleted on A, edited on B") << AwayScenario([](Device& a, Device& b, const QString& id) {
+            a.repo->permanentDelete(a.repo->byId(id));
+            edit(b, id, "B:s ändring lever");
+        }) << QStringList{"B:s ändring lever"} << 0;
+        QTest::newRow("edited on A, deleted on B") << AwayScenario([](Device& a, Device& b, const QString& id) {
+            edit(a, id, "A:s ändring lever");
+            b.repo->permanentDelete(b.repo->byId(id));
+        }) << QStringList{"A:s ändring lever"} << 0;
+        QTest::newRow("edited on B, its answer lost") << AwayScenario([](Device&, Device& b, const QString& id) {
+            edit(b, id, "Svaret försvann");
+            DevServerSession::shared()->dropNext("/rest/v1/notes", "PATCH");
+        }) << QStringList{"Svaret försvann"} << 0;
+        QTest::newRow("new notes on both, B's pushes fail three times") << AwayScenario([](Device& a, Device& b, const QString&) {
+            writeNote(*a.repo, "Ny på A");
+            for (int i = 0; i < 3; ++i)
+                writeNote(*b.repo, QStringLiteral("Ny på B %1").arg(i));
+            DevServerSession::shared()->failNext("/rest/v1/notes", 503, 3, "POST");
+        }) << QStringList{"Gemensam", "Ny på A", "Ny på B 0", "Ny på B 1", "Ny på B 2"}
+                                                                        << 0;
+    }
+
+    void twoDevicesConvergeWithoutLosingText()
+    {
+        QFETCH(AwayScenario, scenario);
+        QFETCH(QStringList, bodies);
+        QFETCH(int, copies);
+        signInBoth();
+        const NotePtr note = writeNote(*_a->repo, "Gemensam");
+        QTRY_COMPARE(bodyOf(*_b->repo, note->id), "Gemensam");
+        _a->settle();
+        _b->settle();
+
+        _b->goAway();
+        scenario(*_a, *_b, note->id);
+        _a->settle();
+        _b->comeBack();
+        // A failure on the way back is retried by itself, with pauses.
+        QTRY_COMPARE_WITH_TIMEOUT(_b->sync->status(), SyncStatus::Idle, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(contents(*_a->repo), contents(*_b->repo), 10000);
+
+        QCOMPARE(::bodies(*_a->repo), bodies);
+        QCOMPARE(_a->conflictCopies().size(), copies);
+        for (const NotePtr& copy : _a->conflictCopies()) {
+            QCOMPARE(copy->conflictOf, note->id);
+            QVERIFY2(copy->title.contains("(konflikt "), qPrintable(copy->title));
+        }
     }
 
     void unsafeImageNamesAreSkipped_data()
@@ -296,7 +426,7 @@ private slots:
         QTRY_COMPARE(_a->row("unsafe-1").value("data").toObject().value("body").toString(), "Farlig länk");
         blockingWait(_a->sync->settle());
         QCOMPARE(_a->row("unsafe-1").value("synced_attachments").toArray(), QJsonArray());
-        QCOMPARE(_a->sync->status(), SyncStatus::idle);
+        QCOMPARE(_a->sync->status(), SyncStatus::Idle);
     }
 
     void aFailedUploadIsRetriedByTheNextPush()

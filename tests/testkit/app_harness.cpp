@@ -47,19 +47,33 @@ AppHarness* AppHarnessSingleton::create(QQmlEngine* engine, QJSEngine*)
     return harness;
 }
 
-QString AppHarness::addNote(const QVariantMap& fields)
+NotePtr AppHarness::addNote(const NoteSeed& seed)
 {
     NotesRepo& repo = *_services->repo;
     const NotePtr note = repo.create();
-    repo.rename(note, fields.value(u"title"_s, u"Untitled"_s).toString());
-    note->onBodyEdited(fields.value(u"body"_s).toString());
-    note->tags = fields.value(u"tags"_s).toStringList();
-    note->attachments = fields.value(u"attachments"_s).toStringList();
-    note->favorite = fields.value(u"favorite"_s).toBool();
+    repo.rename(note, seed.title);
+    note->onBodyEdited(seed.body);
+    note->tags = seed.tags;
+    note->attachments = seed.attachments;
+    note->favorite = seed.favorite;
     repo.save(note);
-    if (fields.value(u"trashed"_s).toBool())
+    if (seed.trashed)
         repo.moveToTrash(note);
-    return note->id;
+    return note;
+}
+
+QString AppHarness::addNote(const QVariantMap& fields)
+{
+    const NoteSeed defaults;
+    return addNote(NoteSeed{
+                       .title = fields.value(u"title"_s, defaults.title).toString(),
+                       .body = fields.value(u"body"_s).toString(),
+                       .tags = fields.value(u"tags"_s).toStringList(),
+                       .attachments = fields.value(u"attachments"_s).toStringList(),
+                       .favorite = fields.value(u"favorite"_s).toBool(),
+                       .trashed = fields.value(u"trashed"_s).toBool(),
+                   })
+        ->id;
 }
 
 QVariantMap AppHarness::stored(const QString& id) const

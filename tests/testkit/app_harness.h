@@ -1,11 +1,13 @@
 #pragma once
 
 #include "git_isolation.h"
+#include "models/note.h"
 #include "shell/startup.h"
 
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantMap>
 
@@ -13,6 +15,16 @@
 
 class AppTheme;
 class SystemAppearance;
+
+// A note for a test to add: the fields a test sets, the rest as a new note has them.
+struct NoteSeed {
+    QString title = QStringLiteral("Untitled");
+    QString body;
+    QStringList tags;
+    QStringList attachments;
+    bool favorite = false;
+    bool trashed = false;
+};
 
 // The application as a screen test needs it: git isolated, the real services started over a data
 // folder in a temporary folder with the notes already read, and the light theme. The backend is the
@@ -33,8 +45,9 @@ public:
 
     void installInto(QQmlEngine& engine);
 
-    // A note from { title, body, tags, favorite, trashed, attachments }; gives its id. Each new note
-    // stands first.
+    // Adds the note through the repository, as the application would; each new note stands first.
+    NotePtr addNote(const NoteSeed& seed);
+    // The same from QML, with a NoteSeed's fields by name; gives the note's id.
     Q_INVOKABLE QString addNote(const QVariantMap& fields);
     // The note as its file holds it: id, title, body, tags, attachments, favorite, trashed and the
     // file's name; empty when no file carries that id.

@@ -46,6 +46,11 @@ void DevServerSession::failNext(const QString& path, int status, int count, cons
     tool(QStringLiteral("fail"), body);
 }
 
+void DevServerSession::dropNext(const QString& path, const QString& method, int count)
+{
+    tool(QStringLiteral("drop"), {{"path", path}, {"method", method}, {"count", count}});
+}
+
 void DevServerSession::delay(const QString& path, int milliseconds, int count)
 {
     tool(QStringLiteral("delay"), {{"path", path}, {"milliseconds", milliseconds}, {"count", count}});

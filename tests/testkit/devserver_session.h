@@ -29,6 +29,8 @@ public:
 
     // The loopback switches of the devserver; each fails the current test when refused.
     void failNext(const QString& path, int status, int count = 1, const QString& method = {});
+    // The next matching requests are carried out and their answers lost.
+    void dropNext(const QString& path, const QString& method, int count = 1);
     void delay(const QString& path, int milliseconds, int count = 1);
     void closeWebsockets();
     void changeSettings(const QJsonObject& settings);

@@ -18,6 +18,7 @@ public:
     bool open();
     bool isOpen() const { return _socket.state() == QAbstractSocket::ConnectedState; }
     bool waitUntilClosed();
+    QWebSocketProtocol::CloseCode closeCode() const { return _socket.closeCode(); }
 
     void send(const QString& topic, const QString& event, const QJsonObject& payload, int ref);
     void sendRaw(const QString& text);

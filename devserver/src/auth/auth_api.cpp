@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -45,16 +47,33 @@ QJsonObject bodyObject(const ApiRequest& request)
     return document.object();
 }
 
+AuthError invalidEmail()
+{
+    return AuthError(400, QStringLiteral("validation_failed"),
+                     QStringLiteral("Unable to validate email address: invalid format"));
+}
+
+bool hasControlCharacter(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+// The address as accounts are keyed: trimmed, lower-cased, without the dot a fully qualified domain
+// may end in. Control characters are refused rather than cut, since the database would end the
+// text at a NUL and so reach another account.
 QString normalisedEmail(const QJsonObject& body)
 {
     if (!body.value("email").isString())
         throw AuthError(422, QStringLiteral("validation_failed"),
                         QStringLiteral("Only an email address or phone number should be provided."));
-    static const QRegularExpression form(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
-    const QString email = body.value("email").toString().trimmed().toLower();
+    static const QRegularExpression form(QStringLiteral("^[^@\\s]+@[^@\\s.]+(\\.[^@\\s.]+)+$"));
+    QString email = body.value("email").toString().trimmed().toLower();
+    if (hasControlCharacter(email))
+        throw invalidEmail();
+    if (email.endsWith(u'.'))
+        email.chop(1);
     if (!form.match(email).hasMatch() || email.size() > 255)
-        throw AuthError(400, QStringLiteral("validation_failed"),
-                        QStringLiteral("Unable to validate email address: invalid format"));
+        throw invalidEmail();
     return email;
 }
 
@@ -81,7 +100,7 @@ AuthError badJwt(const Jwt::Rejected& rejected)
 } // namespace
 
 AuthApi::AuthApi(PgConnection& admin, const Jwt& jwt, OtpMailbox& mailbox, const AuthSettings& settings, QString issuer)
-    : _admin(admin), _jwt(jwt), _mailbox(mailbox), _settings(settings), _issuer(std::move(issuer))
+    : _admin(admin), _jwt(jwt), _mailbox(mailbox), _settings(settings), _attempts(settings), _issuer(std::move(issuer))
 {}
 
 bool AuthApi::serves(const QString& path) const { return path.startsWith(prefix); }
@@ -139,8 +158,16 @@ ApiResponse AuthApi::verifyCode(const ApiRequest& request)
         throw AuthError(400, QStringLiteral("validation_failed"),
                         QStringLiteral("Verify requires either a token or a token hash"));
     const QString email = normalisedEmail(body);
-    if (!_mailbox.redeem(email, body.value("token").toString()))
+    const QStringList attemptKeys{QStringLiteral("address ") + email, QStringLiteral("client ") + request.peer.toString()};
+    for (const QString& key : attemptKeys) {
+        if (!_attempts.allows(key))
+            throw AuthError(429, QStringLiteral("over_request_rate_limit"), QStringLiteral("Request rate limit reached"));
+    }
+    if (!_mailbox.redeem(email, body.value("token").toString())) {
+        for (const QString& key : attemptKeys)
+            _attempts.spend(key);
         throw AuthError(403, QStringLiteral("otp_expired"), QStringLiteral("Token has expired or is invalid"));
+    }
     PgTransaction transaction(_admin);
     const PgResult user
         = _admin.exec(QStringLiteral("update auth.users set email_confirmed_at = coalesce(email_confirmed_at, now()),"

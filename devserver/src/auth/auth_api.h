@@ -1,5 +1,6 @@
 #pragma once
 
+#include "auth/attempt_limiter.h"
 #include "auth/auth_settings.h"
 #include "auth/jwt.h"
 #include "auth/otp_mailbox.h"
@@ -10,7 +11,8 @@
 #include <QJsonObject>
 
 // The auth service under /auth/v1: e-mail one-time codes, sessions with rotating refresh
-// tokens, sign-out and the current user. Users and sessions live in the auth schema.
+// tokens, sign-out and the current user. Users and sessions live in the auth schema. Wrong codes
+// are limited per address and per client as the hosted service limits them.
 class AuthApi : public ApiService {
 public:
     AuthApi(PgConnection& admin, const Jwt& jwt, OtpMailbox& mailbox, const AuthSettings& settings, QString issuer);
@@ -37,5 +39,6 @@ private:
     const Jwt& _jwt;
     OtpMailbox& _mailbox;
     const AuthSettings& _settings;
+    AttemptLimiter _attempts;
     QString _issuer;
 };

@@ -6,4 +6,7 @@ struct AuthSettings {
     int otpCooldownSeconds = 60;
     int otpTtlSeconds = 3600;
     int accessTokenTtlSeconds = 3600;
+    // Wrong codes a client or an address may send at once, and how many more an hour frees.
+    int verifyBurst = 30;
+    int verifyAttemptsPerHour = 360;
 };

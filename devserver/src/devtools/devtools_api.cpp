@@ -61,6 +61,8 @@ ApiResponse DevToolsApi::handle(const ApiRequest& request)
     try {
         if (endpoint == QLatin1String("fail"))
             return addFailure(body);
+        if (endpoint == QLatin1String("drop"))
+            return addDrop(body);
         if (endpoint == QLatin1String("delay"))
             return addDelay(body);
         if (endpoint == QLatin1String("settings"))
@@ -98,6 +100,12 @@ ApiResponse DevToolsApi::addFailure(const QJsonObject& body)
     return ApiResponse::json(200, QJsonObject{});
 }
 
+ApiResponse DevToolsApi::addDrop(const QJsonObject& body)
+{
+    _faults.addDrop({pathPrefix(body, true), body.value("method").toString().toUpper(), integer(body, "count", 1, 1, 1000000)});
+    return ApiResponse::json(200, QJsonObject{});
+}
+
 ApiResponse DevToolsApi::addDelay(const QJsonObject& body)
 {
     FaultInjector::Delay delay{pathPrefix(body, false), integer(body, "milliseconds", 0, 0, 600000),
@@ -111,8 +119,12 @@ ApiResponse DevToolsApi::changeSettings(const QJsonObject& body)
     _settings.otpCooldownSeconds = integer(body, "otp_cooldown_seconds", _settings.otpCooldownSeconds, 0, 86400);
     _settings.otpTtlSeconds = integer(body, "otp_ttl_seconds", _settings.otpTtlSeconds, 1, 86400);
     _settings.accessTokenTtlSeconds = integer(body, "access_token_ttl_seconds", _settings.accessTokenTtlSeconds, 1, 604800);
+    _settings.verifyBurst = integer(body, "verify_burst", _settings.verifyBurst, 0, 1000000000);
+    _settings.verifyAttemptsPerHour = integer(body, "verify_attempts_per_hour", _settings.verifyAttemptsPerHour, 0, 1000000000);
     return ApiResponse::json(200,
                              QJsonObject{{"otp_cooldown_seconds", _settings.otpCooldownSeconds},
                                          {"otp_ttl_seconds", _settings.otpTtlSeconds},
-                                         {"access_token_ttl_seconds", _settings.accessTokenTtlSeconds}});
+                                         {"access_token_ttl_seconds", _settings.accessTokenTtlSeconds},
+                                         {"verify_burst", _settings.verifyBurst},
+                                         {"verify_attempts_per_hour", _settings.verifyAttemptsPerHour}});
 }

@@ -18,6 +18,7 @@ public:
 private:
     ApiResponse latestCode(const ApiRequest& request) const;
     ApiResponse addFailure(const QJsonObject& body);
+    ApiResponse addDrop(const QJsonObject& body);
     ApiResponse addDelay(const QJsonObject& body);
     ApiResponse changeSettings(const QJsonObject& body);
 

@@ -4,11 +4,14 @@
 
 void FaultInjector::addFailure(const Failure& failure) { _failures.append(failure); }
 
+void FaultInjector::addDrop(const Drop& drop) { _drops.append(drop); }
+
 void FaultInjector::addDelay(const Delay& delay) { _delays.append(delay); }
 
 void FaultInjector::reset()
 {
     _failures.clear();
+    _drops.clear();
     _delays.clear();
 }
 
@@ -27,6 +30,18 @@ std::optional<ApiResponse> FaultInjector::takeFailure(const ApiRequest& request)
                                              {"message", QStringLiteral("Injected failure %1").arg(status)}});
     }
     return std::nullopt;
+}
+
+bool FaultInjector::takeDrop(const ApiRequest& request)
+{
+    for (auto drop = _drops.begin(); drop != _drops.end(); ++drop) {
+        if (!request.path.startsWith(drop->pathPrefix) || (!drop->method.isEmpty() && drop->method != request.method))
+            continue;
+        if (--drop->remaining <= 0)
+            _drops.erase(drop);
+        return true;
+    }
+    return false;
 }
 
 int FaultInjector::takeDelay(const ApiRequest& request)

@@ -63,6 +63,10 @@ void DevHttpServer::respond(const QHttpServerRequest& request, QTcpSocket* socke
     const ApiRequest apiRequest = apiRequestOf(request);
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     const ApiResponse response = answer(apiRequest);
+    if (_faults.takeDrop(apiRequest)) {
+        socket->abort();
+        return;
+    }
     const int delay = _faults.takeDelay(apiRequest);
     if (delay <= 0)
         write(*responder, response);

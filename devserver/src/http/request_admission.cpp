@@ -16,6 +16,8 @@ RequestAdmission::RequestAdmission(const CallerResolver& callers) : _callers(cal
 
 std::optional<ApiResponse> RequestAdmission::refusal(const RequestHead& head) const
 {
+    if (head.malformed)
+        return badFraming();
     if (!head.hasBody())
         return std::nullopt;
     if (behindGateway(head.request.path)) {
@@ -39,6 +41,8 @@ ApiResponse RequestAdmission::headTooLarge()
 {
     return ApiResponse::json(431, QJsonObject{{"message", "Request Header Fields Too Large"}});
 }
+
+ApiResponse RequestAdmission::badFraming() { return ApiResponse::json(400, QJsonObject{{"message", "Bad Request"}}); }
 
 ApiResponse RequestAdmission::bodyTooLarge(const QString& path)
 {

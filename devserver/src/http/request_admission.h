@@ -6,7 +6,7 @@
 #include <optional>
 
 // What the server refuses on a request's head alone, before it reads any of the body: a head
-// longer than the hosted gateway takes, a body without a valid project key, and a body over the
+// longer than the hosted gateway takes, framing it refuses, a body without a valid project key, and a body over the
 // limit of its service (the storage service's object limit, or the limit for JSON requests).
 class RequestAdmission {
 public:
@@ -20,6 +20,8 @@ public:
     static bool behindGateway(const QString& path);
     static qint64 bodyLimit(const QString& path);
     static ApiResponse headTooLarge();
+    // Framing that two readers could take differently, which the gateway refuses.
+    static ApiResponse badFraming();
     static ApiResponse bodyTooLarge(const QString& path);
 
 private:

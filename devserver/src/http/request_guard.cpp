@@ -58,7 +58,7 @@ void RequestGuard::inspect()
 
 void RequestGuard::admitOrRefuse()
 {
-    const QByteArray start = currentRequestStart();
+    const QByteArray start = currentRequestBytes();
     const std::optional<RequestHead> head = RequestHead::parse(start);
     if (!head) {
         if (start.size() > RequestAdmission::maxHeadBytes)
@@ -71,32 +71,41 @@ void RequestGuard::admitOrRefuse()
     }
     _admitted = true;
     _path = head->request.path;
-    _chunkedBudget = head->chunked ? std::optional<qint64>(RequestAdmission::bodyLimit(_path)) : std::nullopt;
-    meterChunkedBody();
+    _chunkedBody.reset();
+    if (head->chunked) {
+        _chunkedBody.emplace(RequestAdmission::bodyLimit(_path));
+        judge(_chunkedBody->feed(QByteArrayView(start).sliced(head->size)));
+    }
 }
 
 void RequestGuard::meterChunkedBody()
 {
-    if (!_chunkedBudget)
+    if (!_chunkedBody)
         return;
     // The server reads all that has arrived at every turn, so what is unread now is new.
-    *_chunkedBudget -= _socket->bytesAvailable();
-    if (*_chunkedBudget < 0)
-        refuse(RequestAdmission::bodyTooLarge(_path));
+    judge(_chunkedBody->feed(_socket->peek(_socket->bytesAvailable())));
 }
 
-QByteArray RequestGuard::currentRequestStart()
+void RequestGuard::judge(ChunkedBody::Verdict verdict)
 {
-    const qint64 peekSize = RequestAdmission::maxHeadBytes + 1;
+    switch (verdict) {
+    case ChunkedBody::Verdict::Incomplete: return;
+    case ChunkedBody::Verdict::Complete: _chunkedBody.reset(); return;
+    case ChunkedBody::Verdict::TooLarge: refuse(RequestAdmission::bodyTooLarge(_path)); return;
+    case ChunkedBody::Verdict::Malformed: refuse(RequestAdmission::badFraming()); return;
+    }
+}
+
+QByteArray RequestGuard::currentRequestBytes()
+{
     if (!_socket->isTransactionStarted())
-        return _socket->peek(peekSize);
-    // The server has read part of the head already: step back to where its transaction began,
-    // look, and read forward again to where it was. That part is shorter than the head limit,
-    // or the request would have been refused.
+        return _socket->peek(_socket->bytesAvailable());
+    // The server has read part of the request already: step back to where its transaction began,
+    // look, and read forward again to where it was.
     const qint64 unread = _socket->bytesAvailable();
     _socket->rollbackTransaction();
     const qint64 consumed = _socket->bytesAvailable() - unread;
-    const QByteArray start = _socket->peek(peekSize);
+    const QByteArray start = _socket->peek(_socket->bytesAvailable());
     _socket->startTransaction();
     _socket->read(consumed);
     return start;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "http/chunked_body.h"
 #include "http/request_admission.h"
 
 #include <QObject>
@@ -12,7 +13,7 @@ class QTcpSocket;
 // Watches one connection ahead of QAbstractHttpServer, which keeps a whole request in memory
 // before it hands it on. At each arrival of data, before the server reads it, the guard reads
 // the head of the request under way and lets the request through only when RequestAdmission
-// does; a chunked body is metered as it arrives. A refused request is answered at once, its
+// does; a chunked body is followed as it arrives, for its size and its framing. A refused request is answered at once, its
 // bytes are dropped unread, and the connection closes after a short grace period in which the
 // client can read the answer.
 class RequestGuard : public QObject {
@@ -26,7 +27,9 @@ private:
     void inspect();
     void admitOrRefuse();
     void meterChunkedBody();
-    QByteArray currentRequestStart();
+    void judge(ChunkedBody::Verdict verdict);
+    // What has arrived of the request under way, from its start.
+    QByteArray currentRequestBytes();
     void refuse(const ApiResponse& response);
     void discardInput();
 
@@ -36,7 +39,7 @@ private:
     bool _admitted = false;
     bool _refused = false;
     QString _path;
-    std::optional<qint64> _chunkedBudget;
+    std::optional<ChunkedBody> _chunkedBody;
 };
 
 // The listening socket that puts a RequestGuard on every connection it accepts.

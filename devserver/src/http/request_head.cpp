@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QUrl>
-#include <limits>
 
 namespace {
 
@@ -42,6 +41,36 @@ void readRequestLine(const QByteArray& line, ApiRequest& request)
     request.query = ApiRequest::parseQuery(url.query(QUrl::FullyEncoded).toUtf8());
 }
 
+// A Content-Length as the gateway takes it: decimal digits only, no sign, short enough for 64 bits.
+std::optional<qint64> decimalLength(const QByteArray& value)
+{
+    constexpr qsizetype maxDigits = 18;
+    if (value.isEmpty() || value.size() > maxDigits)
+        return std::nullopt;
+    for (const char c : value) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    }
+    return value.toLongLong();
+}
+
+void readFraming(RequestHead& head, const QList<QByteArray>& contentLengths, const QList<QByteArray>& transferEncodings)
+{
+    if (!transferEncodings.isEmpty()) {
+        head.chunked = true;
+        head.malformed
+            = !contentLengths.isEmpty() || transferEncodings.size() > 1 || transferEncodings.first().toLower() != "chunked";
+        return;
+    }
+    if (contentLengths.isEmpty())
+        return;
+    head.contentLength = decimalLength(contentLengths.first());
+    for (const QByteArray& value : contentLengths) {
+        if (!head.contentLength || decimalLength(value) != head.contentLength)
+            head.malformed = true;
+    }
+}
+
 } // namespace
 
 std::optional<RequestHead> RequestHead::parse(const QByteArray& bytes)
@@ -52,9 +81,10 @@ std::optional<RequestHead> RequestHead::parse(const QByteArray& bytes)
         return std::nullopt;
     const QList<QByteArray> lines = bytes.sliced(start, end - start).trimmed().split('\n');
     RequestHead head;
+    head.size = end;
     readRequestLine(withoutCr(lines.first()), head.request);
-    std::optional<QByteArray> contentLength;
-    std::optional<QByteArray> transferEncoding;
+    QList<QByteArray> contentLengths;
+    QList<QByteArray> transferEncodings;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray line = withoutCr(lines[i]);
         const qsizetype colon = line.indexOf(':');
@@ -63,16 +93,11 @@ std::optional<RequestHead> RequestHead::parse(const QByteArray& bytes)
         const QByteArray name = line.left(colon).trimmed().toLower();
         const QByteArray value = line.mid(colon + 1).trimmed();
         head.request.headers.insert(name, value);
-        if (name == "content-length" && !contentLength)
-            contentLength = value;
-        else if (name == "transfer-encoding" && !transferEncoding)
-            transferEncoding = value;
+        if (name == "content-length")
+            contentLengths.append(value);
+        else if (name == "transfer-encoding")
+            transferEncodings.append(value);
     }
-    bool numeric = false;
-    const qulonglong length = contentLength ? contentLength->toULongLong(&numeric) : 0;
-    if (numeric)
-        head.contentLength
-            = length > qulonglong(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(length);
-    head.chunked = transferEncoding && transferEncoding->toLower().contains("chunked");
+    readFraming(head, contentLengths, transferEncodings);
     return head;
 }

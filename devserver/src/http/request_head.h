@@ -7,11 +7,15 @@
 
 // The request line and header fields of one HTTP request, read before its body. The reading
 // follows QAbstractHttpServer's own: whitespace before the request line is skipped, lines end in
-// LF or CRLF, the first Content-Length and Transfer-Encoding fields count.
+// LF or CRLF. Framing the hosted gateway refuses is marked `malformed`: Content-Length fields that
+// disagree or are not plain decimal numbers, Transfer-Encoding beside Content-Length, and a
+// Transfer-Encoding other than a single "chunked".
 struct RequestHead {
     ApiRequest request; // method, path, query and headers; no body
     std::optional<qint64> contentLength;
     bool chunked = false;
+    bool malformed = false;
+    qsizetype size = 0; // bytes from the start of `bytes` to the end of the head
 
     bool hasBody() const { return chunked || contentLength.value_or(0) > 0; }
 

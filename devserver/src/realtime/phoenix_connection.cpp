@@ -8,6 +8,8 @@
 namespace {
 
 const QString topicPrefix = QStringLiteral("realtime:");
+// The realtime service's limit on one message; a larger one closes the socket with 1009.
+constexpr quint64 maxMessageBytes = 1024 * 1024;
 
 QString expiredMessage(const Jwt::Rejected& rejected)
 {
@@ -19,6 +21,9 @@ QString expiredMessage(const Jwt::Rejected& rejected)
 PhoenixConnection::PhoenixConnection(std::unique_ptr<QWebSocket> socket, RealtimeContext& context, QObject* parent)
     : QObject(parent), _socket(std::move(socket)), _context(context)
 {
+    // Checked as frames arrive, so that an oversized message is never held in memory.
+    _socket->setMaxAllowedIncomingFrameSize(maxMessageBytes);
+    _socket->setMaxAllowedIncomingMessageSize(maxMessageBytes);
     _arrayFrames = QUrlQuery(_socket->requestUrl()).queryItemValue(QStringLiteral("vsn")).startsWith('2');
     connect(_socket.get(), &QWebSocket::textMessageReceived, this, &PhoenixConnection::receive);
     connect(_socket.get(), &QWebSocket::binaryMessageReceived, this, [this] {

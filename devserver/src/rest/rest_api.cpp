@@ -144,6 +144,8 @@ ApiResponse RestApi::dispatch(const ApiRequest& request, const Caller& caller)
         return read(request, caller, *table);
     if (request.method == QLatin1String("POST"))
         return write(request, caller, *table);
+    if (request.method == QLatin1String("PATCH"))
+        return update(request, caller, *table);
     if (request.method == QLatin1String("DELETE"))
         return remove(request, caller, *table);
     throw RestError(405, QStringLiteral("PGRST117"), QStringLiteral("Unsupported HTTP method: %1").arg(request.method));
@@ -197,6 +199,41 @@ ApiResponse RestApi::write(const ApiRequest& request, const Caller& caller, cons
     if (upsert)
         response.withHeader("Preference-Applied", "resolution=" + preferences.resolution.toUtf8());
     return response;
+}
+
+// Sets the body's columns on every row that the filters select; with `return=representation`
+// the changed rows come back, an empty list when no row matched.
+ApiResponse RestApi::update(const ApiRequest& request, const Caller& caller, const TableInfo& table)
+{
+    const RestQuery query(request.query, table);
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        throw RestError(400, QStringLiteral("PGRST102"), QStringLiteral("Empty or invalid json"));
+    const QStringList columns = document.object().keys();
+    for (const QString& column : columns) {
+        if (!table.hasColumn(column))
+            throw RestError(400, QStringLiteral("PGRST204"),
+                            QStringLiteral("Could not find the '%1' column of '%2' in the schema cache").arg(column, table.name));
+    }
+    const Preferences preferences = preferencesOf(request);
+    if (columns.isEmpty())
+        return preferences.representation ? ApiResponse::rawJson(200, "[]") : ApiResponse::empty(204);
+    SqlParams params{QString::fromUtf8(request.body)};
+    const QString where = query.whereClause(params);
+    const QString sql
+        = QStringLiteral("with _updated as (update %1 set (%2) = (select %2 from jsonb_populate_record(null::%1, $1::jsonb))"
+                         "%3 returning %1.*)"
+                         " select coalesce(json_agg(_row), '[]')::text from (select %4 from _updated) _row")
+              .arg(table.qualifiedName(), quotedList(columns), where, query.selectList());
+    RoleTransaction transaction(_db, caller, request.method, request.path, RoleTransaction::Access::ReadWrite);
+    const QByteArray rows = transaction.exec(sql, params).bytes(0, 0);
+    transaction.commit();
+    if (!preferences.representation)
+        return ApiResponse::empty(204);
+    if (wantsSingleObject(request))
+        return singleObject(rows);
+    return ApiResponse::rawJson(200, rows);
 }
 
 ApiResponse RestApi::remove(const ApiRequest& request, const Caller& caller, const TableInfo& table)

@@ -6,7 +6,7 @@
 #include "pg/table_catalog.h"
 #include "rest/rest_query.h"
 
-// The Data API under /rest/v1: read, insert or upsert, and delete rows of the public tables,
+// The Data API under /rest/v1: read, insert or upsert, update and delete rows of the public tables,
 // each request in one transaction under the caller's role.
 class RestApi : public ApiService {
 public:
@@ -19,6 +19,7 @@ private:
     ApiResponse dispatch(const ApiRequest& request, const Caller& caller);
     ApiResponse read(const ApiRequest& request, const Caller& caller, const TableInfo& table);
     ApiResponse write(const ApiRequest& request, const Caller& caller, const TableInfo& table);
+    ApiResponse update(const ApiRequest& request, const Caller& caller, const TableInfo& table);
     ApiResponse remove(const ApiRequest& request, const Caller& caller, const TableInfo& table);
 
     PgConnection& _db;

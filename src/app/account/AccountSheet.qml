@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -15,13 +17,19 @@ Drawer {
     property string lastError
     // The signed-in address; empty when the user has none.
     property string email
+    // How many conflict copies the notes hold.
+    property int conflictCount
+    // Notes the server refused, rows that could not be read and what sync did by itself, one line each.
+    property var problems: []
+    // The signed-in address while the data folder belongs to another account; empty otherwise.
+    property string folderHeldFor
 
     readonly property string stateLine: {
         switch (status) {
-        case SyncState.Connecting: return "Ansluter…"
-        case SyncState.Syncing: return "Synkar…"
-        case SyncState.Idle: return "Synk är på — alla enheter delar samma data"
-        case SyncState.Error: return lastError !== "" ? lastError : "Sync-fel"
+        case SyncStatus.Connecting: return "Ansluter…"
+        case SyncStatus.Syncing: return "Synkar…"
+        case SyncStatus.Idle: return "Synk är på — alla enheter delar samma data"
+        case SyncStatus.Error: return lastError !== "" ? lastError : "Sync-fel"
         default: return "Offline"
         }
     }
@@ -109,6 +117,55 @@ Drawer {
                     color: Qt.alpha(Theme.colors.onSurface, 0.6)
                     font: Theme.text.bodySmall.font
                 }
+            }
+        }
+
+        Text {
+            objectName: "accountConflicts"
+            Layout.fillWidth: true
+            Layout.topMargin: 14
+            visible: sheet.conflictCount > 0
+            text: sheet.conflictCount === 1 ? "1 konfliktkopia — se Konflikter i sidofältet"
+                                            : sheet.conflictCount + " konfliktkopior — se Konflikter i sidofältet"
+            wrapMode: Text.Wrap
+            color: Theme.colors.onSurface
+            font: Theme.text.bodySmall.font
+        }
+
+        Repeater {
+            model: sheet.problems
+
+            Text {
+                required property string modelData
+
+                Layout.fillWidth: true
+                Layout.topMargin: 6
+                text: modelData
+                wrapMode: Text.Wrap
+                color: Theme.colors.error
+                font: Theme.text.bodySmall.font
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 14
+            visible: sheet.folderHeldFor !== ""
+            spacing: 8
+
+            Text {
+                objectName: "accountFolderQuestion"
+                Layout.fillWidth: true
+                text: "Ladda upp anteckningarna i den här mappen till " + sheet.folderHeldFor + "?"
+                wrapMode: Text.Wrap
+                color: Theme.colors.onSurface
+                font: Theme.text.bodySmall.font
+            }
+            DialogButton {
+                objectName: "adoptFolderButton"
+                filled: true
+                text: "Ladda upp"
+                onClicked: AppState.adoptFolder()
             }
         }
 

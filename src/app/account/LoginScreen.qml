@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -56,7 +58,11 @@ FocusScope {
         id: flow
 
         auth: AppState.auth
-        onSignedIn: screen._close()
+        onSignedIn: {
+            if (!AppState.auth.sessionKept)
+                Messages.show("Ingen nyckelring finns att spara inloggningen i: du är inloggad tills appen stängs.", "", null)
+            screen._close()
+        }
         onCodeSentChanged: {
             if (codeSent)
                 codeField.forceActiveFocus()

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Ombrel
@@ -20,23 +22,23 @@ AbstractButton {
 
     readonly property color stateColor: {
         switch (status) {
-        case SyncState.Connecting: return Theme.colors.tertiary
-        case SyncState.Syncing:
-        case SyncState.Idle: return Theme.colors.primary
-        case SyncState.Error: return Theme.colors.error
+        case SyncStatus.Connecting: return Theme.colors.tertiary
+        case SyncStatus.Syncing:
+        case SyncStatus.Idle: return Theme.colors.primary
+        case SyncStatus.Error: return Theme.colors.error
         default: return Qt.alpha(Theme.colors.onSurface, 0.6)
         }
     }
     readonly property string label: {
         switch (status) {
-        case SyncState.Connecting: return "Ansluter…"
-        case SyncState.Syncing: return "Synkar…"
-        case SyncState.Idle: return "Synkad"
-        case SyncState.Error: return "Sync-fel"
+        case SyncStatus.Connecting: return "Ansluter…"
+        case SyncStatus.Syncing: return "Synkar…"
+        case SyncStatus.Idle: return "Synkad"
+        case SyncStatus.Error: return "Sync-fel"
         default: return "Logga in för sync"
         }
     }
-    readonly property bool _working: status === SyncState.Connecting || status === SyncState.Syncing
+    readonly property bool _working: status === SyncStatus.Connecting || status === SyncStatus.Syncing
 
     function _onTap() {
         if (!signedIn)
@@ -76,7 +78,7 @@ AbstractButton {
                 objectName: "syncSymbol"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: !indicator._working
-                name: indicator.status === SyncState.Idle ? "cloud_done" : "cloud_off"
+                name: indicator.status === SyncStatus.Idle ? "cloud_done" : "cloud_off"
                 size: 16
                 color: indicator.stateColor
             }
@@ -109,5 +111,8 @@ AbstractButton {
         status: indicator.status
         lastError: AppState.sync.lastError
         email: AppState.auth.email
+        conflictCount: AppState.conflictCount
+        problems: AppState.sync.refusedNotes.concat(AppState.sync.skippedRows).concat(AppState.sync.notices)
+        folderHeldFor: AppState.sync.folderHeldFor
     }
 }

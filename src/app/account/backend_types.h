@@ -23,15 +23,8 @@ struct SyncServiceForeign {
 };
 
 // The sync service's states by name, for comparing with `AppState.sync.status`.
-namespace SyncState {
+namespace SyncStatusForeign {
 Q_NAMESPACE
-QML_ELEMENT
-
-enum Value { Offline, Connecting, Syncing, Idle, Error };
-Q_ENUM_NS(Value)
-
-static_assert(int(Offline) == int(SyncStatus::offline) && int(Connecting) == int(SyncStatus::connecting)
-              && int(Syncing) == int(SyncStatus::syncing) && int(Idle) == int(SyncStatus::idle)
-              && int(Error) == int(SyncStatus::error));
-
-} // namespace SyncState
+QML_FOREIGN_NAMESPACE(sync_status)
+QML_NAMED_ELEMENT(SyncStatus)
+} // namespace SyncStatusForeign

@@ -1,6 +1,7 @@
 #include "login_flow.h"
 
 #include "auth_service.h"
+#include "backend_error.h"
 #include "util/errors.h"
 
 namespace {
@@ -10,12 +11,21 @@ const QString sendFailed = QStringLiteral("Kunde inte skicka kod: ");
 const QString codeTooShort = QStringLiteral("Skriv hela koden från mailet");
 const QString codeRefused = QStringLiteral("Felaktig eller utgången kod");
 constexpr int shortestCode = 4;
+constexpr int tooManyRequests = 429;
 
 QString describe(const std::exception& error)
 {
     if (const auto* own = dynamic_cast<const OmbrelError*>(&error))
         return own->message();
     return QString::fromLocal8Bit(error.what());
+}
+
+// A refused code reads the same whatever the reason, except when the backend asks the user to wait:
+// another code typed at once would be refused too.
+QString verifyFailure(const std::exception& error)
+{
+    const auto* backend = dynamic_cast<const BackendError*>(&error);
+    return backend && backend->status() == tooManyRequests ? backend->message() : codeRefused;
 }
 
 } // namespace
@@ -77,9 +87,9 @@ QCoro::Task<> LoginFlow::_verifyCode(QString email, QString code)
     _set(_codeSent, true, {});
     try {
         co_await _auth->verifyOtp(email, code);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         if (self)
-            _set(_codeSent, false, codeRefused);
+            _set(_codeSent, false, verifyFailure(error));
         co_return;
     }
     if (self)

@@ -54,7 +54,7 @@ FocusScope {
         return "Skapa din första anteckning för att komma igång"
     }
 
-    function _columnsFor(width: real): int {
+    function columnsFor(width: real): int {
         return Math.max(1, Math.min(6, Math.floor(width / 320)))
     }
 
@@ -67,11 +67,11 @@ FocusScope {
         if (AppState.showTrash)
             _showTrashMenu(noteId)
         else
-            _openEditor(noteId)
+            openEditor(noteId)
     }
 
     // Opens the editor with the card transition: it fades in while rising from 2.5 % of its height.
-    function _openEditor(noteId: string): Item {
+    function openEditor(noteId: string): Item {
         const view = StackView.view
         if (!view)
             return null
@@ -118,7 +118,7 @@ FocusScope {
             TrashWithUndo.moveToTrash(noteId)
     }
 
-    function _openSettings() {
+    function openSettings() {
         if (StackView.view)
             StackView.view.push(settingsUrl)
     }
@@ -162,7 +162,7 @@ FocusScope {
         active: dashboard.StackView.status === StackView.Active
         onNewNoteRequested: dashboard._newNote()
         onFindRequested: dashboard._findNotes()
-        onSettingsRequested: dashboard._openSettings()
+        onSettingsRequested: dashboard.openSettings()
     }
 
     Transition {
@@ -205,7 +205,7 @@ FocusScope {
         objectName: "besideSidebar"
         visible: dashboard.sidebarBeside
         height: parent.height
-        onSettingsRequested: dashboard._openSettings()
+        onSettingsRequested: dashboard.openSettings()
     }
 
     Item {
@@ -230,17 +230,28 @@ FocusScope {
             onEmptyTrashRequested: dashboard._confirmEmptyTrash()
         }
 
+        UnreadableFilesBar {
+            id: unreadableBar
+
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: topBar.bottom
+            anchors.leftMargin: 24
+            anchors.rightMargin: 24
+            onShowRequested: unreadableSheet.open()
+        }
+
         GridView {
             id: grid
 
             readonly property real gap: 16
             readonly property real available: mainArea.width - 2 * 24
-            readonly property int columns: dashboard._columnsFor(available)
+            readonly property int columns: dashboard.columnsFor(available)
             readonly property real cardWidth: (available - gap * (columns - 1)) / columns
             readonly property real cardHeight: cardWidth / 1.05
 
             objectName: "notesGrid"
-            anchors.top: topBar.bottom
+            anchors.top: unreadableBar.bottom
             anchors.bottom: parent.bottom
             anchors.left: parent.left
             // 4 of the margin lie inside the grid, so a card's focus ring is not cut off.
@@ -276,7 +287,7 @@ FocusScope {
             }
 
             // The card the walk stands on, laid out even when the cards have only just arrived.
-            function _onCurrent(act) {
+            function _onCurrent(act: var) {
                 forceLayout()
                 if (currentIndex < 0 && count > 0)
                     currentIndex = 0
@@ -335,7 +346,7 @@ FocusScope {
             height: parent.height
             onSettingsRequested: {
                 drawer.close()
-                dashboard._openSettings()
+                dashboard.openSettings()
             }
         }
     }
@@ -348,6 +359,12 @@ FocusScope {
         confirmText: "Töm"
         danger: true
         onAccepted: dashboard._emptyTrash()
+    }
+
+    UnreadableFilesSheet {
+        id: unreadableSheet
+
+        width: dashboard.width
     }
 
     TrashSheet {

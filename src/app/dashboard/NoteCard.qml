@@ -48,7 +48,7 @@ Item {
     Accessible.description: favorite ? "Favorit, " + age : age
     Accessible.onPressAction: tapped()
 
-    function _accentForNote(fallback) {
+    function _accentForNote(fallback: color): color {
         return tags.length > 0 ? Theme.accentForTag(tags[0], fallback) : fallback
     }
 
@@ -68,12 +68,12 @@ Item {
         ]
     }
 
-    function _showContextMenu(x, y) {
+    function _showContextMenu(x: real, y: real) {
         menu.entries = _menuEntries()
         menu.popup(card, x, y)
     }
 
-    function _onMenuChoice(value) {
+    function chooseMenuAction(value: string) {
         const actions = AppState.noteActions
         switch (value) {
         case "open": tapped(); break
@@ -403,7 +403,7 @@ Item {
                 height: 48
                 leftPadding: 14
                 rightPadding: 14
-                onTriggered: card._onMenuChoice(modelData.value)
+                onTriggered: card.chooseMenuAction(modelData.value)
                 background: Rectangle {
                     radius: 8
                     color: entry.highlighted ? Qt.alpha(Theme.colors.onSurface, 0.07) : "transparent"

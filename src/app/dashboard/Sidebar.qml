@@ -14,7 +14,8 @@ Rectangle {
 
     objectName: "sidebar"
 
-    readonly property bool allSelected: !AppState.favoritesOnly && AppState.activeTag === "" && !AppState.showTrash
+    readonly property bool allSelected: !AppState.favoritesOnly && !AppState.conflictsOnly && AppState.activeTag === ""
+                                        && !AppState.showTrash
     // The theme button follows the stored choice only, never the look the system shows.
     readonly property bool offersLight: AppState.themeChoice === "dark"
 
@@ -24,7 +25,7 @@ Rectangle {
         AppState.chooseTheme(offersLight ? "light" : "dark")
     }
 
-    function _chooseTag(tag) {
+    function _chooseTag(tag: string) {
         AppState.setActiveTag(AppState.activeTag === tag ? "" : tag)
     }
 
@@ -120,6 +121,17 @@ Rectangle {
             selected: AppState.favoritesOnly
             count: AppState.favoriteCount
             onTap: AppState.toggleFavoritesFilter()
+        }
+
+        NavTile {
+            objectName: "navConflicts"
+            width: top.width - top.leftPadding - top.rightPadding
+            visible: AppState.conflictCount > 0 || AppState.conflictsOnly
+            iconName: "error_outline"
+            label: "Konflikter"
+            selected: AppState.conflictsOnly
+            count: AppState.conflictCount
+            onTap: AppState.toggleConflictsFilter()
         }
 
         NavTile {

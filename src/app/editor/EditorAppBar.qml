@@ -11,11 +11,14 @@ Rectangle {
     id: bar
 
     required property NoteEditor editor
+    property bool reading: false
 
     signal backRequested()
     signal attachRequested()
     signal copyRequested()
     signal trashRequested()
+    signal readingToggleRequested()
+    signal exportRequested()
 
     implicitHeight: 56
     color: "transparent"
@@ -52,6 +55,12 @@ Rectangle {
             }
         }
         Item { Layout.fillWidth: true }
+        ReadingModeButton {
+            objectName: "readingModeButton"
+            Layout.rightMargin: 4
+            reading: bar.reading
+            onClicked: bar.readingToggleRequested()
+        }
         IconButton {
             objectName: "favoriteButton"
             iconName: bar.editor.favorite ? "star" : "star_border"
@@ -94,6 +103,12 @@ Rectangle {
                     text: "Kopiera text"
                     iconName: "content_copy"
                     onTriggered: bar.copyRequested()
+                }
+                NoteMenuItem {
+                    objectName: "exportItem"
+                    text: "Exportera som HTML…"
+                    iconName: "download"
+                    onTriggered: bar.exportRequested()
                 }
                 NoteMenuItem {
                     objectName: "trashItem"

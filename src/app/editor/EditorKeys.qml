@@ -1,14 +1,17 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Ombrel
 
-// The editor's keyboard shortcut for writing the pending changes at once, active only while the
-// editor is the screen on top.
+// The editor's keyboard shortcuts, active only while the editor is the screen on top: writing the
+// pending changes at once, and switching between editing and reading.
 Item {
     id: keys
 
     property bool active: false
 
     signal saveRequested()
+    signal readingToggled()
 
     Shortcut {
         objectName: "saveShortcut"
@@ -16,5 +19,12 @@ Item {
         Component.onCompleted: () => sequences = [StandardKey.Save]
         enabled: keys.active
         onActivated: keys.saveRequested()
+    }
+
+    Shortcut {
+        objectName: "readingShortcut"
+        sequence: "Ctrl+E"
+        enabled: keys.active
+        onActivated: keys.readingToggled()
     }
 }

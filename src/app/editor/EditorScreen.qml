@@ -10,7 +10,9 @@ import Ombrel
 // no save button: the editor writes the title and body 500 ms after the last keystroke or cursor
 // move, and once more when the screen is removed. Tags and images are saved at once. Images come
 // from the picker or from image files dragged onto the area below the top bar. Escape leaves the
-// editor (which writes what is pending), Ctrl+S writes at once.
+// editor (which writes what is pending), Ctrl+S writes at once. Ctrl+E (or the top bar's button)
+// switches the body between editing and the reading view; each note opens in the mode it was last
+// shown in on this device.
 FocusScope {
     id: screen
 
@@ -20,11 +22,13 @@ FocusScope {
     property string noteId
     // A note just created: the title starts focused and selected, so typing replaces it.
     property bool newNote: false
-    property bool _dragging: false
+    property bool dragging: false
+    // The body is shown rendered instead of as text.
+    property bool reading: false
     // The fields are filled once, when the note has been found; only then do their changes count.
     property bool _filled: false
-    property alias _titleCtl: titleField.text
-    property alias _bodyCtl: bodyField.text
+    property alias titleCtl: titleField.text
+    property alias bodyCtl: bodyField.text
     readonly property alias editor: noteEditor
     // What the window's title says while this screen is on top: "TITEL — Ombrel".
     readonly property string windowTitle: {
@@ -35,9 +39,10 @@ FocusScope {
     function _fill() {
         if (_filled || !noteEditor.hasNote)
             return
-        _titleCtl = noteEditor.titleText
-        _bodyCtl = noteEditor.bodyText
+        titleCtl = noteEditor.titleText
+        bodyCtl = noteEditor.bodyText
         bodyLineHeight.apply()
+        reading = ReadingPreferences.isReading(noteEditor.editedId)
         _filled = true
         if (newNote) {
             titleField.focus = true
@@ -49,12 +54,49 @@ FocusScope {
         }
     }
 
+    // Another version of the note arrived: its text replaces the fields, the caret stays where it
+    // was as far as the new text reaches.
+    function _follow() {
+        const titleCaret = titleField.cursorPosition
+        const bodyCaret = bodyField.cursorPosition
+        _filled = false
+        titleCtl = noteEditor.titleText
+        bodyCtl = noteEditor.bodyText
+        bodyLineHeight.apply()
+        titleField.cursorPosition = Math.min(titleCaret, titleField.length)
+        bodyField.cursorPosition = Math.min(bodyCaret, bodyField.length)
+        _filled = true
+    }
+
+    function _leaveWith(message: string) {
+        Messages.show(message, "", null)
+        // Not while the editor is still telling what happened.
+        Qt.callLater(screen._close)
+    }
+
     function _fieldChanged() {
         if (!_filled)
             return
-        noteEditor.titleText = _titleCtl
-        noteEditor.bodyText = _bodyCtl
+        noteEditor.titleText = titleCtl
+        noteEditor.bodyText = bodyCtl
         noteEditor.scheduleSave()
+    }
+
+    function _toggleReading() {
+        if (!noteEditor.hasNote)
+            return
+        reading = !reading
+        ReadingPreferences.setReading(noteEditor.editedId, reading)
+        if (reading)
+            readingView.forceActiveFocus()
+        else
+            bodyField.forceActiveFocus()
+    }
+
+    // A ticked task item: one character of the body replaced, as if typed.
+    function _setTaskMark(position: int, replacement: string) {
+        bodyField.remove(position, position + 1)
+        bodyField.insert(position, replacement)
     }
 
     function _close() {
@@ -66,10 +108,11 @@ FocusScope {
         Messages.show("Text kopierad", "", null)
     }
 
-    function _moveToTrash() {
+    function moveToTrash() {
+        const wasFavorite = noteEditor.favorite
         if (!noteEditor.moveToTrash())
             return
-        TrashWithUndo.offerUndo(noteEditor.editedId)
+        TrashWithUndo.offerUndo(noteEditor.editedId, wasFavorite)
         _close()
     }
 
@@ -78,12 +121,12 @@ FocusScope {
             imagePicker.open()
     }
 
-    function _drop(urls: list<url>) {
-        _dragging = false
+    function addDroppedFiles(urls: list<url>) {
+        dragging = false
         noteEditor.attachDroppedFiles(urls)
     }
 
-    function _removeImage(link: string) {
+    function removeImage(link: string) {
         if (!noteEditor.hasNote)
             return
         removeDialog.link = link
@@ -117,6 +160,7 @@ FocusScope {
     EditorKeys {
         active: screen.StackView.status === StackView.Active
         onSaveRequested: noteEditor.flushNow()
+        onReadingToggled: screen._toggleReading()
     }
 
     NoteEditor {
@@ -125,6 +169,12 @@ FocusScope {
         state: AppState
         noteId: screen.noteId
         onOpened: screen._fill()
+        onFollowed: screen._follow()
+        onConflictCopied: Messages.show("Anteckningen ändrades i ett annat program. Den versionen sparades som en konfliktkopia.", "", null)
+        onTrashedElsewhere: screen._leaveWith("Anteckningen flyttades till papperskorgen i ett annat program")
+        onRemovedElsewhere: keptTyping => screen._leaveWith(keptTyping
+            ? "Anteckningen togs bort i ett annat program. Det du skrev sparades som en konfliktkopia."
+            : "Anteckningen togs bort i ett annat program")
     }
 
     Rectangle {
@@ -150,10 +200,13 @@ FocusScope {
         anchors.right: parent.right
         visible: noteEditor.hasNote
         editor: noteEditor
+        reading: screen.reading
+        onReadingToggleRequested: screen._toggleReading()
+        onExportRequested: exportDialog.start()
         onBackRequested: screen._close()
         onAttachRequested: screen._pickImages()
         onCopyRequested: screen._copyBody()
-        onTrashRequested: screen._moveToTrash()
+        onTrashRequested: screen.moveToTrash()
     }
 
     Flickable {
@@ -243,6 +296,7 @@ FocusScope {
 
                 objectName: "bodyField"
                 Layout.fillWidth: true
+                visible: !screen.reading
                 Layout.minimumHeight: 8 * bodyLine.height + topPadding + bottomPadding
                 wrapMode: TextEdit.Wrap
                 leftPadding: 0
@@ -271,6 +325,13 @@ FocusScope {
                     pixelHeight: bodyLine.height
                 }
 
+                MarkdownHighlighting {
+                    document: bodyField.textDocument
+                    colors: Theme.colors
+                    monoFontFamily: Theme.monoFontFamily
+                    pixelSize: bodyField.font.pixelSize
+                }
+
                 Text {
                     objectName: "bodyHint"
                     width: parent.width
@@ -284,6 +345,17 @@ FocusScope {
                     color: Qt.alpha(Theme.colors.onSurface, 0.35)
                     font: bodyField.font
                 }
+            }
+
+            ReadingView {
+                id: readingView
+
+                objectName: "readingView"
+                Layout.fillWidth: true
+                visible: screen.reading
+                columnWidth: Math.floor(content.width)
+                markdown: screen.reading ? screen.bodyCtl : ""
+                onTaskMarkRequested: (position, replacement) => screen._setTaskMark(position, replacement)
             }
 
             FontMetrics {
@@ -306,7 +378,7 @@ FocusScope {
                 Layout.fillWidth: true
                 visible: attachments.length > 0
                 editor: noteEditor
-                onRemove: link => screen._removeImage(link)
+                onRemove: link => screen.removeImage(link)
             }
         }
     }
@@ -322,11 +394,11 @@ FocusScope {
                 drag.accepted = false
                 return
             }
-            screen._dragging = true
+            screen.dragging = true
         }
-        onExited: screen._dragging = false
+        onExited: screen.dragging = false
         onDropped: drop => {
-            screen._drop(drop.urls)
+            screen.addDroppedFiles(drop.urls)
             drop.accept(Qt.CopyAction)
         }
     }
@@ -334,7 +406,7 @@ FocusScope {
     DropOverlay {
         objectName: "dropOverlay"
         anchors.fill: scroller
-        visible: screen._dragging
+        visible: screen.dragging
     }
 
     // While the tag field is open, a press anywhere outside it discards the typed text; the press
@@ -367,6 +439,13 @@ FocusScope {
             if (visible)
                 Qt.callLater(screen._tintPathBar)
         }
+    }
+
+    HtmlExportDialog {
+        id: exportDialog
+
+        editor: noteEditor
+        parentWindow: screen.Window.window
     }
 
     ConfirmDialog {

@@ -47,8 +47,10 @@ void NoteEditor::setState(AppState* state)
     if (_state)
         disconnect(_state, nullptr, this, nullptr);
     _state = state;
-    if (_state)
-        connect(_state, &AppState::changed, this, &NoteEditor::noteAnnounced);
+    if (_state) {
+        connect(_state, &AppState::notesChanged, this, &NoteEditor::_follow);
+        connect(_state, &AppState::notesChanged, this, &NoteEditor::noteAnnounced);
+    }
     emit stateChanged();
     _open();
 }
@@ -62,7 +64,6 @@ void NoteEditor::setNoteId(const QString& id)
     _open();
 }
 
-// The note is looked up once: later replacements of it in the repository are not followed.
 void NoteEditor::_open()
 {
     if (!_complete || _note || !_state)
@@ -113,34 +114,92 @@ void NoteEditor::scheduleSave()
 }
 
 template<typename Operation>
-bool NoteEditor::_write(Operation operation)
+bool NoteEditor::_write(const QString& what, Operation operation)
 {
     if (!_note || !_state)
         return false;
     try {
         operation(_state->repo());
         return true;
-    } catch (const OmbrelError&) {
+    } catch (const OmbrelError& error) {
+        _state->failures()->report(what, error);
         return false;
     }
 }
 
-bool NoteEditor::flushNow()
+bool NoteEditor::_hasTyping() const
 {
-    if (!_note || _closed)
-        return true;
     const QStringView title = text::trimmed(_titleText);
     const bool titleChanged = !title.isEmpty() && title != text::trimmed(_note->title);
-    const bool bodyChanged = _bodyText != _note->body;
-    if (!titleChanged && !bodyChanged)
+    return titleChanged || _bodyText != _note->body;
+}
+
+bool NoteEditor::flushNow()
+{
+    if (!_note || _closed || !_hasTyping())
         return true;
-    _note->onBodyEdited(_bodyText);
-    return _write([&](NotesRepo& repo) {
-        if (titleChanged)
-            repo.rename(_note, _titleText);
-        else
-            repo.save(_note);
-    });
+    NotePtr copy;
+    const bool written = _write(QStringLiteral("Anteckningen kunde inte sparas"),
+                                [&](NotesRepo& repo) { copy = repo.edit(_note, _titleText, _bodyText); });
+    if (copy)
+        emit conflictCopied();
+    return written;
+}
+
+// The repository announced: when it holds another version of the note than the one shown, the
+// editor takes it, or writes what was typed over it.
+void NoteEditor::_follow()
+{
+    if (!_note || _closed || !_state)
+        return;
+    const NotePtr current = _state->repo().byId(_note->id);
+    if (current == _note)
+        return;
+    if (!current) {
+        _keepTypingOfRemoved();
+        return;
+    }
+    if (current->trashed && !_note->trashed) {
+        _note = current;
+        flushNow();
+        _closed = true;
+        _saveTimer.stop();
+        emit trashedElsewhere();
+        return;
+    }
+    if (_hasTyping())
+        flushNow();
+    else
+        _adopt(current);
+}
+
+void NoteEditor::_adopt(const NotePtr& current)
+{
+    _note = current;
+    const bool textChanged = _titleText != current->title || _bodyText != current->body;
+    _titleText = current->title;
+    _bodyText = current->body;
+    if (textChanged) {
+        emit titleTextChanged();
+        emit bodyTextChanged();
+        emit followed();
+    }
+    _rebuild();
+}
+
+void NoteEditor::_keepTypingOfRemoved()
+{
+    _saveTimer.stop();
+    bool kept = false;
+    if (_hasTyping()) {
+        Note typed = *_note;
+        typed.title = text::trimmed(_titleText).isEmpty() ? _note->title : text::trimmed(_titleText).toString();
+        typed.body = _bodyText;
+        kept = _write(QStringLiteral("Anteckningen kunde inte sparas"),
+                      [&](NotesRepo& repo) { repo.createConflictCopy(typed, typed.id); });
+    }
+    _closed = true;
+    emit removedElsewhere(kept);
 }
 
 void NoteEditor::_rebuild()
@@ -162,8 +221,8 @@ bool NoteEditor::addTag(const QString& typed)
     const QString tag = editor_rules::normaliseTag(typed);
     if (!_note || tag.isEmpty() || _note->tags.contains(tag))
         return true;
-    _note->tags = _note->tags + QStringList{tag};
-    const bool saved = _write([&](NotesRepo& repo) { repo.save(_note); });
+    const bool saved
+        = _write(QStringLiteral("Anteckningen kunde inte sparas"), [&](NotesRepo& repo) { repo.addTag(_note, tag); });
     _rebuild();
     return saved;
 }
@@ -172,17 +231,16 @@ bool NoteEditor::removeTag(const QString& tag)
 {
     if (!_note)
         return true;
-    QStringList kept = _note->tags;
-    kept.removeAll(tag);
-    _note->tags = kept;
-    const bool saved = _write([&](NotesRepo& repo) { repo.save(_note); });
+    const bool saved
+        = _write(QStringLiteral("Anteckningen kunde inte sparas"), [&](NotesRepo& repo) { repo.removeTag(_note, tag); });
     _rebuild();
     return saved;
 }
 
 bool NoteEditor::_attachOne(const QString& path)
 {
-    return _write([&](NotesRepo& repo) { repo.addImageToNoteFromPath(_note, path); });
+    return _write(QStringLiteral("Bilden kunde inte bifogas"),
+                  [&](NotesRepo& repo) { repo.addImageToNoteFromPath(_note, path); });
 }
 
 bool NoteEditor::_attachAll(const QStringList& paths)
@@ -215,7 +273,8 @@ bool NoteEditor::removeImage(const QString& link)
 {
     if (!_note)
         return true;
-    const bool removed = _write([&](NotesRepo& repo) { repo.removeImageFromNote(_note, link); });
+    const bool removed
+        = _write(QStringLiteral("Bilden kunde inte tas bort"), [&](NotesRepo& repo) { repo.removeImageFromNote(_note, link); });
     _rebuild();
     return removed;
 }
@@ -237,12 +296,14 @@ bool NoteEditor::attachmentExists(const QString& link) const
 
 bool NoteEditor::toggleFavorite()
 {
-    return _write([&](NotesRepo& repo) { repo.toggleFavorite(_note); });
+    return _write(QStringLiteral("Favoriten kunde inte sparas"), [&](NotesRepo& repo) { repo.toggleFavorite(_note); });
 }
 
 bool NoteEditor::moveToTrash()
 {
-    return _write([&](NotesRepo& repo) { repo.moveToTrash(_note); });
+    flushNow();
+    return _write(QStringLiteral("Anteckningen kunde inte flyttas till papperskorgen"),
+                  [&](NotesRepo& repo) { repo.moveToTrash(_note); });
 }
 
 void NoteEditor::copyBody() const

@@ -16,10 +16,16 @@ class AppState;
 Q_MOC_INCLUDE("shell/app_state.h")
 
 // What the editor screen does with its note. The screen gives it the application state and the
-// note id; once both are set it looks the note up (falling back to the first note) and keeps that
-// object for as long as the screen is shown. The screen hands every change of its title and body
-// fields to titleText/bodyText and calls scheduleSave for every text or cursor change; 500 ms
-// after the last call the pending changes are written. close() (or destruction) writes once more.
+// note id; once both are set it looks the note up (falling back to the first note). The screen
+// hands every change of its title and body fields to titleText/bodyText and calls scheduleSave for
+// every text or cursor change; 500 ms after the last call the pending changes are written.
+// close() (or destruction) writes once more.
+//
+// The editor follows its note when the repository announces another version of it (written by
+// another program, ombrel-cli or cloud sync). With nothing typed waiting, it shows that version
+// (followed). With typing waiting, the typed text is written at once and the other version is
+// kept as a conflict copy (conflictCopied). A note trashed elsewhere keeps what was typed, in the
+// trash; a note removed elsewhere keeps it as a conflict copy; either ends the editing.
 //
 // Repository errors cannot cross into QML: every operation that writes returns true when it
 // succeeded (or had nothing to do) and false when the repository refused, and the screen shows no
@@ -94,6 +100,7 @@ public:
     Q_INVOKABLE bool attachmentExists(const QString& link) const;
 
     Q_INVOKABLE bool toggleFavorite();
+    // Writes what is pending first.
     Q_INVOKABLE bool moveToTrash();
     // Puts the note's body as last written on the clipboard.
     Q_INVOKABLE void copyBody() const;
@@ -108,15 +115,28 @@ signals:
     void contentChanged();
     // The application state announced a change: the top bar follows it.
     void noteAnnounced();
+    // Another version of the note replaced the title and body texts.
+    void followed();
+    // A version written elsewhere was kept as a conflict copy, the typed text in the note.
+    void conflictCopied();
+    // The note was moved to the trash elsewhere; the editing has ended.
+    void trashedElsewhere();
+    // The note was deleted elsewhere; the editing has ended. keptTyping: what was typed is now a
+    // conflict copy.
+    void removedElsewhere(bool keptTyping);
 
 private:
     void _open();
+    void _follow();
+    void _adopt(const NotePtr& current);
+    void _keepTypingOfRemoved();
+    bool _hasTyping() const;
     bool _attachOne(const QString& path);
     bool _attachAll(const QStringList& paths);
     QString _attachmentPath(const QString& link) const;
-    // Runs one repository operation; false when it threw.
+    // Runs one repository operation; false when it threw, after reporting the failure as `what`.
     template<typename Operation>
-    bool _write(Operation operation);
+    bool _write(const QString& what, Operation operation);
     void _rebuild();
 
     QPointer<AppState> _state;

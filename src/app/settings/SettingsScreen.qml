@@ -137,6 +137,12 @@ FocusScope {
             }
 
             Item { Layout.preferredHeight: 24 }
+            SectionTitle { label: "Läsläge" }
+            SettingsCard {
+                RemoteImagesOption { objectName: "remoteImagesOption" }
+            }
+
+            Item { Layout.preferredHeight: 24 }
             SectionTitle { label: "Git-sync" }
             SettingsCard {
                 Text {

@@ -60,7 +60,8 @@ bool SettingsActions::saveAll(const QString& displayName, const QString& remoteU
     try {
         _state->updateProfile(_state->profile().copyWith(changes));
         return true;
-    } catch (const OmbrelError&) {
+    } catch (const OmbrelError& error) {
+        _state->failures()->report(u"Inställningarna kunde inte sparas"_s, error);
         return false;
     }
 }
@@ -96,20 +97,27 @@ QCoro::Task<> SettingsActions::_report(QCoro::Task<GitResult> operation, bool re
 {
     const QPointer<SettingsActions> self(this);
     const QPointer<NotesRepo> repo(&_state->repo());
+    const QPointer<FailureReport> failures(_state->failures());
     _setRunning(_running + 1);
+    bool running = true;
+    const auto stopRunning = [&] {
+        if (self && running)
+            self->_setRunning(self->_running - 1);
+        running = false;
+    };
     try {
         const GitResult result = co_await std::move(operation);
-        if (self) {
-            self->_setRunning(self->_running - 1);
+        stopRunning();
+        if (self)
             emit self->gitFinished(result.message());
-        }
         // The notes that git brought in are read even when the screen has closed meanwhile.
         if (reloadAfterSuccess && result.ok() && repo)
             repo->reload();
-    } catch (const OmbrelError&) {
-        // A failed operation (".gitignore" not writable, notes folder unreadable) shows nothing.
-        if (self)
-            self->_setRunning(self->_running - 1);
+    } catch (const OmbrelError& error) {
+        // A failure outside git itself: ".gitignore" not writable, the notes not readable again.
+        stopRunning();
+        if (failures)
+            failures->report(u"Git-synken misslyckades"_s, error);
     }
 }
 

@@ -22,9 +22,9 @@ Item {
     property real _ctl: 0
     // Linear time through the loading line, 0 to 1 in five seconds; the value shown follows the
     // ease-in-out curve, so the line passes 50 % at half time.
-    property real _clock: 0
-    readonly property real _progress: Theme.easeInOut(_clock)
-    readonly property string _progressLabel: "Laddar Ombrel · " + Math.round(_progress * 100) + "%"
+    property real clock: 0
+    readonly property real progress: Theme.easeInOut(clock)
+    readonly property string _progressLabel: "Laddar Ombrel · " + Math.round(progress * 100) + "%"
 
     function _goNext() {
         _moveOnAsked = true
@@ -42,7 +42,7 @@ Item {
     Connections {
         target: AppState
 
-        function onChanged() {
+        function onNotesChanged() {
             intro._moveOnWhenLoaded()
         }
     }
@@ -55,7 +55,7 @@ Item {
         easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
     }
 
-    NumberAnimation on _clock {
+    NumberAnimation on clock {
         from: 0
         to: 1
         duration: 5000
@@ -151,7 +151,7 @@ Item {
 
             Rectangle {
                 objectName: "progressFill"
-                width: track.width * intro._progress
+                width: track.width * intro.progress
                 height: parent.height
                 radius: 2
                 gradient: Gradient {

@@ -109,4 +109,13 @@ ApplicationWindow {
             messageBar.hide()
         }
     }
+
+    // Every operation that fails reports its reason here, in Swedish.
+    Connections {
+        target: AppState.failures
+
+        function onReported(text: string) {
+            Messages.show(text, "", null)
+        }
+    }
 }

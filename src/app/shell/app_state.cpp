@@ -7,6 +7,8 @@
 #include "sync_service.h"
 #include "util/errors.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace {
@@ -26,14 +28,14 @@ QCoro::Task<> signOutQuietly(AuthService& auth)
 AppState::AppState(AuthService& auth, NotesRepo& repo, ProfileStore& profileStore, SyncService& sync, TagIndex& tagIndex,
                    QObject* parent)
     : QObject(parent), _auth(auth), _repo(repo), _profileStore(profileStore), _sync(sync), _tagIndex(tagIndex),
-      _notes(new NoteListModel(repo.notesDir(), this)), _tags(new TagSummaryModel(this)),
-      _noteActions(new NoteActions(repo, this)), _clock(new Clock(this)), _notesLoaded(repo.isLoaded())
+      _notes(new NoteListModel(repo.notesDir(), this)), _tags(new TagSummaryModel(this)), _failures(new FailureReport(this)),
+      _noteActions(new NoteActions(repo, *_failures, this)), _clock(new Clock(this)), _notesLoaded(repo.isLoaded())
 {
     connect(&_repo, &NotesRepo::changes, this, &AppState::_onRepoChanges);
-    connect(&_auth, &AuthService::changed, this, &AppState::changed);
-    connect(&_sync, &SyncService::changed, this, &AppState::changed);
-    connect(this, &AppState::changed, _notes, [this] { _notes->setNotes(filteredNotes()); });
-    _notes->setNotes(filteredNotes());
+    connect(&_auth, &AuthService::changed, this, &AppState::_onServiceChanged);
+    connect(&_sync, &SyncService::changed, this, &AppState::_onServiceChanged);
+    _notifiedCounts = _currentCounts();
+    _refreshNotes();
     _tags->setSummaries(_tagIndex.summaries());
 }
 
@@ -41,60 +43,61 @@ const Profile& AppState::profile() const { return _profileStore.profile(); }
 
 NoteList AppState::filteredNotes() const { return _remembered.apply(_filter, _repo.all()); }
 
-int AppState::trashCount() const
+QVariantList AppState::unreadableFiles() const
 {
-    const NoteList all = _repo.all();
-    return int(std::count_if(all.cbegin(), all.cend(), [](const NotePtr& note) { return note->trashed; }));
-}
-
-int AppState::noteCount() const { return int(_repo.all().size()); }
-
-int AppState::liveCount() const
-{
-    const NoteList all = _repo.all();
-    return int(std::count_if(all.cbegin(), all.cend(), [](const NotePtr& note) { return !note->trashed; }));
-}
-
-int AppState::favoriteCount() const
-{
-    const NoteList all = _repo.all();
-    return int(std::count_if(all.cbegin(), all.cend(), [](const NotePtr& note) { return note->favorite && !note->trashed; }));
+    QVariantList files;
+    for (const UnreadableFile& file : _repo.unreadable())
+        files.append(
+            QVariantMap{{QStringLiteral("name"), QFileInfo(file.path).fileName()}, {QStringLiteral("reason"), file.reason}});
+    return files;
 }
 
 void AppState::setQuery(const QString& text)
 {
     _filter.query = text;
-    emit changed();
+    _onFilterChanged();
 }
 
 void AppState::setActiveTag(const QString& tag)
 {
     _filter.activeTag = tag.isEmpty() ? std::nullopt : std::optional<QString>(tag);
     _filter.favoritesOnly = false;
+    _filter.conflictsOnly = false;
     _filter.showTrash = false;
-    emit changed();
+    _onFilterChanged();
 }
 
 void AppState::openTrash()
 {
     _filter.showTrash = true;
     _filter.favoritesOnly = false;
+    _filter.conflictsOnly = false;
     _filter.activeTag.reset();
-    emit changed();
+    _onFilterChanged();
 }
 
 void AppState::toggleFavoritesFilter()
 {
     _filter.favoritesOnly = !_filter.favoritesOnly;
+    _filter.conflictsOnly = false;
     _filter.activeTag.reset();
     _filter.showTrash = false;
-    emit changed();
+    _onFilterChanged();
+}
+
+void AppState::toggleConflictsFilter()
+{
+    _filter.conflictsOnly = !_filter.conflictsOnly;
+    _filter.favoritesOnly = false;
+    _filter.activeTag.reset();
+    _filter.showTrash = false;
+    _onFilterChanged();
 }
 
 void AppState::clearFilters()
 {
     _filter = NoteFilter{};
-    emit changed();
+    _onFilterChanged();
 }
 
 void AppState::setTheme(ThemeChoice choice)
@@ -102,13 +105,13 @@ void AppState::setTheme(ThemeChoice choice)
     Profile::Changes changes;
     changes.themeChoice = choice;
     _profileStore.save(profile().copyWith(changes));
-    emit changed();
+    _onProfileSaved();
 }
 
 void AppState::updateProfile(const Profile& profile)
 {
     _profileStore.save(profile);
-    emit changed();
+    _onProfileSaved();
 }
 
 bool AppState::chooseTheme(const QString& choiceName)
@@ -119,25 +122,65 @@ bool AppState::chooseTheme(const QString& choiceName)
     try {
         setTheme(*choice);
         return true;
-    } catch (const OmbrelError&) {
+    } catch (const OmbrelError& error) {
+        _failures->report(QStringLiteral("Temat kunde inte sparas"), error);
         return false;
     }
 }
 
 void AppState::signOut() { signOutQuietly(_auth); }
 
-QVariantList AppState::tagSummaries() const
-{
-    QVariantList list;
-    for (const TagSummary& summary : _tagIndex.summaries())
-        list.append(QVariantMap{{QStringLiteral("tag"), summary.tag}, {QStringLiteral("count"), summary.count}});
-    return list;
-}
+void AppState::adoptFolder() { _sync.adoptFolder(); }
 
 void AppState::_onRepoChanges(const NoteList& notes)
 {
     _notesLoaded = true;
     _tagIndex.rebuild(notes);
     _tags->setSummaries(_tagIndex.summaries());
+    _refreshNotes();
+    emit notesChanged();
+    _notifyCountsIfChanged();
     emit changed();
+}
+
+void AppState::_onFilterChanged()
+{
+    _refreshNotes();
+    emit filterChanged();
+    _notifyCountsIfChanged();
+    emit changed();
+}
+
+void AppState::_onProfileSaved()
+{
+    emit profileChanged();
+    emit changed();
+}
+
+void AppState::_onServiceChanged()
+{
+    emit servicesChanged();
+    emit changed();
+}
+
+void AppState::_refreshNotes() { _notes->setNotes(filteredNotes()); }
+
+const NoteCounts& AppState::_currentCounts() const
+{
+    const NoteList all = _repo.all();
+    if (!all.isSharedWith(_counted)) {
+        _counted = all;
+        _counts = NoteCounts::of(all);
+    }
+    return _counts;
+}
+
+// A repository operation changes the counts at once, before its announcement; whoever notifies
+// next tells the counts' readers.
+void AppState::_notifyCountsIfChanged()
+{
+    if (_currentCounts() == _notifiedCounts)
+        return;
+    _notifiedCounts = _currentCounts();
+    emit countsChanged();
 }

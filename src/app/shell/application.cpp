@@ -4,9 +4,9 @@
 #include "shell/app_theme.h"
 #include "shell/startup_report.h"
 #include "shell/system_appearance.h"
-#include "shell/termination_signals.h"
 #include "shell/window_geometry.h"
 #include "util/errors.h"
+#include "util/termination_signals.h"
 
 #include <QGuiApplication>
 #include <QIcon>

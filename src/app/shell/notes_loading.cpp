@@ -6,7 +6,10 @@
 #include <QQuickWindow>
 #include <QtConcurrent/QtConcurrentRun>
 
-QFuture<NoteList> NotesLoading::inBackground(const QString& notesDir) { return QtConcurrent::run(&NotesLoader::load, notesDir); }
+QFuture<LoadedNotes> NotesLoading::inBackground(const QString& notesDir)
+{
+    return QtConcurrent::run(&NotesLoader::load, notesDir);
+}
 
 NotesLoading::NotesLoading(NotesRepo& repo, Source source, QObject* parent)
     : QObject(parent), _repo(repo), _source(std::move(source))

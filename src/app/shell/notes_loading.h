@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/note.h"
+#include "services/notes_loader.h"
 
 #include <QFuture>
 #include <QFutureWatcher>
@@ -19,10 +19,10 @@ class NotesLoading : public QObject {
     Q_OBJECT
 public:
     // Starts reading the note files of a notes folder and returns the list to come.
-    using Source = std::function<QFuture<NoteList>(const QString& notesDir)>;
+    using Source = std::function<QFuture<LoadedNotes>(const QString& notesDir)>;
 
     // Reads with NotesLoader on the global thread pool.
-    static QFuture<NoteList> inBackground(const QString& notesDir);
+    static QFuture<LoadedNotes> inBackground(const QString& notesDir);
 
     // The repository's folders must be prepared; the repository must outlive this object.
     NotesLoading(NotesRepo& repo, Source source, QObject* parent = nullptr);
@@ -42,5 +42,5 @@ private:
     NotesRepo& _repo;
     Source _source;
     bool _started = false;
-    QFutureWatcher<NoteList> _watcher;
+    QFutureWatcher<LoadedNotes> _watcher;
 };

@@ -59,6 +59,7 @@ Services startServices(const QString& dataDir, BackendSetup backend, const Notes
     blockingWait(services.backend->auth().restore());
     services.repo = std::make_unique<NotesRepo>(dataDir);
     services.repo->prepareFolders();
+    services.repo->followFolder();
     services.profileStore = std::make_unique<ProfileStore>(Profile::empty(), dataDir);
     services.profileStore->load();
     services.tagIndex = std::make_unique<TagIndex>();

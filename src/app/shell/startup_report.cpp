@@ -13,7 +13,7 @@ StartupReport::StartupReport(QQuickWindow& window, AppState& state, QObject* par
     : QObject(parent), _state(state), _navigation(window.findChild<QObject*>(QStringLiteral("navigation")))
 {
     connect(&window, &QQuickWindow::frameSwapped, this, &StartupReport::_onFrameSwapped, Qt::DirectConnection);
-    connect(&state, &AppState::changed, this, &StartupReport::_onStateChanged);
+    connect(&state, &AppState::notesChanged, this, &StartupReport::_onStateChanged);
     if (_navigation)
         connect(_navigation, SIGNAL(currentItemChanged()), this, SLOT(_onScreenChanged()));
     _onStateChanged();

@@ -108,9 +108,9 @@ TextTheme TextTheme::base(const QString& family)
 
 namespace OmbrelTheme {
 
-ThemeData light() { return _build(ColorScheme::fromSeed(false), QColor::fromRgba(0xFFFAFAFB), false); }
+ThemeData light() { return build(ColorScheme::fromSeed(false), QColor::fromRgba(0xFFFAFAFB), false); }
 
-ThemeData dark() { return _build(ColorScheme::fromSeed(true), QColor::fromRgba(OmbrelColors::nightBackground), true); }
+ThemeData dark() { return build(ColorScheme::fromSeed(true), QColor::fromRgba(OmbrelColors::nightBackground), true); }
 
 TextTheme _textTheme(const TextTheme& base, const QColor& color)
 {
@@ -135,7 +135,7 @@ TextTheme _textTheme(const TextTheme& base, const QColor& color)
     return t;
 }
 
-ThemeData _build(const ColorScheme& scheme, const QColor& pageBackground, bool dark)
+ThemeData build(const ColorScheme& scheme, const QColor& pageBackground, bool dark)
 {
     ThemeData t;
     t.colors = scheme;

@@ -317,7 +317,7 @@ inline const QString monoFontFamily = QStringLiteral("JetBrains Mono");
 
 ThemeData light();
 ThemeData dark();
-ThemeData _build(const ColorScheme& scheme, const QColor& pageBackground, bool dark);
+ThemeData build(const ColorScheme& scheme, const QColor& pageBackground, bool dark);
 TextTheme _textTheme(const TextTheme& base, const QColor& color);
 
 } // namespace OmbrelTheme

@@ -282,16 +282,52 @@ void grabEditor(QQuickWindow& window, QObject& navigation, NotesRepo& repo, cons
     wait(150);
     grab(window, stem + QStringLiteral("editor-images.png"));
     scroller->setProperty("contentY", 0);
-    editor->setProperty("_dragging", true);
+    editor->setProperty("dragging", true);
     wait(150);
     grab(window, stem + QStringLiteral("editor-dragging.png"));
-    editor->setProperty("_dragging", false);
+    editor->setProperty("dragging", false);
     // Without a desktop platform theme the image picker is Qt's own dialog, in the application's colours.
     QMetaObject::invokeMethod(editor, "_pickImages");
     wait(600);
     grab(window, stem + QStringLiteral("editor-picker.png"));
     QMetaObject::invokeMethod(child(*editor, QStringLiteral("imagePicker")), "reject");
     wait(300);
+    popAndSettle(navigation);
+}
+
+// A note with every kind of Markdown, read and then written: the reading view, and the highlighting
+// of the editing view.
+void grabReading(QQuickWindow& window, QObject& navigation, NotesRepo& repo, const QString& stem)
+{
+    QTemporaryDir pictures;
+    const NotePtr note = repo.create();
+    repo.rename(note, QStringLiteral("Packlista för fjällen"));
+    const QString picture = repo.addImageToNoteFromPath(
+        note,
+        writeLandscape(pictures.path(), QStringLiteral("fjall.png"), QColor(0xFF8EC5FC), QColor(0xFFFFD27F), QColor(0xFF3E6B5A)));
+    note->body
+        = QStringLiteral(
+              "# Inför resan\n\nSex dagar från **Abisko** till *Nikkaluokta*. Se [STF:s "
+              "leder](https://www.svenskaturistforeningen.se) "
+              "och #fjäll-planen.\n\n## Att packa\n\n- [x] Tält och stormkök\n- [ ] Regnställ\n  - [ ] byxor\n  - [x] jacka\n"
+              "- [ ] Kartor `BD6`\n\n| Dag | Sträcka | km |\n|:--|:--|--:|\n| 1 | Abisko – Abiskojaure | 15 |\n"
+              "| 2 | Abiskojaure – Alesjaure | 20 |\n\n> Väder slår plan. Vänd hellre en dag för tidigt.\n\n"
+              "```sh\nrsync -a bilder/ backup/\n```\n\n![Kebnekaise](%1)\n\n![karta](https://example.com/karta.png)\n\n---\n\n"
+              "~~Bokade tåget~~ Bokat!\n")
+              .arg(picture);
+    repo.save(note);
+    QObject* editor = pushEditor(navigation, note->id);
+    QMetaObject::invokeMethod(editor, "_toggleReading");
+    wait(300);
+    grab(window, stem + QStringLiteral("editor-reading.png"));
+    QObject* scroller = child(*editor, QStringLiteral("editorScroller"));
+    scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->property("height").toReal());
+    wait(150);
+    grab(window, stem + QStringLiteral("editor-reading-end.png"));
+    scroller->setProperty("contentY", 0);
+    QMetaObject::invokeMethod(editor, "_toggleReading");
+    wait(300);
+    grab(window, stem + QStringLiteral("editor-highlighting.png"));
     popAndSettle(navigation);
 }
 
@@ -356,19 +392,19 @@ void grabSyncStates(QQuickWindow& window, const QString& stem)
 
     QObject* sheet = child(*indicator, QStringLiteral("accountSheet"));
     indicator->setProperty("signedIn", true);
-    indicator->setProperty("status", int(SyncStatus::idle));
+    indicator->setProperty("status", int(SyncStatus::Idle));
     sheet->setProperty("email", QStringLiteral("ada@example.org"));
     QMetaObject::invokeMethod(indicator, "_onTap");
     wait(600);
     grab(window, stem + QStringLiteral("account-sheet.png"));
-    indicator->setProperty("status", int(SyncStatus::error));
+    indicator->setProperty("status", int(SyncStatus::Error));
     sheet->setProperty("lastError", QStringLiteral("Servern svarade inte inom 20 sekunder"));
     wait(300);
     grab(window, stem + QStringLiteral("account-sheet-error.png"));
     QMetaObject::invokeMethod(sheet, "close");
     wait(600);
     indicator->setProperty("signedIn", false);
-    indicator->setProperty("status", int(SyncStatus::offline));
+    indicator->setProperty("status", int(SyncStatus::Offline));
 }
 
 // The login screen with an address typed, at the code stage, and after a refused code.
@@ -429,7 +465,7 @@ int main(int argc, char* argv[])
 
         // The intro halfway through its loading line, then the dashboard once the fade has ended.
         QObject* intro = child(*window, QStringLiteral("introScreen"));
-        waitUntil([intro] { return intro->property("_clock").toReal() >= 0.5; }, "the intro's loading line");
+        waitUntil([intro] { return intro->property("clock").toReal() >= 0.5; }, "the intro's loading line");
         grab(*window, stem + QStringLiteral("intro.png"));
         QMetaObject::invokeMethod(intro, "_goNext");
         QObject* navigation = child(*window, QStringLiteral("navigation"));
@@ -471,6 +507,7 @@ int main(int argc, char* argv[])
         // The editor, opened from the dashboard.
         popAndSettle(*navigation);
         grabEditor(*window, *navigation, *services.repo, stem);
+        grabReading(*window, *navigation, *services.repo, stem);
 
         // The dashboard once every note is gone.
         for (const NotePtr& note : services.repo->all())

@@ -16,7 +16,7 @@ Rectangle {
     // What the screen on top keeps at its bottom edge (a button), which the message stays above.
     property real clearance: 0
 
-    function show(text, actionText, action) {
+    function show(text: string, actionText: string, action: var) {
         message = text
         bar.actionText = actionText || ""
         _action = action || null

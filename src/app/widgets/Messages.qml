@@ -1,9 +1,12 @@
 pragma Singleton
+pragma ComponentBehavior: Bound
 
 import QtQml
 
 // The one way a screen shows a message: `show` hands it to the main window, whose message bar
-// (see Main.qml) shows it with its optional action; `dismiss` takes it away early.
+// (see Main.qml) shows it with its optional action; `dismiss` takes it away early. The main window
+// also shows this way the reasons of failed operations that the application state's failure
+// report carries.
 QtObject {
     signal requested(string text, string actionText, var action)
     signal dismissed()

@@ -54,13 +54,13 @@ FrontMatter FrontMatter::parseFull(QStringView yaml)
     try {
         root = YAML::Load(yaml.toString().toStdString());
     } catch (const YAML::Exception& e) {
-        throw OmbrelError(QStringLiteral("Front matter is not valid YAML: %1").arg(QString::fromStdString(e.what())));
+        throw OmbrelError(QStringLiteral("Front matter är inte giltig YAML: %1").arg(QString::fromStdString(e.what())));
     }
     FrontMatter result;
     if (root.IsNull())
         return result;
     if (!root.IsMap())
-        throw OmbrelError(QStringLiteral("Front matter is not a mapping"));
+        throw OmbrelError(QStringLiteral("Front matter är ingen mappning"));
     for (const auto& pair : root) {
         if (!pair.first.IsScalar())
             continue;
@@ -129,6 +129,6 @@ QStringList FrontMatter::textList(const QString& key) const
     if (it == _values.cend() || it->kind == Value::Kind::null)
         return {};
     if (it->kind != Value::Kind::sequence)
-        throw OmbrelError(QStringLiteral("\"%1\" in the front matter is not a list").arg(key));
+        throw OmbrelError(QStringLiteral("\"%1\" i front matter är ingen lista").arg(key));
     return it->items;
 }

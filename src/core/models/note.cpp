@@ -16,7 +16,7 @@ QString yamlList(const QStringList& items)
     QStringList escaped;
     escaped.reserve(items.size());
     for (const QString& item : items)
-        escaped.append(note_format::_yamlEscape(item));
+        escaped.append(note_format::yamlEscape(item));
     return QLatin1Char('[') + escaped.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
@@ -67,7 +67,7 @@ void appendEscaped(QString& out, QChar c)
 
 namespace note_format {
 
-QString _yamlEscape(const QString& text)
+QString yamlEscape(const QString& text)
 {
     if (isSafeBare(text))
         return text;
@@ -119,8 +119,8 @@ QString Note::toFileString() const
     QString out;
     out.reserve(body.size() + 256);
     out += QStringLiteral("---\n");
-    out += QStringLiteral("id: ") + _yamlEscape(id) + u'\n';
-    out += QStringLiteral("title: ") + _yamlEscape(title) + u'\n';
+    out += QStringLiteral("id: ") + yamlEscape(id) + u'\n';
+    out += QStringLiteral("title: ") + yamlEscape(title) + u'\n';
     out += QStringLiteral("tags: ") + yamlList(tags) + u'\n';
     out += QStringLiteral("attachments: ") + yamlList(attachments) + u'\n';
     out += QStringLiteral("favorite: ") + boolText(favorite) + u'\n';
@@ -129,6 +129,8 @@ QString Note::toFileString() const
         out += QStringLiteral("trashedAt: ") + trashedAt->toString() + u'\n';
     out += QStringLiteral("created: ") + createdAt.toString() + u'\n';
     out += QStringLiteral("modified: ") + modifiedAt.toString() + u'\n';
+    if (!conflictOf.isEmpty())
+        out += QStringLiteral("conflictOf: ") + yamlEscape(conflictOf) + u'\n';
     out += QStringLiteral("---\n\n");
     out += body;
     return out;
@@ -143,20 +145,21 @@ Note Note::fromFileString(const QString& text, const QString& path, Timestamp no
     const QStringView rawBody = split.body;
 
     Note note;
-    note.body = _stripInlineTagsAndImages(rawBody);
+    note.body = stripInlineTagsAndImages(rawBody);
     text::appendUnique(note.tags, front.textList(QStringLiteral("tags")));
-    text::appendUnique(note.tags, _extractInlineTags(rawBody));
+    text::appendUnique(note.tags, extractInlineTags(rawBody));
     text::appendUnique(note.attachments, front.textList(QStringLiteral("attachments")));
-    text::appendUnique(note.attachments, _extractInlineImages(rawBody));
+    text::appendUnique(note.attachments, extractInlineImages(rawBody));
     const std::optional<QString> id = front.text(QStringLiteral("id"));
     note.id = id ? *id : _idFromPath(path);
     const std::optional<QString> title = front.text(QStringLiteral("title"));
-    note.title = title ? *title : _firstLineAsTitle(note.body).value_or(QStringLiteral("Untitled"));
+    note.title = title ? *title : _firstLineAsTitle(note.body).value_or(untitledTitle());
     note.favorite = front.isTrue(QStringLiteral("favorite"));
     note.trashed = front.isTrue(QStringLiteral("trashed"));
     note.trashedAt = _parseDate(front.text(QStringLiteral("trashedAt")));
     note.createdAt = _parseDate(front.text(QStringLiteral("created"))).value_or(now);
     note.modifiedAt = _parseDate(front.text(QStringLiteral("modified"))).value_or(now);
+    note.conflictOf = front.text(QStringLiteral("conflictOf")).value_or(QString());
     note.filePath = path;
     return note;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/file_version.h"
 #include "util/search_text.h"
 #include "util/text.h"
 #include "util/timestamp.h"
@@ -16,6 +17,11 @@
 // the repository, the tag index and the open screens; lists inside are replaced whole.
 class Note {
 public:
+    // The largest note file that is read or written, the size of the largest note the backend takes.
+    static constexpr qint64 maxFileBytes = 10 * 1024 * 1024;
+    // The limit as the user reads it.
+    static QString maxFileSizeText() { return QStringLiteral("10 MB"); }
+
     QString id;
     QString title;
     QStringList tags;
@@ -27,6 +33,14 @@ public:
     Timestamp modifiedAt;
     QString body;
     QString filePath;
+    // The id of the note this one is a conflict copy of; empty for every other note.
+    QString conflictOf;
+    // The file at filePath as the repository last read or wrote it; unknown for a note that is not
+    // on disk yet.
+    FileVersion fileVersion;
+
+    // The title a note without one of its own is given.
+    static QString untitledTitle() { return QStringLiteral("Untitled"); }
 
     // The complete text of the note's file.
     QString toFileString() const;
@@ -90,12 +104,12 @@ Q_DECLARE_METATYPE(NoteList)
 // The pure rules that the two conversions are built from.
 namespace note_format {
 
-QString _yamlEscape(const QString& text);
+QString yamlEscape(const QString& text);
 std::optional<Timestamp> _parseDate(const std::optional<QString>& value);
 std::optional<QString> _firstLineAsTitle(QStringView body);
 QString _idFromPath(QStringView path);
-QStringList _extractInlineTags(QStringView rawBody);
-QStringList _extractInlineImages(QStringView rawBody);
-QString _stripInlineTagsAndImages(QStringView rawBody);
+QStringList extractInlineTags(QStringView rawBody);
+QStringList extractInlineImages(QStringView rawBody);
+QString stripInlineTagsAndImages(QStringView rawBody);
 
 } // namespace note_format

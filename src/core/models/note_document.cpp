@@ -15,7 +15,7 @@ QJsonValue timeValue(const std::optional<Timestamp>& time)
 
 [[noreturn]] void wrongKind(const char* key)
 {
-    throw OmbrelError(QStringLiteral("The note document's \"%1\" has the wrong kind of value").arg(QLatin1String(key)));
+    throw OmbrelError(QStringLiteral("Anteckningsdokumentets \"%1\" har fel sorts värde").arg(QLatin1String(key)));
 }
 
 bool present(const QJsonValue& v) { return !v.isUndefined() && !v.isNull(); }
@@ -111,6 +111,8 @@ OrderedJsonObject toSyncJson(const Note& note)
         .insert(QStringLiteral("createdAt"), note.createdAt.toString())
         .insert(QStringLiteral("modifiedAt"), note.modifiedAt.toString())
         .insert(QStringLiteral("body"), note.body);
+    if (!note.conflictOf.isEmpty())
+        doc.insert(QStringLiteral("conflictOf"), note.conflictOf);
     return doc;
 }
 
@@ -119,7 +121,7 @@ Note fromSyncJson(const QJsonObject& document)
     Note note;
     const std::optional<QString> id = textValue(document, "id");
     if (!id)
-        throw OmbrelError(QStringLiteral("The note document has no \"id\""));
+        throw OmbrelError(QStringLiteral("Anteckningsdokumentet saknar \"id\""));
     note.id = *id;
     note.title = textValue(document, "title").value_or(QStringLiteral("Untitled"));
     note.tags = textList(document, "tags");
@@ -131,6 +133,7 @@ Note fromSyncJson(const QJsonObject& document)
     note.createdAt = parseDate(document.value(QStringLiteral("createdAt"))).value_or(now);
     note.modifiedAt = parseDate(document.value(QStringLiteral("modifiedAt"))).value_or(now);
     note.body = textValue(document, "body").value_or(QString());
+    note.conflictOf = textValue(document, "conflictOf").value_or(QString());
     return note;
 }
 

@@ -10,7 +10,7 @@
 #include <optional>
 
 // The JSON document form of a note, as it travels to the backend: ten keys in a fixed order,
-// times in the program's timestamp form, no file path.
+// times in the program's timestamp form, no file path; a conflict copy adds "conflictOf" last.
 namespace note_document {
 
 OrderedJsonObject toSyncJson(const Note& note);

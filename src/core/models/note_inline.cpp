@@ -9,6 +9,7 @@
 #include "util/text.h"
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -165,14 +166,16 @@ bool isTagOnlyLine(QStringView line)
     }
 }
 
-// The text with the spans cut out.
-QString without(QStringView text, const QList<Span>& cuts)
+// The text with the spans cut out, each one replaced by `mark` when given.
+QString without(QStringView text, const QList<Span>& cuts, std::optional<QChar> mark = std::nullopt)
 {
     QString result;
     result.reserve(text.size());
     qsizetype kept = 0;
     for (const Span& cut : cuts) {
         result.append(text.mid(kept, cut.start - kept));
+        if (mark)
+            result.append(*mark);
         kept = cut.end;
     }
     result.append(text.mid(kept));
@@ -278,21 +281,22 @@ QList<Span> blankRunSpans(QStringView text)
 
 namespace note_format {
 
-QStringList _extractInlineTags(QStringView rawBody)
+QStringList extractInlineTags(QStringView rawBody)
 {
     QStringList tags;
     if (!mayHoldTags(rawBody))
         return tags;
-    Edited work(rawBody);
-    work.cut(fencedSpans(rawBody));
+    // Each code span leaves a backtick behind: a tag ends there, and none begins right after it, so
+    // the text on the two sides of a span never joins into a tag that the note does not hold.
+    const QString work = without(rawBody, fencedSpans(rawBody), u'`');
     QStringList found;
-    for (const TagMatch& m : inlineTags(work.current()))
-        found.append(work.current().mid(m.tag + 1, m.end - m.tag - 1).toString());
+    for (const TagMatch& m : inlineTags(work))
+        found.append(work.mid(m.tag + 1, m.end - m.tag - 1));
     ::text::appendUnique(tags, found);
     return tags;
 }
 
-QStringList _extractInlineImages(QStringView rawBody)
+QStringList extractInlineImages(QStringView rawBody)
 {
     QStringList links;
     QStringList found;
@@ -302,7 +306,7 @@ QStringList _extractInlineImages(QStringView rawBody)
     return links;
 }
 
-QString _stripInlineTagsAndImages(QStringView rawBody)
+QString stripInlineTagsAndImages(QStringView rawBody)
 {
     Edited body(rawBody);
     body.cut(imageLinkSpans(body.current()));

@@ -13,7 +13,7 @@ std::optional<QString> optionalText(const QJsonObject& object, const char* key)
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
     if (!value.isString())
-        throw OmbrelError(QStringLiteral("\"%1\" in the profile is not a string").arg(QLatin1String(key)));
+        throw OmbrelError(QStringLiteral("\"%1\" i profilen är ingen text").arg(QLatin1String(key)));
     return value.toString();
 }
 

@@ -31,7 +31,8 @@ bool isSafePlain(QStringView s, bool inFlow)
     if (text::has(s, u" #") || text::has(s, u"\t#") || text::has(s, u": ") || text::has(s, u":\t"))
         return false;
     if (inFlow) {
-        static const QString flowSpecial = QStringLiteral(":[]{}\"'");
+        // yaml-cpp takes a "?" inside a flow item for a key indicator and refuses the list.
+        static const QString flowSpecial = QStringLiteral(":[]{}\"'?");
         return std::none_of(s.cbegin(), s.cend(), [](QChar c) { return flowSpecial.contains(c); });
     }
     return true;
@@ -137,6 +138,9 @@ std::optional<QHash<QString, Value>> readSimpleYaml(QStringView yaml)
         if (colon + 1 < line.size() && !isBlank(line[colon + 1]))
             return std::nullopt;
         const QString key = line.left(colon).toString();
+        // YAML reads these keys as null rather than as text; the full reader decides what they mean.
+        if (key == u"null" || key == u"Null" || key == u"NULL")
+            return std::nullopt;
         QStringView rest = line.mid(colon + 1);
         qsizetype start = 0;
         skipBlanks(rest, start);

@@ -13,6 +13,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString defaultBranch = u"main"_s;
+// The folders the notes repository keeps its files in; a pull must leave them folders.
+const QStringList dataFolders{u"notes"_s, u"attachments"_s};
 const QByteArray gitignoreText = ".DS_Store\nThumbs.db\n";
 
 // GCC 12 cannot keep an initializer list alive across co_await, so argument lists are built here.
@@ -69,8 +71,9 @@ QCoro::Task<std::optional<GitResult>> refuseUnsafe(Folder folder, Profile profil
     if (branch.startsWith(u'-'))
         co_return GitResult::failure(u"Branchen \"%1\" avvisades: den får inte börja med \"-\"."_s.arg(branch));
     const GitResult invalid = GitResult::failure(u"Branchen \"%1\" avvisades: git godtar den inte som branchnamn."_s.arg(branch));
-    // In a refspec a leading "+" forces the push and a ":" names a second branch.
-    if (branch.startsWith(u'+') || branch.contains(u':'))
+    // In a refspec a leading "+" forces the push and a ":" names a second branch; a name beginning
+    // with "refs/" would become a branch below refs/heads/refs/.
+    if (branch.startsWith(u'+') || branch.contains(u':') || branch.startsWith(u"refs/"_s))
         co_return invalid;
     const GitRun check = co_await folder.run(args(u"check-ref-format"_s, u"--branch"_s, branch));
     if (check.exitCode == -1)
@@ -170,6 +173,29 @@ QCoro::Task<GitResult> undoPull(Folder folder, QString headBefore, GitRun pulled
     co_return GitResult::failure(pulled.combinedOutput() + u"\n\n"_s + outcome);
 }
 
+// The data folders that are there but are not plain folders (a file, or a link however git wrote it).
+QStringList replacedDataFolders(const QString& root)
+{
+    QStringList replaced;
+    for (const QString& name : dataFolders) {
+        const QFileInfo entry(QDir(root).filePath(name));
+        if ((entry.exists() || entry.isSymLink()) && (!entry.isDir() || entry.isSymLink()))
+            replaced << name;
+    }
+    return replaced;
+}
+
+// Takes the branch back to the commit the pull started from; local changes in other files stay.
+QCoro::Task<GitResult> undoReplacedFolders(Folder folder, QString headBefore, QStringList replaced)
+{
+    const GitRun undone = co_await folder.run(args(u"reset"_s, u"-q"_s, u"--keep"_s, headBefore));
+    const QString names = u"\"%1\""_s.arg(replaced.join(u"\", \""_s));
+    const QString outcome = undone.exitCode == 0
+        ? u"Pull avbröts: de hämtade ändringarna gör %1 till något annat än en mapp. Allt är som före pull."_s.arg(names)
+        : u"Pull gjorde %1 till något annat än en mapp och kunde inte tas tillbaka:\n"_s.arg(names) + undone.combinedOutput();
+    co_return GitResult::failure(outcome);
+}
+
 QCoro::Task<GitResult> pullBranch(Folder folder, Profile profile)
 {
     if (std::optional<GitResult> refusal = co_await refuseUnsafe(folder, profile))
@@ -177,6 +203,7 @@ QCoro::Task<GitResult> pullBranch(Folder folder, Profile profile)
     const bool wasRebasing = co_await rebaseInProgress(folder);
     const QString headBefore = co_await commitOf(folder, u"HEAD"_s);
     const QString stashBefore = co_await commitOf(folder, u"refs/stash"_s);
+    const QStringList replacedBefore = replacedDataFolders(folder.root);
     const GitRun pulled = co_await folder.run(
         args(u"pull"_s, u"--progress"_s, u"--rebase"_s, u"--autostash"_s, u"--"_s, u"origin"_s, branchOf(profile)));
     if (pulled.exitCode != 0) {
@@ -189,6 +216,12 @@ QCoro::Task<GitResult> pullBranch(Folder folder, Profile profile)
     // the changes in the stash and still reports success. A new stash entry is the sign of it.
     if (co_await commitOf(folder, u"refs/stash"_s) != stashBefore)
         co_return co_await undoPull(folder, headBefore, pulled);
+    // Every operation of the notes repository would then fail on the missing folder.
+    QStringList replaced = replacedDataFolders(folder.root);
+    for (const QString& name : replacedBefore)
+        replaced.removeAll(name);
+    if (!replaced.isEmpty())
+        co_return co_await undoReplacedFolders(folder, headBefore, replaced);
     co_return GitResult::success(pulled.stdOut.trimmed());
 }
 

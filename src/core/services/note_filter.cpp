@@ -14,6 +14,8 @@ NoteList NoteFilter::viewOf(const NoteList& all) const
             continue;
         if (favoritesOnly && !note->favorite)
             continue;
+        if (conflictsOnly && note->conflictOf.isEmpty())
+            continue;
         if (activeTag && !note->tags.contains(*activeTag))
             continue;
         kept.append(note);
@@ -23,7 +25,8 @@ NoteList NoteFilter::viewOf(const NoteList& all) const
 
 bool NoteFilter::sameView(const NoteFilter& other) const
 {
-    return activeTag == other.activeTag && favoritesOnly == other.favoritesOnly && showTrash == other.showTrash;
+    return activeTag == other.activeTag && favoritesOnly == other.favoritesOnly && conflictsOnly == other.conflictsOnly
+        && showTrash == other.showTrash;
 }
 
 NoteList RememberingFilter::apply(const NoteFilter& filter, const NoteList& all)

@@ -7,17 +7,18 @@
 
 #include <optional>
 
-// What the dashboard shows: the trash or the live notes, narrowed to favourites or one tag, then
-// searched.
+// What the dashboard shows: the trash or the live notes, narrowed to favourites, conflict copies or
+// one tag, then searched.
 struct NoteFilter {
     QString query;
     std::optional<QString> activeTag;
     bool favoritesOnly = false;
+    bool conflictsOnly = false;
     bool showTrash = false;
 
     NoteList apply(const NoteList& all) const;
 
-    // The notes of the view (trash, favourites, tag) before the search, in the order of `all`.
+    // The notes of the view (trash, favourites, conflicts, tag) before the search, in the order of `all`.
     NoteList viewOf(const NoteList& all) const;
     // Whether the two show the same view; the query is left out.
     bool sameView(const NoteFilter& other) const;

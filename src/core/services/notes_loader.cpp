@@ -16,21 +16,26 @@ QStringList noteFilePaths(const QString& notesDir)
     QDirIterator entries(notesDir, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     while (entries.hasNext()) {
         const QString path = entries.next();
-        if (path.endsWith(u".md", Qt::CaseInsensitive) && entries.fileInfo().isFile())
+        if (NotesLoader::isNoteFileName(path) && entries.fileInfo().isFile())
             paths.append(path);
     }
     return paths;
 }
 
-// A note ready for the list, its search forms made; none when the file is no readable note.
-NotePtr readReady(const QString& path, Timestamp now)
+// A note ready for the list, its search forms made, or the reason why the file is no readable note.
+struct ReadOutcome {
+    NotePtr note;
+    QString reason;
+};
+
+ReadOutcome readReady(const QString& path, Timestamp now)
 {
     try {
         auto note = std::make_shared<Note>(NotesLoader::readFile(path, now));
         note->prepareSearch();
-        return note;
-    } catch (const OmbrelError&) {
-        return nullptr;
+        return {note, {}};
+    } catch (const OmbrelError& error) {
+        return {nullptr, error.message()};
     }
 }
 
@@ -72,24 +77,40 @@ NoteList withUniqueIds(const NoteList& notes)
 
 } // namespace
 
-NoteList NotesLoader::load(const QString& notesDir)
+LoadedNotes NotesLoader::load(const QString& notesDir)
 {
-    const Timestamp now = Timestamp::now();
-    const QList<NotePtr> read = QtConcurrent::blockingMapped<QList<NotePtr>>(
-        noteFilePaths(notesDir), [now](const QString& path) { return readReady(path, now); });
-    NoteList notes;
-    notes.reserve(read.size());
-    std::copy_if(read.cbegin(), read.cend(), std::back_inserter(notes), [](const NotePtr& note) { return note != nullptr; });
-    notes = withUniqueIds(notes);
-    std::stable_sort(notes.begin(), notes.end(),
+    LoadedNotes loaded = readFiles(noteFilePaths(notesDir), Timestamp::now());
+    loaded.notes = withUniqueIds(loaded.notes);
+    std::stable_sort(loaded.notes.begin(), loaded.notes.end(),
                      [](const NotePtr& a, const NotePtr& b) { return a->modifiedAt > b->modifiedAt; });
-    return notes;
+    return loaded;
 }
+
+LoadedNotes NotesLoader::readFiles(const QStringList& paths, Timestamp now)
+{
+    const QList<ReadOutcome> read
+        = QtConcurrent::blockingMapped<QList<ReadOutcome>>(paths, [now](const QString& path) { return readReady(path, now); });
+    LoadedNotes loaded;
+    loaded.notes.reserve(read.size());
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        if (read[i].note)
+            loaded.notes.append(read[i].note);
+        else
+            loaded.unreadable.append({paths[i], read[i].reason});
+    }
+    return loaded;
+}
+
+bool NotesLoader::isNoteFileName(QStringView name) { return name.endsWith(u".md", Qt::CaseInsensitive); }
 
 Note NotesLoader::readFile(const QString& path, Timestamp now)
 {
-    const std::optional<QString> text = files::decodeUtf8(files::read(path));
+    files::FileStat stat;
+    const QByteArray bytes = files::read(path, Note::maxFileBytes, Note::maxFileSizeText(), &stat);
+    const std::optional<QString> text = files::decodeUtf8(bytes);
     if (!text)
-        throw OmbrelError(QStringLiteral("%1 is not UTF-8 text").arg(path));
-    return Note::fromFileString(*text, path, now);
+        throw OmbrelError(QStringLiteral("%1 är inte UTF-8-text").arg(path));
+    Note note = Note::fromFileString(*text, path, now);
+    note.fileVersion = FileVersion(stat, bytes);
+    return note;
 }

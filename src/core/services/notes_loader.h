@@ -4,9 +4,22 @@
 
 #include <QString>
 
+// A note file that could not be read as a note, and why; the file itself is left as it is.
+struct UnreadableFile {
+    QString path;
+    QString reason;
+    bool operator==(const UnreadableFile&) const = default;
+};
+
+// The notes of a folder and the files that could not be read.
+struct LoadedNotes {
+    NoteList notes;
+    QList<UnreadableFile> unreadable;
+};
+
 // Reads the note files of a notes folder into a list: every file ending in ".md" (in any case)
 // that is a regular file and no link, newest first. Files that cannot be read as notes are passed
-// over. Of several files with one id only the one modified last is taken (equal times: the file
+// over and named with their reason. Of several files with one id only the one modified last is taken (equal times: the file
 // name that sorts first, so every run and every device takes the same); the others are reported
 // as warnings and left on disk. Reading and parsing run on every core, and the lower-cased forms
 // the search needs are made there too.
@@ -15,9 +28,15 @@
 // the list it returns.
 class NotesLoader {
 public:
-    static NoteList load(const QString& notesDir);
+    static LoadedNotes load(const QString& notesDir);
+
+    // Whether a folder entry's name is that of a note file.
+    static bool isNoteFileName(QStringView name);
 
     // Reads one note file as UTF-8 (strictly) with the note file rules; dates that cannot be read
-    // become `now`. Throws OmbrelError.
+    // become `now`. The note remembers the version of the file it was read from. Throws OmbrelError.
     static Note readFile(const QString& path, Timestamp now);
+
+    // Like readFile for a list of files, on every core, with the search forms made.
+    static LoadedNotes readFiles(const QStringList& paths, Timestamp now);
 };

@@ -1,5 +1,7 @@
 #include "notes_repo.h"
 
+#include "services/conflict_copy.h"
+#include "services/folder_watcher.h"
 #include "services/notes_loader.h"
 #include "util/errors.h"
 #include "util/files.h"
@@ -7,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -18,6 +21,8 @@ const QString attachmentLinkPrefix = QStringLiteral("../attachments/");
 constexpr qsizetype fileTitleMax = 60;
 constexpr qsizetype imageExtensionMax = 5;
 constexpr int newIdAttempts = 100;
+constexpr qsizetype idHashLength = 10;
+const QString fileNameSeparator = QStringLiteral(" \u2014 ");
 
 QString removeUnsafeCharacters(const QString& text)
 {
@@ -35,14 +40,23 @@ QString collapseSpaces(const QString& text)
     return text::trimmed(result).toString();
 }
 
-// Ids come from files and from the backend: only what cannot leave the notes folder goes into a name.
+bool isPlainName(const QString& text) { return !text.isEmpty() && text != u"." && text != u".."; }
+
+// Ids come from files and from the backend: only what cannot leave the notes folder goes into a
+// name. An id that is not safe as it stands is cleaned and marked with "~" and a hash of the whole
+// id, so that ids which clean to the same text ("collide", "col/lide") still get files of their own.
 QString safeIdPart(const QString& id)
 {
-    const QString cleaned = removeUnsafeCharacters(id);
-    if (cleaned.isEmpty() || cleaned == u"." || cleaned == u"..")
-        return QStringLiteral("note");
-    return cleaned;
+    if (isPlainName(id) && removeUnsafeCharacters(id) == id && !id.contains(u'~'))
+        return id;
+    QString cleaned = removeUnsafeCharacters(id).remove(u'~');
+    if (!isPlainName(cleaned))
+        cleaned = QStringLiteral("note");
+    const QByteArray hash = QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha1).toHex().left(idHashLength);
+    return cleaned + u'~' + QString::fromLatin1(hash);
 }
+
+bool sameText(const Note& a, const Note& b) { return a.title == b.title && a.body == b.body; }
 
 QString imageExtension(const QString& extension)
 {
@@ -58,6 +72,16 @@ QString extensionOfFileName(const QString& path)
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot > 0 ? name.mid(dot) : QString();
+}
+
+// The note's file, refused when the note could not be read back from it.
+QByteArray fileBytes(const Note& note)
+{
+    QByteArray bytes = note.toFileString().toUtf8();
+    if (bytes.size() > Note::maxFileBytes)
+        throw OmbrelError(
+            QStringLiteral("Anteckningen är större än gränsen på %1 för en anteckning").arg(Note::maxFileSizeText()));
+    return bytes;
 }
 
 } // namespace
@@ -82,11 +106,13 @@ void NotesRepo::prepareFolders()
     files::makeFolder(_attachmentsDir);
 }
 
-void NotesRepo::takeLoaded(NoteList notes)
+void NotesRepo::takeLoaded(LoadedNotes loaded)
 {
-    _notes = std::move(notes);
+    _notes = std::move(loaded.notes);
+    _unreadable = std::move(loaded.unreadable);
     _initialized = true;
     _announce();
+    applyFolderChanges(std::exchange(_changedBeforeLoad, {}));
 }
 
 void NotesRepo::_resolveBaseDir()
@@ -111,8 +137,93 @@ void NotesRepo::_refuseLinkedFolders() const
 
 void NotesRepo::_reload()
 {
-    _notes = NotesLoader::load(_notesDir);
+    LoadedNotes loaded = NotesLoader::load(_notesDir);
+    _notes = std::move(loaded.notes);
+    _unreadable = std::move(loaded.unreadable);
     _announce();
+}
+
+void NotesRepo::followFolder()
+{
+    auto* watcher = new FolderWatcher(_notesDir, this);
+    connect(watcher, &FolderWatcher::changed, this, &NotesRepo::applyFolderChanges);
+    connect(watcher, &FolderWatcher::lost, this, [this] {
+        // Runs from the event loop, which no exception may reach.
+        try {
+            reload();
+        } catch (const OmbrelError& error) {
+            qWarning("Notes folder not read again: %s", qPrintable(error.message()));
+        }
+    });
+}
+
+void NotesRepo::applyFolderChanges(const QStringList& names)
+{
+    // Files changed while the list was being read may have been read before the change.
+    if (!_initialized) {
+        _changedBeforeLoad += names;
+        return;
+    }
+    QStringList present;
+    QStringList gone;
+    for (const QString& name : names) {
+        if (!NotesLoader::isNoteFileName(name))
+            continue;
+        const QString path = QDir(_notesDir).filePath(name);
+        const QFileInfo info(path);
+        (info.isFile() && !info.isSymLink() ? present : gone).append(path);
+    }
+    const LoadedNotes read = NotesLoader::readFiles(present, Timestamp::now());
+    const QList<UnreadableFile> unreadableBefore = _unreadable;
+    QHash<QString, NotePtr> byId;
+    for (const NotePtr& note : std::as_const(_notes))
+        byId.insert(note->id, note);
+    bool changed = false;
+    for (const UnreadableFile& file : read.unreadable) {
+        _setUnreadable(file.path, file.reason);
+        changed = _dropFolderFile(file.path) || changed;
+    }
+    NoteList newestLast = read.notes;
+    std::stable_sort(newestLast.begin(), newestLast.end(),
+                     [](const NotePtr& a, const NotePtr& b) { return a->modifiedAt < b->modifiedAt; });
+    for (const NotePtr& note : std::as_const(newestLast))
+        changed = _takeFolderNote(note, byId) || changed;
+    for (const QString& path : std::as_const(gone))
+        changed = _dropFolderFile(path) || changed;
+    if (changed || _unreadable != unreadableBefore)
+        _announce();
+}
+
+// A note read from a file that changed: taken unless it is what this repository wrote last, or
+// another file carries its id and was modified later.
+bool NotesRepo::_takeFolderNote(const NotePtr& read, QHash<QString, NotePtr>& byId)
+{
+    _unreadable.removeIf([&](const UnreadableFile& file) { return file.path == read->filePath; });
+    const NotePtr listed = byId.value(read->id);
+    if (listed && listed->filePath == read->filePath && listed->fileVersion.sameBytes(read->fileVersion))
+        return false;
+    const bool otherFileKept = listed && listed->filePath != read->filePath && QFileInfo::exists(listed->filePath)
+        && listed->modifiedAt > read->modifiedAt;
+    if (otherFileKept)
+        return false;
+    _notes.removeIf([&](const NotePtr& n) { return n->filePath == read->filePath || n->id == read->id; });
+    _notes.prepend(read);
+    byId.insert(read->id, read);
+    return true;
+}
+
+// A file that is gone or no longer a readable note: the note read from it leaves the list.
+bool NotesRepo::_dropFolderFile(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        _unreadable.removeIf([&](const UnreadableFile& file) { return file.path == path; });
+    return _notes.removeIf([&](const NotePtr& n) { return n->filePath == path; }) > 0;
+}
+
+void NotesRepo::_setUnreadable(const QString& path, const QString& reason)
+{
+    _unreadable.removeIf([&](const UnreadableFile& file) { return file.path == path; });
+    _unreadable.append({path, reason});
 }
 
 Note NotesRepo::readNoteFile(const QString& path) { return NotesLoader::readFile(path, Timestamp::now()); }
@@ -126,14 +237,12 @@ NotePtr NotesRepo::byId(const QString& id) const
     return nullptr;
 }
 
-QString NotesRepo::_newId(int attempt) const
+// The millisecond, then a random part: two devices (or processes) that make a note in the same
+// millisecond still get different ids.
+QString NotesRepo::_newId() const
 {
     const QString millis = QString::number(Timestamp::now().millis());
-    QString seed = millis + QString::number(_notes.size());
-    // Processes started in the same millisecond compute the same first id; a random part makes
-    // the ids of later attempts differ.
-    if (attempt > 0)
-        seed += QString::number(QRandomGenerator::system()->generate64());
+    const QString seed = millis + QString::number(QRandomGenerator::system()->generate64());
     const QByteArray digest = QCryptographicHash::hash(seed.toLatin1(), QCryptographicHash::Sha1).toHex();
     return millis.right(8) + u'-' + QString::fromLatin1(digest.left(6));
 }
@@ -145,7 +254,7 @@ QString NotesRepo::safeFileName(const QString& title, const QString& id)
         name = text::trimmed(QStringView(name).left(fileTitleMax)).toString();
     if (name.isEmpty())
         name = QStringLiteral("note");
-    return name + QStringLiteral(" \u2014 ") + safeIdPart(id) + QStringLiteral(".md");
+    return name + fileNameSeparator + safeIdPart(id) + QStringLiteral(".md");
 }
 
 QString NotesRepo::_pathFor(const QString& title, const QString& id) const
@@ -153,12 +262,27 @@ QString NotesRepo::_pathFor(const QString& title, const QString& id) const
     return QDir(_notesDir).filePath(safeFileName(title, id));
 }
 
-void NotesRepo::_writeToDisk(const Note& note) { files::writeAtomically(note.filePath, note.toFileString().toUtf8()); }
+void NotesRepo::_writeToDisk(Note& note)
+{
+    const QByteArray bytes = fileBytes(note);
+    note.fileVersion = FileVersion(files::writeAtomically(note.filePath, bytes), bytes);
+}
 
 NotePtr NotesRepo::create()
 {
     Note draft;
-    draft.title = QStringLiteral("Untitled");
+    draft.title = Note::untitledTitle();
+    return create(std::move(draft));
+}
+
+NotePtr NotesRepo::createConflictCopy(const Note& version, const QString& ofId)
+{
+    Note draft;
+    draft.title = conflictCopyTitle(version.title, QDateTime::currentDateTime());
+    draft.tags = version.tags;
+    draft.attachments = version.attachments;
+    draft.body = version.body;
+    draft.conflictOf = ofId;
     return create(std::move(draft));
 }
 
@@ -167,8 +291,8 @@ NotePtr NotesRepo::create(Note draft)
     draft.createdAt = draft.modifiedAt = Timestamp::now();
     for (int attempt = 0;; ++attempt) {
         if (attempt == newIdAttempts)
-            throw OmbrelError(QStringLiteral("Cannot find a free id for a new note in %1").arg(_notesDir));
-        draft.id = _newId(attempt);
+            throw OmbrelError(QStringLiteral("Hittar inget ledigt id för en ny anteckning i %1").arg(_notesDir));
+        draft.id = _newId();
         draft.filePath = _pathFor(draft.title, draft.id);
         if (_writeNew(draft))
             break;
@@ -184,38 +308,115 @@ NotePtr NotesRepo::create(Note draft)
 // Writes a new note's file unless its id is taken: by a note in the list, or by a file in the notes
 // folder, also one that another process creates at the same moment. Each process creates its file
 // before it looks for others, so of two racing for one id at least one sees the other and gives way.
-bool NotesRepo::_writeNew(const Note& note)
+bool NotesRepo::_writeNew(Note& note)
 {
-    if (byId(note.id) || !files::createAtomically(note.filePath, note.toFileString().toUtf8()))
+    const QByteArray bytes = fileBytes(note);
+    files::FileStat written;
+    if (byId(note.id) || !files::createAtomically(note.filePath, bytes, &written))
         return false;
-    if (_filesCarrying(note.id) == 1)
+    note.fileVersion = FileVersion(written, bytes);
+    if (_filesCarrying(note.id).size() == 1)
         return true;
     _removeFile(note.filePath);
     return false;
 }
 
-qsizetype NotesRepo::_filesCarrying(const QString& id) const
+// Every entry of the notes folder whose name ends in the id's file form.
+QStringList NotesRepo::_filesCarrying(const QString& id) const
 {
-    const QString pattern = QStringLiteral("* \u2014 %1.md").arg(safeIdPart(id));
-    return QDir(_notesDir).entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size();
+    const QString ending = fileNameSeparator + safeIdPart(id) + QStringLiteral(".md");
+    QStringList found;
+    QDirIterator entries(_notesDir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        if (path.endsWith(ending))
+            found.append(path);
+    }
+    return found;
 }
 
-void NotesRepo::save(const NotePtr& note, bool silent) { _saveChanged(note, *note, silent); }
+// The file a note of this id was moved to by another program, when one is there.
+std::optional<QString> NotesRepo::_fileOf(const QString& id) const
+{
+    for (const QString& path : _filesCarrying(id)) {
+        try {
+            if (readNoteFile(path).id == id)
+                return path;
+        } catch (const OmbrelError&) {
+            continue;
+        }
+    }
+    return std::nullopt;
+}
+
+// The note as its file holds it when another program wrote the file since `seen` was read or
+// written; none when the file is as seen. Throws, leaving the file alone, when the file is gone,
+// cannot be read, or holds another note.
+std::optional<Note> NotesRepo::_unseenVersion(const Note& seen) const
+{
+    const bool there = files::FileStat::of(seen.filePath).has_value();
+    if (seen.fileVersion.isKnown() ? seen.fileVersion.isCurrent(seen.filePath) : !there)
+        return std::nullopt;
+    const std::optional<QString> path = there ? seen.filePath : _fileOf(seen.id);
+    if (!path)
+        throw OmbrelError(QStringLiteral("%1 was removed by another program").arg(seen.filePath));
+    Note newer = readNoteFile(*path);
+    if (newer.id != seen.id)
+        throw OmbrelError(QStringLiteral("%1 holds the note %2, not %3").arg(*path, newer.id, seen.id));
+    return newer;
+}
+
+// A note never takes the place of another note's file, nor of a file that is no readable note.
+void NotesRepo::_refuseForeignFile(const QString& path, const QString& id) const
+{
+    if (!files::FileStat::of(path))
+        return;
+    const Note there = readNoteFile(path);
+    if (there.id != id)
+        throw OmbrelError(QStringLiteral("%1 holds the note %2, not %3").arg(path, there.id, id));
+}
+
+void NotesRepo::save(const NotePtr& note, bool silent)
+{
+    _change(
+        note, *note, OnUnseen::copyNewerThenReplaceIt, [](Note&) {}, silent);
+}
+
+// Makes a change to a note and writes it, checking first that the file is still the version
+// `seen`; what happens otherwise is onUnseen's. A change that moves the note to another file
+// writes the new file first and then removes the old one.
+template<typename Change>
+NotePtr NotesRepo::_change(const NotePtr& note, const Note& seen, OnUnseen onUnseen, Change change, bool silent)
+{
+    const std::optional<Note> newer = _unseenVersion(seen);
+    NotePtr copy;
+    const bool copyNewer = newer
+        && (onUnseen == OnUnseen::copyNewerThenReplaceIt
+            || (onUnseen == OnUnseen::copyNewerTextThenChangeIt && !sameText(*newer, seen)));
+    if (copyNewer) {
+        copy = createConflictCopy(*newer, seen.id);
+        emit conflictCopyMade(copy);
+    }
+    Note changed = newer && onUnseen != OnUnseen::copyNewerThenReplaceIt ? *newer : *note;
+    changed.filePath = newer ? newer->filePath : seen.filePath;
+    changed.fileVersion = newer ? newer->fileVersion : seen.fileVersion;
+    const QString oldPath = changed.filePath;
+    change(changed);
+    if (changed.filePath != oldPath)
+        _refuseForeignFile(changed.filePath, changed.id);
+    _saveChanged(note, std::move(changed), silent);
+    if (note->filePath != oldPath)
+        _removeFile(oldPath);
+    return copy;
+}
 
 // Writes the changed note, and only once it is on disk puts the changes into the shared note, so
-// that a failed write leaves memory as the disk is. A file moved for the change (from movedFrom)
-// goes back when the write fails.
-void NotesRepo::_saveChanged(const NotePtr& note, Note changed, bool silent, const QString& movedFrom)
+// that a failed write leaves memory as the disk is.
+void NotesRepo::_saveChanged(const NotePtr& note, Note changed, bool silent)
 {
     if (!silent)
         changed.modifiedAt = Timestamp::now();
-    try {
-        _writeToDisk(changed);
-    } catch (const OmbrelError&) {
-        if (!movedFrom.isEmpty())
-            files::tryMove(changed.filePath, movedFrom);
-        throw;
-    }
+    _writeToDisk(changed);
     *note = std::move(changed);
     _putFirst(note);
     _announce();
@@ -223,46 +424,82 @@ void NotesRepo::_saveChanged(const NotePtr& note, Note changed, bool silent, con
         onPushNote(note);
 }
 
+NotePtr NotesRepo::edit(const NotePtr& note, const QString& title, const QString& body)
+{
+    const QString trimmed = text::trimmed(title).toString();
+    return _change(note, *note, OnUnseen::copyNewerTextThenChangeIt, [&](Note& n) {
+        if (!trimmed.isEmpty() && trimmed != text::trimmed(n.title)) {
+            n.title = trimmed;
+            n.filePath = _pathFor(trimmed, n.id);
+        }
+        n.body = body;
+    });
+}
+
 void NotesRepo::rename(const NotePtr& note, const QString& title)
 {
     const QString trimmed = text::trimmed(title).toString();
     if (trimmed.isEmpty())
         return;
-    Note changed = *note;
-    changed.title = trimmed;
-    changed.filePath = _pathFor(trimmed, note->id);
-    const bool moving = changed.filePath != note->filePath && QFile::exists(note->filePath);
-    if (moving)
-        files::move(note->filePath, changed.filePath);
-    _saveChanged(note, std::move(changed), false, moving ? note->filePath : QString());
+    _change(note, *note, OnUnseen::changeNewer, [&](Note& n) {
+        n.title = trimmed;
+        n.filePath = _pathFor(trimmed, n.id);
+    });
 }
 
 void NotesRepo::moveToTrash(const NotePtr& note)
 {
-    Note changed = *note;
-    changed.trashed = true;
-    changed.trashedAt = Timestamp::now();
-    changed.favorite = false;
-    _saveChanged(note, std::move(changed), false);
+    _change(note, *note, OnUnseen::changeNewer, [](Note& n) {
+        n.trashed = true;
+        n.trashedAt = Timestamp::now();
+        n.favorite = false;
+    });
 }
 
 void NotesRepo::restoreFromTrash(const NotePtr& note)
 {
-    Note changed = *note;
-    changed.trashed = false;
-    changed.trashedAt.reset();
-    _saveChanged(note, std::move(changed), false);
+    _change(note, *note, OnUnseen::changeNewer, [](Note& n) {
+        n.trashed = false;
+        n.trashedAt.reset();
+    });
+}
+
+void NotesRepo::undoMoveToTrash(const NotePtr& note, bool favorite)
+{
+    _change(note, *note, OnUnseen::changeNewer, [favorite](Note& n) {
+        n.trashed = false;
+        n.trashedAt.reset();
+        n.favorite = favorite;
+    });
 }
 
 void NotesRepo::toggleFavorite(const NotePtr& note)
 {
-    Note changed = *note;
-    changed.favorite = !changed.favorite;
-    _saveChanged(note, std::move(changed), false);
+    _change(note, *note, OnUnseen::changeNewer, [](Note& n) { n.favorite = !n.favorite; });
+}
+
+void NotesRepo::addTag(const NotePtr& note, const QString& tag)
+{
+    _change(note, *note, OnUnseen::changeNewer, [&](Note& n) {
+        if (!n.tags.contains(tag))
+            n.tags = n.tags + QStringList{tag};
+    });
+}
+
+void NotesRepo::removeTag(const NotePtr& note, const QString& tag)
+{
+    _change(note, *note, OnUnseen::changeNewer, [&](Note& n) {
+        QStringList kept = n.tags;
+        kept.removeAll(tag);
+        n.tags = kept;
+    });
 }
 
 void NotesRepo::deleteNote(const NotePtr& note)
 {
+    // A version written by another program since is not thrown away unseen.
+    if (files::FileStat::of(note->filePath) && !note->fileVersion.isCurrent(note->filePath))
+        throw OmbrelError(QStringLiteral("%1 was changed by another program and is not deleted").arg(note->filePath));
     _removeFile(note->filePath);
     _removeFromList(note->id);
     _announce();
@@ -294,9 +531,10 @@ QString NotesRepo::addImageToNote(const NotePtr& note, const QByteArray& bytes, 
 {
     const QString link = _storeImage(bytes, extension);
     if (!note->attachments.contains(link)) {
-        Note changed = *note;
-        changed.attachments = QStringList(note->attachments) << link;
-        _saveChanged(note, std::move(changed), false);
+        _change(note, *note, OnUnseen::changeNewer, [&](Note& n) {
+            if (!n.attachments.contains(link))
+                n.attachments = QStringList(n.attachments) << link;
+        });
     }
     return link;
 }
@@ -310,23 +548,26 @@ void NotesRepo::removeImageFromNote(const NotePtr& note, const QString& link)
 {
     if (!note->attachments.contains(link))
         return;
-    Note changed = *note;
-    changed.attachments.removeAll(link);
-    _saveChanged(note, std::move(changed), false);
+    _change(note, *note, OnUnseen::changeNewer, [&](Note& n) {
+        QStringList kept = n.attachments;
+        kept.removeAll(link);
+        n.attachments = kept;
+    });
 }
 
+// The incoming note wins over the local one; a local version that another program wrote and the
+// repository has not seen is kept as a conflict copy.
 void NotesRepo::applyRemote(const NotePtr& note)
 {
     const NotePtr local = byId(note->id);
-    Note changed = *note;
-    changed.filePath = _pathFor(note->title, note->id);
-    const QString oldPath = local ? local->filePath : changed.filePath;
-    const bool moving = changed.filePath != oldPath && QFile::exists(oldPath);
-    const bool moved = moving && files::tryMove(oldPath, changed.filePath);
-    _saveChanged(note, std::move(changed), true, moved ? oldPath : QString());
-    // A failed move must not leave a second file with this id for the next load to find.
-    if (moving && !moved)
-        _removeFile(oldPath);
+    Note seen = local ? *local : *note;
+    if (!local) {
+        seen.filePath = _pathFor(note->title, note->id);
+        seen.fileVersion = {};
+    }
+    const QString wanted = _pathFor(note->title, note->id);
+    _change(
+        note, seen, OnUnseen::copyNewerThenReplaceIt, [&](Note& n) { n.filePath = wanted; }, true);
 }
 
 void NotesRepo::applyRemoteDelete(const QString& id)
@@ -354,7 +595,7 @@ void NotesRepo::_removeFile(const QString& path)
 {
     QFile file(path);
     if (file.exists() && !file.remove())
-        throw OmbrelError(QStringLiteral("Cannot delete %1: %2").arg(path, file.errorString()));
+        throw OmbrelError(QStringLiteral("Kan inte radera %1: %2").arg(path, file.errorString()));
 }
 
 void NotesRepo::_announce()

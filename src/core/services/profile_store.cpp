@@ -15,13 +15,13 @@ Profile decode(const QByteArray& bytes)
 {
     const std::optional<QString> text = files::decodeUtf8(bytes);
     if (!text)
-        throw OmbrelError(QStringLiteral("profile.json is not UTF-8"));
+        throw OmbrelError(QStringLiteral("profile.json är inte UTF-8"));
     if (text::trimmed(*text).isEmpty())
         return Profile::empty();
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        throw OmbrelError(QStringLiteral("profile.json is not a JSON object"));
+        throw OmbrelError(QStringLiteral("profile.json är inget JSON-objekt"));
     return Profile::fromJson(document.object());
 }
 

@@ -17,9 +17,8 @@ public:
     // The new profile is current at once; throws OmbrelError when the file cannot be written.
     void save(const Profile& profile);
 
-    const QString& _ensureFile();
-
 private:
+    const QString& _ensureFile();
     QString _resolveDir() const;
 
     Profile _profile;

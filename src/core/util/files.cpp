@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,7 +26,7 @@ namespace {
     throw OmbrelError(QStringLiteral("%1 %2: %3").arg(action, path, qt_error_string(error)));
 }
 
-[[noreturn]] void failWrite(const QString& path, int error) { fail(QStringLiteral("Cannot write"), path, error); }
+[[noreturn]] void failWrite(const QString& path, int error) { fail(QStringLiteral("Kan inte skriva"), path, error); }
 
 // A new, empty file with a name of its own in the folder; the file descriptor and the name.
 std::pair<int, QByteArray> openTemporary(const QString& folder)
@@ -43,8 +44,15 @@ std::pair<int, QByteArray> openTemporary(const QString& folder)
     failWrite(folder, error);
 }
 
-// Writes everything, flushes it to the disk and closes; the system's error number, 0 when all went well.
-int writeSyncAndClose(int fd, const QByteArray& bytes)
+FileStat statOf(const struct stat& status)
+{
+    return FileStat{quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
+                    qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
+// Writes everything, flushes it to the disk and closes; the system's error number, 0 when all went
+// well. `written` receives the stat of the file before it is closed.
+int writeSyncAndClose(int fd, const QByteArray& bytes, FileStat& written)
 {
     int error = 0;
     for (qsizetype done = 0; error == 0 && done < bytes.size();) {
@@ -56,19 +64,23 @@ int writeSyncAndClose(int fd, const QByteArray& bytes)
     }
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
+    struct stat status {};
+    if (error == 0 && ::fstat(fd, &status) != 0)
+        error = errno;
+    written = statOf(status);
     if (::close(fd) != 0 && error == 0)
         error = errno;
     return error;
 }
 
-// A temporary file beside the target that holds the bytes, flushed to the disk; its name. The
-// caller puts it in place or removes it.
-QByteArray stage(const QString& target, const QByteArray& bytes)
+// A temporary file beside the target that holds the bytes, flushed to the disk; its name and stat.
+// The caller puts it in place or removes it.
+QByteArray stage(const QString& target, const QByteArray& bytes, FileStat& written)
 {
     const QString folder = QFileInfo(target).absolutePath();
     makeFolder(folder);
     const auto [fd, temporary] = openTemporary(folder);
-    if (const int error = writeSyncAndClose(fd, bytes)) {
+    if (const int error = writeSyncAndClose(fd, bytes, written)) {
         ::unlink(temporary.constData());
         failWrite(target, error);
     }
@@ -85,7 +97,7 @@ void keepPermissions(const QByteArray& target, const QByteArray& temporary)
 
 [[noreturn]] void failNotRegular(const QString& path)
 {
-    throw OmbrelError(QStringLiteral("Cannot read %1: it is not a regular file").arg(path));
+    throw OmbrelError(QStringLiteral("Kan inte läsa %1: det är ingen vanlig fil").arg(path));
 }
 
 std::error_code rename(const QString& from, const QString& to)
@@ -97,43 +109,56 @@ std::error_code rename(const QString& from, const QString& to)
 
 } // namespace
 
+std::optional<FileStat> FileStat::of(const QString& path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return statOf(status);
+}
+
 QString defaultDataDir()
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (base.isEmpty())
-        throw OmbrelError(QStringLiteral("The system gives no folder for application data"));
+        throw OmbrelError(QStringLiteral("Systemet anger ingen mapp för programdata"));
     return QDir(base).filePath(QStringLiteral("Ombrel"));
 }
 
 void makeFolder(const QString& path)
 {
     if (!QDir().mkpath(path))
-        throw OmbrelError(QStringLiteral("Cannot create the folder %1").arg(path));
+        throw OmbrelError(QStringLiteral("Kan inte skapa mappen %1").arg(path));
 }
 
 void refuseLink(const QString& path)
 {
     const QFileInfo info(path);
     if (info.isSymLink())
-        throw OmbrelError(QStringLiteral("%1 is a symbolic link (to %2); the data folder's own folders are never followed")
+        throw OmbrelError(QStringLiteral("%1 är en symbolisk länk (till %2); datamappens egna mappar följs aldrig")
                               .arg(path, info.symLinkTarget()));
 }
 
-void writeAtomically(const QString& path, const QByteArray& bytes)
+FileStat writeAtomically(const QString& path, const QByteArray& bytes)
 {
     const QByteArray target = QFile::encodeName(path);
-    const QByteArray temporary = stage(path, bytes);
+    FileStat written;
+    const QByteArray temporary = stage(path, bytes, written);
     keepPermissions(target, temporary);
     if (::rename(temporary.constData(), target.constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
         failWrite(path, error);
     }
+    return written;
 }
 
-bool createAtomically(const QString& path, const QByteArray& bytes)
+bool createAtomically(const QString& path, const QByteArray& bytes, FileStat* written)
 {
-    const QByteArray temporary = stage(path, bytes);
+    FileStat staged;
+    const QByteArray temporary = stage(path, bytes, staged);
+    if (written)
+        *written = staged;
     // link() never replaces: of several processes creating one name, exactly one succeeds.
     const int linked = ::link(temporary.constData(), QFile::encodeName(path).constData());
     const int error = errno;
@@ -150,10 +175,13 @@ bool tryMove(const QString& from, const QString& to) { return !rename(from, to);
 void move(const QString& from, const QString& to)
 {
     if (const std::error_code error = rename(from, to))
-        throw OmbrelError(QStringLiteral("Cannot move %1 to %2: %3").arg(from, to, QString::fromStdString(error.message())));
+        throw OmbrelError(
+            QStringLiteral("Kan inte flytta %1 till %2: %3").arg(from, to, QString::fromStdString(error.message())));
 }
 
-QByteArray read(const QString& path)
+QByteArray read(const QString& path, FileStat* stat) { return read(path, std::numeric_limits<qint64>::max(), QString(), stat); }
+
+QByteArray read(const QString& path, qint64 maxBytes, const QString& limitText, FileStat* stat)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat status {};
@@ -162,19 +190,27 @@ QByteArray read(const QString& path)
     // Opened without blocking, so that a pipe put in the file's place meanwhile cannot stall the open.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        fail(QStringLiteral("Cannot read"), path, errno);
+        fail(QStringLiteral("Kan inte läsa"), path, errno);
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
         failNotRegular(path);
     }
+    if (stat)
+        *stat = statOf(status);
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        throw OmbrelError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        throw OmbrelError(QStringLiteral("Kan inte läsa %1: %2").arg(path, file.errorString()));
     }
-    QByteArray bytes = file.readAll();
+    const QString tooLarge = QStringLiteral("Kan inte läsa %1: den är större än gränsen %2").arg(path, limitText);
+    if (status.st_size > maxBytes)
+        throw OmbrelError(tooLarge);
+    // The file may grow while it is read.
+    QByteArray bytes = maxBytes < std::numeric_limits<qint64>::max() ? file.read(maxBytes + 1) : file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw OmbrelError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        throw OmbrelError(QStringLiteral("Kan inte läsa %1: %2").arg(path, file.errorString()));
+    if (bytes.size() > maxBytes)
+        throw OmbrelError(tooLarge);
     return bytes;
 }
 

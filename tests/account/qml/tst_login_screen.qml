@@ -25,6 +25,13 @@ Item {
         LoginScreen {}
     }
 
+    SignalSpy {
+        id: messages
+
+        target: Messages
+        signalName: "requested"
+    }
+
     TestCase {
         name: "LoginScreen"
         when: windowShown
@@ -32,6 +39,7 @@ Item {
         property var screen
 
         function init() {
+            messages.clear()
             screen = stack.push(loginComponent, {}, StackView.Immediate)
             waitForRendering(screen)
         }
@@ -116,11 +124,15 @@ Item {
             return [
                 { tag: "too short", code: "123", message: "Skriv hela koden från mailet" },
                 { tag: "wrong", code: "000000", message: "Felaktig eller utgången kod" },
+                { tag: "too many attempts", code: "000000", fault: 429,
+                  message: "För många försök: vänta en stund och försök igen" },
             ]
         }
 
         function test_codeMessages(data) {
             sendCodeTo("koder@example.se")
+            if (data.fault)
+                Fixture.failNext("/auth/v1/verify", data.fault)
             typeInto("codeField", data.code)
             keyClick(Qt.Key_Return)
             tryCompare(child("errorText"), "text", data.message, 10000)
@@ -148,6 +160,10 @@ Item {
             tryCompare(stack, "depth", 1, 10000)
             verify(AppState.auth.isLoggedIn)
             compare(AppState.auth.email, "ratt@example.se")
+            // This harness keeps sessions for the run only, as a machine without a credential store does.
+            compare(messages.count, 1)
+            compare(messages.signalArguments[0][0],
+                    "Ingen nyckelring finns att spara inloggningen i: du är inloggad tills appen stängs.")
         }
 
         function test_escapeGoesBack() {

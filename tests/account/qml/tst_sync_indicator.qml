@@ -76,15 +76,15 @@ Item {
 
         function test_states_data() {
             return [
-                { tag: "offline", status: SyncState.Offline, label: "Logga in för sync", ring: false, symbol: "cloud_off",
+                { tag: "offline", status: SyncStatus.Offline, label: "Logga in för sync", ring: false, symbol: "cloud_off",
                   color: () => Qt.alpha(Theme.colors.onSurface, 0.6), second: "Offline" },
-                { tag: "connecting", status: SyncState.Connecting, label: "Ansluter…", ring: true,
+                { tag: "connecting", status: SyncStatus.Connecting, label: "Ansluter…", ring: true,
                   color: () => Theme.colors.tertiary, second: "Ansluter…" },
-                { tag: "syncing", status: SyncState.Syncing, label: "Synkar…", ring: true,
+                { tag: "syncing", status: SyncStatus.Syncing, label: "Synkar…", ring: true,
                   color: () => Theme.colors.primary, second: "Synkar…" },
-                { tag: "idle", status: SyncState.Idle, label: "Synkad", ring: false, symbol: "cloud_done",
+                { tag: "idle", status: SyncStatus.Idle, label: "Synkad", ring: false, symbol: "cloud_done",
                   color: () => Theme.colors.primary, second: "Synk är på — alla enheter delar samma data" },
-                { tag: "error", status: SyncState.Error, label: "Sync-fel", ring: false, symbol: "cloud_off",
+                { tag: "error", status: SyncStatus.Error, label: "Sync-fel", ring: false, symbol: "cloud_off",
                   color: () => Theme.colors.error, second: "Sync-fel" },
             ]
         }
@@ -109,21 +109,21 @@ Item {
         }
 
         function test_pillColoursAnimate() {
-            indicator.status = SyncState.Idle
+            indicator.status = SyncStatus.Idle
             const pill = findChild(indicator, "syncPill")
             tryVerify(() => sameColor(pill.color, Qt.alpha(Theme.colors.primary, 0.12)), 1000)
-            indicator.status = SyncState.Error
+            indicator.status = SyncStatus.Error
             verify(!sameColor(pill.color, Qt.alpha(Theme.colors.error, 0.12)))
             tryVerify(() => sameColor(pill.color, Qt.alpha(Theme.colors.error, 0.12)), 1000)
         }
 
         function test_sheetLines_data() {
             return [
-                { tag: "error with a message", status: SyncState.Error, lastError: "Servern svarade 500", email: "a@b.se",
+                { tag: "error with a message", status: SyncStatus.Error, lastError: "Servern svarade 500", email: "a@b.se",
                   first: "a@b.se", second: "Servern svarade 500" },
-                { tag: "error without a message", status: SyncState.Error, lastError: "", email: "a@b.se",
+                { tag: "error without a message", status: SyncStatus.Error, lastError: "", email: "a@b.se",
                   first: "a@b.se", second: "Sync-fel" },
-                { tag: "no address", status: SyncState.Idle, lastError: "", email: "",
+                { tag: "no address", status: SyncStatus.Idle, lastError: "", email: "",
                   first: "Inloggad", second: "Synk är på — alla enheter delar samma data" },
             ]
         }
@@ -145,7 +145,7 @@ Item {
 
         function test_signedInButOfflineTapOpensTheSheet() {
             indicator.signedIn = true
-            indicator.status = SyncState.Offline
+            indicator.status = SyncStatus.Offline
             mouseClick(indicator)
             tryCompare(sheet, "opened", true)
             compare(stack.depth, 1)
@@ -165,7 +165,7 @@ Item {
 
         function test_signOutClosesTheSheetAndGoesOffline() {
             Fixture.signIn("konto@example.se")
-            tryCompare(AppState.sync, "status", SyncState.Idle, 10000)
+            tryCompare(AppState.sync, "status", SyncStatus.Idle, 10000)
             mouseClick(indicator)
             tryCompare(sheet, "opened", true)
             compare(findChild(sheet.contentItem, "accountEmail").text, "konto@example.se")

@@ -43,7 +43,7 @@ Item {
 
         function test_progressFollowsTheEaseInOutCurve(data) {
             const intro = showIntro().currentItem
-            intro._clock = data.clock
+            intro.clock = data.clock
             compare(findChild(intro, "progressText").text, data.label)
             const fill = findChild(intro, "progressFill")
             fuzzyCompare(fill.width, fill.parent.width * data.fill, 0.5)
@@ -51,8 +51,8 @@ Item {
 
         function test_earlyProgressIsSlow() {
             const intro = showIntro().currentItem
-            intro._clock = 0.2
-            verify(intro._progress < 0.2)
+            intro.clock = 0.2
+            verify(intro.progress < 0.2)
         }
 
         function test_tapOnTheMarginMovesOnForGood() {
@@ -78,7 +78,7 @@ Item {
             ignoreWarning(new RegExp("Cannot open: qrc:/assets/missing.png"))
             const missing = showIntro({ _picture: "qrc:/assets/missing.png" }).currentItem
             verify(findChild(missing, "fallbackBox").visible)
-            tryVerify(() => missing._clock > 0.05, 2000)
+            tryVerify(() => missing.clock > 0.05, 2000)
         }
     }
 }

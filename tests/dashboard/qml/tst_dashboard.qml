@@ -138,7 +138,7 @@ Item {
         }
 
         function test_gridColumns(data) {
-            compare(dashboard._columnsFor(data.width), data.columns)
+            compare(dashboard.columnsFor(data.width), data.columns)
         }
 
         function test_gridCellsKeepTheirShape() {

@@ -111,7 +111,7 @@ Item {
 
         function test_escapeLeavesTheEditorWithTheEditWritten() {
             const [id] = seed(["Brev"])
-            dashboard._openEditor(id)
+            dashboard.openEditor(id)
             settle()
             findChild(stack.currentItem, "bodyField").forceActiveFocus()
             type("Hej")
@@ -124,7 +124,7 @@ Item {
 
         function test_escapeInTheTagFieldKeepsTheEditor() {
             const [id] = seed(["Taggad"])
-            dashboard._openEditor(id)
+            dashboard.openEditor(id)
             settle()
             mouseClick(findChild(stack.currentItem, "addTagButton"))
             const tagField = findChild(stack.currentItem, "tagField")
@@ -246,7 +246,7 @@ Item {
         // Shortcuts belong to the screen on top, and Delete in a text field edits the text.
         function test_shortcutsStayWithTheirScreen() {
             const [id] = seed(["Kvar"])
-            dashboard._openEditor(id)
+            dashboard.openEditor(id)
             settle()
             keySequence(StandardKey.New)
             keyClick(Qt.Key_Comma, Qt.ControlModifier)
@@ -254,7 +254,7 @@ Item {
             compare(AppState.noteCount, 1)
 
             stack.pop(StackView.Immediate)
-            dashboard._openSettings()
+            dashboard.openSettings()
             settle()
             keySequence(StandardKey.New)
             keySequence(StandardKey.Save)
@@ -297,8 +297,8 @@ Item {
         function test_trashingOffersTheSameUndo_data() {
             return [
                 { tag: "Delete on a card", trash: id => { keyClick(Qt.Key_Right); keyClick(Qt.Key_Delete) } },
-                { tag: "card menu", trash: id => grid().itemAtIndex(0)._onMenuChoice("trash") },
-                { tag: "editor menu", trash: id => { dashboard._openEditor(id); settle(); stack.currentItem._moveToTrash(); settle() } },
+                { tag: "card menu", trash: id => grid().itemAtIndex(0).chooseMenuAction("trash") },
+                { tag: "editor menu", trash: id => { dashboard.openEditor(id); settle(); stack.currentItem.moveToTrash(); settle() } },
             ]
         }
 

@@ -176,16 +176,16 @@ Item {
             const card = makeCard({ noteId: id })
             tapped.target = card
 
-            card._onMenuChoice("open")
+            card.chooseMenuAction("open")
             compare(tapped.count, 1)
-            card._onMenuChoice("favorite")
+            card.chooseMenuAction("favorite")
             verify(Fixture.isFavorite(id))
-            card._onMenuChoice("trash")
+            card.chooseMenuAction("trash")
             verify(Fixture.isTrashed(id))
             verify(!Fixture.isFavorite(id))
-            card._onMenuChoice("restore")
+            card.chooseMenuAction("restore")
             verify(!Fixture.isTrashed(id))
-            card._onMenuChoice("forever")
+            card.chooseMenuAction("forever")
             verify(!Fixture.exists(id))
         }
 
@@ -212,7 +212,7 @@ Item {
             tryCompare(frame, "y", 0)
         }
 
-        function test_swipeOnlyOnTouchPlatformsOutsideTheTrash() {
+        function test_swipeOnlyOnTouchPlatformsOutsideTheTrashAndUndoPutsTheStarBack() {
             compare(makeCard().swipeEnabled, false)
             compare(makeCard({ touchPlatform: true, inTrash: true }).swipeEnabled, false)
 
@@ -226,7 +226,7 @@ Item {
             compare(messages.signalArguments[0][1], "ÅNGRA")
             messages.signalArguments[0][2]()
             verify(!Fixture.isTrashed(id))
-            verify(!Fixture.isFavorite(id))
+            verify(Fixture.isFavorite(id))
         }
     }
 }

@@ -68,14 +68,14 @@ Item {
         function test_opensTheNoteOrFallsBackToTheFirst() {
             const id = Fixture.addNote({ title: "Inköp", body: "mjölk", tags: ["hem"] })
             let screen = openEditor(id)
-            compare(screen._titleCtl, "Inköp")
-            compare(screen._bodyCtl, "mjölk")
+            compare(screen.titleCtl, "Inköp")
+            compare(screen.bodyCtl, "mjölk")
             compare(findChild(screen, "savedLabel").text, "sparat just nu")
             stack.pop(null, StackView.Immediate)
 
             Fixture.addNote({ title: "Senast sparad", body: "", tags: [] })
             screen = openEditor("finns-inte")
-            compare(screen._titleCtl, "Senast sparad")
+            compare(screen.titleCtl, "Senast sparad")
         }
 
         function test_oneWriteAboutHalfASecondAfterTheLastKey() {
@@ -128,8 +128,8 @@ Item {
             const screen = openEditor(id)
             const before = Fixture.writes
 
-            screen._titleCtl = data.title
-            screen._bodyCtl = data.body
+            screen.titleCtl = data.title
+            screen.bodyCtl = data.body
             tryCompare(Fixture, "writes", before + data.writes, 2000)
             wait(data.writes === 0 ? 700 : 0)
             compare(Fixture.writes, before + data.writes)
@@ -337,10 +337,10 @@ Item {
             const text = Fixture.makeFile("notes.txt", "inte en bild")
             verify(!findChild(screen, "attachmentsSection").visible)
 
-            screen._dragging = true
-            screen._drop([photo, scan, text])
+            screen.dragging = true
+            screen.addDroppedFiles([photo, scan, text])
 
-            verify(!screen._dragging)
+            verify(!screen.dragging)
             const links = Fixture.stored(id).attachments
             compare(links.length, 2)
             verify(links[0].startsWith("../attachments/") && links[0].endsWith(".jpg"), links[0])
@@ -354,15 +354,15 @@ Item {
             const id = Fixture.addNote({ title: "Dubbel", body: "", tags: [] })
             const screen = openEditor(id)
             const image = Fixture.makeImage("same.png", "green")
-            screen._drop([image])
-            screen._drop([image])
+            screen.addDroppedFiles([image])
+            screen.addDroppedFiles([image])
             compare(Fixture.stored(id).attachments.length, 1)
         }
 
         function test_removeButtonFadesInAndTheDialogAsksFirst() {
             const id = Fixture.addNote({ title: "Ta bort", body: "", tags: [] })
             const screen = openEditor(id)
-            screen._drop([Fixture.makeImage("keep.png", "yellow")])
+            screen.addDroppedFiles([Fixture.makeImage("keep.png", "yellow")])
             waitForRendering(screen)
             const tile = findChild(screen, "attachmentTile")
             const remove = findChild(tile, "removeImageButton")
@@ -380,7 +380,7 @@ Item {
             compare(Fixture.stored(id).attachments.length, 1)
             compare(screen.editor.attachments.length, 1)
 
-            screen._removeImage(screen.editor.attachments[0])
+            screen.removeImage(screen.editor.attachments[0])
             tryCompare(dialog, "opened", true)
             mouseClick(findChild(dialog.contentItem, "confirmButton"))
             compare(Fixture.stored(id).attachments, [])
@@ -390,7 +390,7 @@ Item {
         function test_aMissingFileShowsTheMissingBox() {
             const id = Fixture.addNote({ title: "Borta", body: "", tags: [] })
             const screen = openEditor(id)
-            screen._drop([Fixture.makeImage("gone.png", "purple")])
+            screen.addDroppedFiles([Fixture.makeImage("gone.png", "purple")])
             compare(findChild(findChild(screen, "attachmentTile"), "missingText").visible, false)
 
             verify(Fixture.deleteAttachment(screen.editor.attachments[0]))
@@ -400,6 +400,87 @@ Item {
             verify(missing.visible)
             compare(missing.text, "Bilden hittas inte")
             compare(findChild(screen, "attachmentCountText").text, "1")
+        }
+
+        // Other programs
+
+        function lastMessage() {
+            return messages.count > 0 ? messages.signalArguments[messages.count - 1][0] : ""
+        }
+
+        function test_followsAVersionWrittenElsewhere_data() {
+            return [{ tag: "in place", how: "in place" }, { tag: "write and rename", how: "rename" },
+                    { tag: "cloud sync", how: "cloud" }]
+        }
+
+        function test_followsAVersionWrittenElsewhere(data) {
+            const id = Fixture.addNote({ title: "Följ", body: "första raden", tags: [] })
+            const screen = openEditor(id)
+            const body = focusBodyAtEnd(screen)
+            body.cursorPosition = 6
+            const writes = Fixture.writes
+            Fixture.writeElsewhere(id, "första raden\noch en till", data.how)
+            tryCompare(screen, "bodyCtl", "första raden\noch en till", 1000)
+            compare(body.cursorPosition, 6)
+            wait(700)
+            compare(Fixture.stored(id).body, "första raden\noch en till")
+            compare(Fixture.conflictCopiesOf(id), [])
+            verify(Fixture.writes <= writes + 1)
+        }
+
+        function test_typingMeanwhileKeepsBothVersions_data() {
+            return [{ tag: "in place", how: "in place" }, { tag: "write and rename", how: "rename" },
+                    { tag: "cloud sync", how: "cloud" }]
+        }
+
+        function test_typingMeanwhileKeepsBothVersions(data) {
+            const id = Fixture.addNote({ title: "Krock", body: "bas", tags: [] })
+            const screen = openEditor(id)
+            focusBodyAtEnd(screen)
+            type(" skrivet")
+            Fixture.writeElsewhere(id, "bas från annat håll", data.how)
+            tryVerify(() => Fixture.stored(id).body === "bas skrivet", 1500)
+            compare(Fixture.conflictCopiesOf(id), ["bas från annat håll"])
+            compare(lastMessage(), "Anteckningen ändrades i ett annat program. Den versionen sparades som en konfliktkopia.")
+            compare(screen.bodyCtl, "bas skrivet")
+        }
+
+        function test_aStarFromOmbrelCliIsKeptUnderTyping() {
+            const id = Fixture.addNote({ title: "Stjärna", body: "text", tags: [] })
+            const screen = openEditor(id)
+            focusBodyAtEnd(screen)
+            type("!")
+            compare(Fixture.runCli(["favorite", id]), 0)
+            settle(screen)
+            verify(Fixture.stored(id).favorite)
+            compare(Fixture.stored(id).body, "text!")
+            compare(Fixture.conflictCopiesOf(id), [])
+        }
+
+        function test_trashedElsewhereEndsTheEditingKeepingTheTyping() {
+            const id = Fixture.addNote({ title: "Bort", body: "text", tags: [] })
+            const screen = openEditor(id)
+            focusBodyAtEnd(screen)
+            type("!")
+            compare(Fixture.runCli(["trash", id]), 0)
+            tryCompare(stack, "depth", 1, 1500)
+            tryCompare(stack, "busy", false)
+            compare(lastMessage(), "Anteckningen flyttades till papperskorgen i ett annat program")
+            verify(Fixture.stored(id).trashed)
+            compare(Fixture.stored(id).body, "text!")
+        }
+
+        function test_removedElsewhereIsNotBroughtBack() {
+            const id = Fixture.addNote({ title: "Raderad", body: "text", tags: [] })
+            const screen = openEditor(id)
+            focusBodyAtEnd(screen)
+            type("!")
+            Fixture.removeElsewhere(id)
+            tryCompare(stack, "depth", 1, 1500)
+            tryCompare(stack, "busy", false)
+            compare(lastMessage(), "Anteckningen togs bort i ett annat program. Det du skrev sparades som en konfliktkopia.")
+            compare(Fixture.stored(id), {})
+            compare(Fixture.conflictCopiesOf(id), ["text!"])
         }
     }
 }

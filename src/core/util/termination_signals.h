@@ -4,7 +4,8 @@
 #include <QSocketNotifier>
 
 // Turns SIGTERM and SIGINT (a logout, Ctrl+C in a terminal) into the signal `received` on the event
-// loop, so the application can end as it does when its window is closed. The handler itself only
+// loop, so a program can end as it does when it is asked to in its own way: the application closes
+// its window, `ombrel-cli sync --watch` leaves the channel, the devserver stops its database. The handler itself only
 // writes one byte into a socket pair, which is safe in a signal handler; a socket notifier reads it
 // on the loop. One instance at a time; the default handling comes back when it is destroyed.
 class TerminationSignals : public QObject {

@@ -1,4 +1,4 @@
-#include "shell/termination_signals.h"
+#include "util/termination_signals.h"
 
 #include "util/errors.h"
 
@@ -30,7 +30,7 @@ void setHandler(int signal, void (*handler)(int))
     action.sa_flags = SA_RESTART;
     if (::sigaction(signal, &action, nullptr) != 0)
         throw OmbrelError(
-            QStringLiteral("Cannot handle signal %1: %2").arg(signal).arg(QString::fromLocal8Bit(std::strerror(errno))));
+            QStringLiteral("Kan inte ta emot signal %1: %2").arg(signal).arg(QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 } // namespace
@@ -39,7 +39,7 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pipeEnds) != 0)
         throw OmbrelError(
-            QStringLiteral("Cannot make the signal socket pair: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            QStringLiteral("Kan inte skapa signalens uttagspar: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
     _notifier = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, this);
     connect(_notifier, &QSocketNotifier::activated, this, &TerminationSignals::_read);
     for (const int signal : handled)

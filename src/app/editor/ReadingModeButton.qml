@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Controls
+import Ombrel
+
+// The top bar's switch between editing and reading: it names the mode a click leads to.
+AbstractButton {
+    id: button
+
+    property bool reading: false
+
+    hoverEnabled: true
+    implicitHeight: 32
+    implicitWidth: implicitContentWidth + 28
+    background: Rectangle {
+        radius: height / 2
+        color: button.down ? Qt.alpha(Theme.colors.primary, 0.2)
+                           : button.hovered ? Qt.alpha(Theme.colors.primary, 0.14) : Qt.alpha(Theme.colors.primary, 0.08)
+    }
+    contentItem: Text {
+        text: button.reading ? "Redigera" : "Läsläge"
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: Theme.colors.primary
+        font.family: Theme.fontFamily
+        font.pixelSize: 13
+        font.weight: Font.DemiBold
+    }
+
+    HintToolTip {
+        visible: button.hovered
+        text: "Ctrl+E"
+    }
+}

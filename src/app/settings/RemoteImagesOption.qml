@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ombrel
+
+// "Visa externa bilder": whether images from the web in notes are fetched on this device.
+AbstractButton {
+    id: option
+
+    function _toggle() {
+        ReadingPreferences.showRemoteImages = !ReadingPreferences.showRemoteImages
+    }
+
+    Layout.fillWidth: true
+    hoverEnabled: true
+    checked: ReadingPreferences.showRemoteImages
+    padding: 8
+    onClicked: _toggle()
+    background: Rectangle {
+        radius: 10
+        color: option.hovered ? Qt.alpha(Theme.colors.primary, 0.06) : "transparent"
+    }
+    contentItem: RowLayout {
+        spacing: 14
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+
+            Text {
+                Layout.fillWidth: true
+                text: "Visa externa bilder"
+                color: Theme.colors.onSurface
+                font: Theme.text.bodyLarge.font
+            }
+            Text {
+                Layout.fillWidth: true
+                text: "Bilder från webben i anteckningar hämtas bara när detta är på. Annars visas adressens värd i stället för bilden."
+                wrapMode: Text.Wrap
+                color: Qt.alpha(Theme.colors.onSurface, 0.6)
+                font: Theme.text.bodyMedium.font
+            }
+        }
+        Switch {
+            objectName: "remoteImagesSwitch"
+            // The preference holds the state: a click asks for the change instead of flipping the switch.
+            checkable: false
+            checked: option.checked
+            onClicked: option._toggle()
+        }
+    }
+}
