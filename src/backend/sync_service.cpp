@@ -324,12 +324,13 @@ QCoro::Task<> SyncService::_step(bool pull, bool pushAll)
         co_return;
     QPointer<SyncService> self(this);
     _setStatus(SyncStatus::Syncing);
+    QSet<QString> ids;
     try {
         if (pull)
             co_await _pull(pushAll);
         if (!self)
             co_return;
-        QSet<QString> ids = std::exchange(_dirty, {});
+        ids = std::exchange(_dirty, {});
         if (pushAll) {
             for (const NotePtr& note : _repo.all())
                 ids.insert(note->id);
@@ -346,6 +347,9 @@ QCoro::Task<> SyncService::_step(bool pull, bool pushAll)
     } catch (const std::exception& error) {
         if (!self)
             co_return;
+        // What was not pushed stays to be pushed: a later step that finds nothing else to do
+        // must not report the folder as synced.
+        _dirty.unite(ids);
         _fail(describe(error));
         _scheduleRetry();
     }

@@ -60,6 +60,15 @@ public:
     NotesRepo& repo;
 };
 
+// The listing commands name on stderr each note file they passed over, so no note goes missing
+// without a word.
+void reportUnreadable(CliContext& c, const NotesRepo& repo)
+{
+    for (const UnreadableFile& file : repo.unreadable())
+        c.err << "Kunde inte läsa " << file.path << ": " << file.reason << '\n';
+    c.err.flush();
+}
+
 void printNotes(CliContext& c, const NoteList& notes)
 {
     for (const NotePtr& note : notes)
@@ -78,6 +87,7 @@ int list(CliContext& c, const QStringList& args)
         filter.activeTag = a.value("tag");
     filter.query = a.value("query");
     OpenRepo open(c);
+    reportUnreadable(c, open.repo);
     printNotes(c, filter.apply(open.repo.all()));
     return 0;
 }
@@ -87,6 +97,7 @@ int search(CliContext& c, const QStringList& args)
     NoteFilter filter;
     filter.query = Arguments(QStringLiteral("search"), {}, args).positional(1).first();
     OpenRepo open(c);
+    reportUnreadable(c, open.repo);
     printNotes(c, filter.apply(open.repo.all()));
     return 0;
 }
@@ -95,6 +106,7 @@ int tags(CliContext& c, const QStringList& args)
 {
     Arguments(QStringLiteral("tags"), {}, args).positional(0);
     OpenRepo open(c);
+    reportUnreadable(c, open.repo);
     TagIndex index;
     index.rebuild(open.repo.all());
     for (const TagSummary& summary : index.summaries())
@@ -141,7 +153,18 @@ QString readBody(const QString& body)
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
         throw OmbrelError(QStringLiteral("Kan inte läsa standard in"));
-    const std::optional<QString> text = files::decodeUtf8(in.readAll());
+    // At most one byte past the limit, so that endless input ends here too; a pipe gives it in pieces.
+    QByteArray bytes;
+    while (bytes.size() <= Note::maxFileBytes) {
+        const QByteArray piece = in.read(Note::maxFileBytes + 1 - bytes.size());
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
+    if (bytes.size() > Note::maxFileBytes)
+        throw OmbrelError(
+            QStringLiteral("Texten på standard in är större än gränsen på %1 för en anteckning").arg(Note::maxFileSizeText()));
+    const std::optional<QString> text = files::decodeUtf8(bytes);
     if (!text)
         throw OmbrelError(QStringLiteral("Standard in är inte UTF-8-text"));
     return *text;

@@ -132,8 +132,8 @@ int runCommand(const CliCommand& command, CliContext& context, const QStringList
         }
         if (!sync->isSignedIn())
             sync.reset();
-        else if (const std::optional<QString> error = sync->service().lastError())
-            warn(context, *error);
+        else if (!sync->service().failures().isEmpty())
+            warn(context, sync->service().failures().last());
     };
     const int code = command.run(context, args);
     if (!sync)

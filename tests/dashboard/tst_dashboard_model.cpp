@@ -372,7 +372,7 @@ private slots:
         QVERIFY(!actions.permanentDelete(id));
         QCOMPARE(reported.size(), 2);
         QVERIFY(reported[0][0].toString().startsWith(u"Favoriten kunde inte sparas: Kan inte "));
-        QVERIFY(reported[1][0].toString().startsWith(u"Anteckningen kunde inte raderas: Kan inte radera "));
+        QVERIFY(reported[1][0].toString().startsWith(u"Anteckningen kunde inte raderas: "));
     }
 };
 

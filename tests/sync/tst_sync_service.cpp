@@ -412,20 +412,22 @@ private slots:
     void unsafeImageNamesAreSkipped()
     {
         QFETCH(QString, link);
+        // Row ids are unique across users, and every row of the table signs in a user of its own.
+        const QString id = QStringLiteral("unsafe-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
         _a->signIn(email());
         const QString outside = _a->userId() + "/a.png";
         blockingWait(_a->client->storage().upload("attachments", outside, "bytes of a.png"));
-        _a->writeRow(foreignRow("unsafe-1", "Farlig länk", "2024-05-01T10:00:00+00:00", QJsonArray{link}));
-        QTRY_VERIFY(_a->repo->byId("unsafe-1"));
+        _a->writeRow(foreignRow(id, "Farlig länk", "2024-05-01T10:00:00+00:00", QJsonArray{link}));
+        QTRY_VERIFY(_a->repo->byId(id));
         blockingWait(_a->sync->settle());
         QCOMPARE(filesUnder(_a->dataDir()),
-                 QStringList{QDir("notes").filePath(QFileInfo(_a->repo->byId("unsafe-1")->filePath).fileName())});
+                 QStringList{QDir("notes").filePath(QFileInfo(_a->repo->byId(id)->filePath).fileName())});
 
         // Pushed again from here, the name is neither uploaded nor listed.
-        _a->repo->save(_a->repo->byId("unsafe-1"));
-        QTRY_COMPARE(_a->row("unsafe-1").value("data").toObject().value("body").toString(), "Farlig länk");
+        _a->repo->save(_a->repo->byId(id));
+        QTRY_COMPARE(_a->row(id).value("data").toObject().value("body").toString(), "Farlig länk");
         blockingWait(_a->sync->settle());
-        QCOMPARE(_a->row("unsafe-1").value("synced_attachments").toArray(), QJsonArray());
+        QCOMPARE(_a->row(id).value("synced_attachments").toArray(), QJsonArray());
         QCOMPARE(_a->sync->status(), SyncStatus::Idle);
     }
 
