@@ -11,7 +11,6 @@
 #include <QCommandLineParser>
 #include <QEventLoop>
 
-
 namespace {
 
 // The signed-in user's sync of one data folder for one command. The service is made after the

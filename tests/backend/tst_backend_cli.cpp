@@ -151,7 +151,8 @@ private slots:
         QCOMPARE(_server->http().postJson("/auth/v1/otp", QJsonObject{{"email", "offline@example.com"}}).status, 200);
         QCOMPARE(cli({"login", "offline@example.com", "--code", _server->http().latestCode("offline@example.com")}).exitCode, 0);
 
-        const CliRun run = CliRunner({_dir.filePath("data"), sessionFile(), QUrl("http://127.0.0.1:9"), _server->key()}).run({"logout"});
+        const CliRun run
+            = CliRunner({_dir.filePath("data"), sessionFile(), QUrl("http://127.0.0.1:9"), _server->key()}).run({"logout"});
 
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.err.contains("gäller tills den går ut"), qPrintable(run.err));
@@ -162,8 +163,8 @@ private slots:
     {
         const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + _dir.filePath("no-bus").toUtf8());
-        const CliRun run
-            = CliRunner({_dir.filePath("data"), QString(), _server->url(), _server->key()}).run({"login", "nostore@example.com", "--code", "123456"});
+        const CliRun run = CliRunner({_dir.filePath("data"), QString(), _server->url(), _server->key()})
+                               .run({"login", "nostore@example.com", "--code", "123456"});
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
 
         QCOMPARE(run.exitCode, 1);

@@ -39,7 +39,13 @@ private slots:
     void writesAreNumberedAndDeletionsLeaveTombstones()
     {
         const auto revision = [&](const QString& id) {
-            return select(_alice, "select=revision&id=eq." + id).json().toArray().first().toObject().value("revision").toInteger();
+            return select(_alice, "select=revision&id=eq." + id)
+                .json()
+                .toArray()
+                .first()
+                .toObject()
+                .value("revision")
+                .toInteger();
         };
         QCOMPARE(upsert(_alice, row(_alice, "n-rev-1", "One", "")).status, 201);
         const qint64 first = revision("n-rev-1");
@@ -58,7 +64,8 @@ private slots:
         QCOMPARE(_http->get("/rest/v1/note_tombstones?select=id").json().toArray(), QJsonArray());
 
         QCOMPARE(upsert(_alice, row(_alice, "n-rev-2", "Two again", "")).status, 201);
-        QCOMPARE(_http->get("/rest/v1/note_tombstones?select=id&id=eq.n-rev-2", _alice.accessToken).json().toArray(), QJsonArray());
+        QCOMPARE(_http->get("/rest/v1/note_tombstones?select=id&id=eq.n-rev-2", _alice.accessToken).json().toArray(),
+                 QJsonArray());
     }
 
     // A filtered PATCH changes only the rows that still match, and says which those were.
@@ -68,9 +75,10 @@ private slots:
         const qint64 seen
             = select(_alice, "select=revision&id=eq.n-patch").json().toArray().first().toObject().value("revision").toInteger();
         const auto patch = [&](const SignedInUser& user, qint64 revision, const QString& title) {
-            return _http->send("PATCH", QStringLiteral("/rest/v1/notes?select=id,title,revision&id=eq.n-patch&revision=eq.%1").arg(revision),
-                               QJsonDocument(QJsonObject{{"title", title}}).toJson(),
-                               {{"Prefer", "return=representation"}, {"Content-Type", "application/json"}}, user.accessToken);
+            return _http->send(
+                "PATCH", QStringLiteral("/rest/v1/notes?select=id,title,revision&id=eq.n-patch&revision=eq.%1").arg(revision),
+                QJsonDocument(QJsonObject{{"title", title}}).toJson(),
+                {{"Prefer", "return=representation"}, {"Content-Type", "application/json"}}, user.accessToken);
         };
         const HttpReply written = patch(_alice, seen, "Second");
         QCOMPARE(written.status, 200);
@@ -82,7 +90,8 @@ private slots:
         QCOMPARE(stale.status, 200);
         QCOMPARE(stale.json().toArray(), QJsonArray());
         QCOMPARE(patch(_bob, seen + 1, "Bob's").json().toArray(), QJsonArray());
-        QCOMPARE(select(_alice, "select=title&id=eq.n-patch").json().toArray().first().toObject().value("title").toString(), "Second");
+        QCOMPARE(select(_alice, "select=title&id=eq.n-patch").json().toArray().first().toObject().value("title").toString(),
+                 "Second");
     }
 
     void updatedAtComesBackInTheServiceForm_data()

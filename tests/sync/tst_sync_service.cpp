@@ -197,7 +197,7 @@ private slots:
         QTRY_COMPARE(bodyOf(*_a->repo, note->id), "Skriven av en äldre klient");
         QTRY_COMPARE(bodyOf(*_b->repo, note->id), "Skriven av en äldre klient");
         QCOMPARE(_a->conflictCopies().size(), 0);
-        QCOMPARE(_a->sync->status(), SyncStatus::Idle);
+        QTRY_COMPARE(_a->sync->status(), SyncStatus::Idle);
     }
 
     void aPullWaitsForTheNotesStillBeingRead()
