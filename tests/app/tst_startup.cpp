@@ -179,12 +179,12 @@ private slots:
     // above "Ny anteckning" on the dashboard at any width.
     void windowTitleAndMessagesFollowTheScreen()
     {
-        QPromise<NoteList> reading;
+        QPromise<LoadedNotes> reading;
         reading.start();
         auto note = std::make_shared<Note>();
         note->id = QStringLiteral("n1");
         note->title = QStringLiteral("Brev");
-        reading.addResult(NoteList{note});
+        reading.addResult(LoadedNotes{NoteList{note}, {}});
         reading.finish();
         Services services = startServices({}, BackendSetup::runOnly(), [&reading](const QString&) { return reading.future(); });
         SystemAppearance appearance;

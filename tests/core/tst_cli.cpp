@@ -245,7 +245,7 @@ private slots:
     // on stderr.
     void helpAndVersion()
     {
-        const Run help = cli({"--help"});
+        const CliRun help = cli({"--help"});
         QCOMPARE(help.exitCode, 0);
         for (const char* line : {"list [--trash]", "search TEXT", "git remote [URL]", "login EPOST", "sync [--watch]"})
             QVERIFY2(help.out.contains(QLatin1String(line)), line);
@@ -256,12 +256,12 @@ private slots:
         }
         QVERIFY(help.err.isEmpty());
 
-        const Run bare = cli({});
+        const CliRun bare = cli({});
         QCOMPARE(bare.exitCode, 2);
         QVERIFY(bare.out.isEmpty());
         QVERIFY(bare.err.contains(u"Användning"));
 
-        const Run version = cli({"--version"});
+        const CliRun version = cli({"--version"});
         QCOMPARE(version.exitCode, 0);
         QVERIFY2(QRegularExpression(QStringLiteral("^ombrel-cli \\d+\\.\\d+\\.\\d+\n$")).match(version.out).hasMatch(),
                  qPrintable(version.out));
@@ -272,7 +272,7 @@ private slots:
     {
         QCOMPARE(cli({"git", "remote"}).exitCode, 1);
         QCOMPARE(cli({"git", "remote", "git@example.com:me/notes.git"}).exitCode, 0);
-        const Run shown = cli({"git", "remote"});
+        const CliRun shown = cli({"git", "remote"});
         QCOMPARE(shown.exitCode, 0);
         QCOMPARE(shown.out, "git@example.com:me/notes.git\n");
         QFile profile(dir().filePath(QStringLiteral("profile.json")));
