@@ -651,13 +651,7 @@ QCoro::Task<> SyncService::_insertBatch(NoteList notes)
         const QJsonArray written = co_await _sb.tables().insert(notesTable, rows, writtenColumns);
         if (!self)
             co_return;
-        QHash<QString, QJsonObject> byId;
-        for (const QJsonValue& row : written)
-            byId.insert(row.toObject().value(idColumn).toString(), row.toObject());
-        for (const Note& note : sent)
-            _agreeWritten(note, byId.value(note.id));
-        _counts.pushed += int(sent.size());
-        _skipOwnWrites(written);
+        _acceptWritten(sent, written);
         co_return;
     } catch (const BackendError& error) {
         if (!refusesThisWrite(error))
@@ -686,9 +680,7 @@ QCoro::Task<> SyncService::_insertOne(NotePtr note)
         const QJsonArray written = co_await _sb.tables().insert(notesTable, rows, writtenColumns);
         if (!self)
             co_return;
-        _agreeWritten(sent, written.first().toObject());
-        ++_counts.pushed;
-        _skipOwnWrites(written);
+        _acceptWritten({sent}, written);
         co_return;
     } catch (const BackendError& error) {
         if (!refusesThisWrite(error))
@@ -718,9 +710,7 @@ QCoro::Task<> SyncService::_update(NotePtr note, AgreedNote agreed)
         if (!self)
             co_return;
         if (!written.isEmpty()) {
-            _agreeWritten(sent, written.first().toObject());
-            ++_counts.pushed;
-            _skipOwnWrites(written);
+            _acceptWritten({sent}, written);
             co_return;
         }
     } catch (const BackendError& error) {
@@ -767,10 +757,18 @@ QCoro::Task<QJsonObject> SyncService::_noteRow(NotePtr note)
     co_return noteRow(snapshot, _userId(), names);
 }
 
-void SyncService::_agreeWritten(const Note& sent, const QJsonObject& written)
+// The server took these notes as the rows it gave back: each is agreed at its row's revision.
+void SyncService::_acceptWritten(const QList<Note>& sent, const QJsonArray& written)
 {
-    _refused.remove(sent.id);
-    _state.agree(sent.id, AgreedNote::of(sent, rowRevision(written)));
+    QHash<QString, QJsonObject> byId;
+    for (const QJsonValue& row : written)
+        byId.insert(row.toObject().value(idColumn).toString(), row.toObject());
+    for (const Note& note : sent) {
+        _refused.remove(note.id);
+        _state.agree(note.id, AgreedNote::of(note, rowRevision(byId.value(note.id))));
+    }
+    _counts.pushed += int(sent.size());
+    _skipOwnWrites(written);
 }
 
 // Rows this device just wrote need no pulling. When they follow the cursor without a gap, no other

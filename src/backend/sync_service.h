@@ -132,7 +132,7 @@ private:
     QCoro::Task<> _update(NotePtr note, AgreedNote agreed);
     QCoro::Task<> _resolveRefusedWrite(NotePtr note);
     QCoro::Task<QJsonObject> _noteRow(NotePtr note);
-    void _agreeWritten(const Note& sent, const QJsonObject& written);
+    void _acceptWritten(const QList<Note>& sent, const QJsonArray& written);
     void _skipOwnWrites(const QJsonArray& written);
     QCoro::Task<std::optional<QJsonObject>> _currentRow(QString id);
 

@@ -59,7 +59,13 @@ Services startServices(const QString& dataDir, BackendSetup backend, const Notes
     blockingWait(services.backend->auth().restore());
     services.repo = std::make_unique<NotesRepo>(dataDir);
     services.repo->prepareFolders();
-    services.repo->followFolder();
+    // Without a watch (the system's limit reached) the notes still work; other programs' changes
+    // then show at the next start.
+    try {
+        services.repo->followFolder();
+    } catch (const OmbrelError& error) {
+        qWarning("%s", qPrintable(error.message()));
+    }
     services.profileStore = std::make_unique<ProfileStore>(Profile::empty(), dataDir);
     services.profileStore->load();
     services.tagIndex = std::make_unique<TagIndex>();
