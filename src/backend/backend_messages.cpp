@@ -7,25 +7,36 @@ namespace {
 
 Q_LOGGING_CATEGORY(backendLog, "ombrel.backend")
 
-// "For security purposes, you can only request this after 42 seconds."
+// "For security purposes, you can only request this after 42 seconds.", or any other wait the
+// service names in seconds.
 std::optional<int> waitSeconds(const QString& message)
 {
-    static const QRegularExpression after(QStringLiteral("after (\\d+) seconds?"));
+    static const QRegularExpression after(QStringLiteral("(\\d+) seconds?"));
     const QRegularExpressionMatch match = after.match(message);
     return match.hasMatch() ? std::optional<int>(match.captured(1).toInt()) : std::nullopt;
 }
 
+// A failure we have no words of our own for keeps the service's reason, so that it can be looked up.
+QString withReason(const QString& sentence, const QString& reason)
+{
+    return reason.isEmpty() ? sentence : sentence + QStringLiteral(": ") + reason;
+}
+
 QString translated(int status, const QString& code, const QString& message)
 {
-    if (code == u"over_email_send_rate_limit" || (status == 429 && waitSeconds(message))) {
+    if (code == u"over_email_send_rate_limit") {
         if (const std::optional<int> seconds = waitSeconds(message))
             return QStringLiteral("Av säkerhetsskäl kan en ny kod skickas först om %1 sekunder").arg(*seconds);
         return QStringLiteral("För många koder har skickats. Vänta en stund och försök igen");
     }
-    if (status == 429)
-        return QStringLiteral("För många anrop just nu. Vänta en stund och försök igen");
+    if (status == 429) {
+        if (const std::optional<int> seconds = waitSeconds(message))
+            return QStringLiteral("För många försök: vänta %1 sekunder och försök igen").arg(*seconds);
+        return QStringLiteral("För många försök: vänta en stund och försök igen");
+    }
     if (status >= 500)
-        return QStringLiteral("Servern har ett fel just nu (status %1). Försök igen senare").arg(status);
+        return withReason(QStringLiteral("Servern har ett fel just nu (status %1)").arg(status), message)
+            + QStringLiteral(". Försök igen senare");
     if (code == u"otp_expired")
         return QStringLiteral("Koden är fel eller har gått ut");
     if (code == u"email_address_invalid" || code == u"validation_failed")
@@ -33,10 +44,10 @@ QString translated(int status, const QString& code, const QString& message)
     if (status == 401)
         return QStringLiteral("Inloggningen gäller inte längre. Logga in igen");
     if (status == 403)
-        return QStringLiteral("Servern nekade åtkomst (status 403)");
+        return withReason(QStringLiteral("Servern nekade åtkomst (status 403)"), message);
     if (message.isEmpty())
         return QStringLiteral("Servern svarade med status %1").arg(status);
-    return QStringLiteral("Servern avvisade anropet (status %1)").arg(status);
+    return withReason(QStringLiteral("Servern avvisade anropet (status %1)").arg(status), message);
 }
 
 QString networkReason(QNetworkReply::NetworkError error)

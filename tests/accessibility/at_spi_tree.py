@@ -107,6 +107,9 @@ def main(screen):
         card = named(app, "Idéer", pyatspi.ROLE_LIST_ITEM)
         if not card.description.startswith("Favorit, "):
             sys.exit(f"the favourite card's description is '{card.description}'")
+        # A press reaches the application's own round buttons, as it reaches Qt's.
+        press(named(app, "Byt till mörkt läge"))
+        wait_for(lambda: named(app, "Byt till ljust läge"), "the theme button to answer a press")
     elif screen == "editor":
         press(named(app, "Idéer", pyatspi.ROLE_LIST_ITEM))
         wait_for(lambda: named(app, "Lägg till tagg"), "the editor")

@@ -202,15 +202,15 @@ private slots:
         for (const int width : {1280, 600, 400}) {
             window->resize(width, 800);
             QVERIFY(QMetaObject::invokeMethod(messageBar, "show",
-                                              Q_ARG(QVariant, QStringLiteral("Anteckning flyttad till papperskorg")),
-                                              Q_ARG(QVariant, QStringLiteral("ÅNGRA")), Q_ARG(QVariant, QVariant())));
+                                              Q_ARG(QString, QStringLiteral("Anteckning flyttad till papperskorg")),
+                                              Q_ARG(QString, QStringLiteral("ÅNGRA")), Q_ARG(QVariant, QVariant())));
             const QRectF button = newNote->mapRectToScene(newNote->boundingRect());
             QTRY_VERIFY(messageBar->isVisible());
             const QRectF message = messageBar->mapRectToScene(messageBar->boundingRect());
             QVERIFY2(!message.intersects(button), qPrintable(QString::number(width)));
         }
 
-        QQmlExpression(qmlContext(dashboard), dashboard, QStringLiteral("_openEditor('n1')")).evaluate();
+        QQmlExpression(qmlContext(dashboard), dashboard, QStringLiteral("openEditor('n1')")).evaluate();
         QTRY_COMPARE(currentScreen(*window), QStringLiteral("editorScreen"));
         QCOMPARE(window->title(), QStringLiteral("Brev — Ombrel"));
         auto* title = window->findChild<QObject*>(QStringLiteral("titleField"));

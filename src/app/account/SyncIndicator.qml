@@ -14,6 +14,7 @@ AbstractButton {
     // Read out by its state, as the pill shows it.
     Accessible.name: label
     Accessible.description: signedIn ? "Visar kontot" : "Öppnar inloggningen"
+    Accessible.onPressAction: _onTap()
 
     // The stack the login screen opens on.
     required property StackView navigation

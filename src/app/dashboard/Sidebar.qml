@@ -295,39 +295,17 @@ Rectangle {
             }
         }
 
-        RoundButton {
+        IconButton {
             id: themeButton
 
-            hoverEnabled: true
-
             objectName: "themeButton"
-            Accessible.name: sidebar.offersLight ? "Byt till ljust läge" : "Byt till mörkt läge"
             anchors.right: parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            width: 40
-            height: 40
-            flat: true
+            iconName: sidebar.offersLight ? "light_mode" : "dark_mode"
+            iconColor: Qt.alpha(Theme.colors.onSurface, 0.8)
+            tip: sidebar.offersLight ? "Byt till ljust läge" : "Byt till mörkt läge"
             onClicked: sidebar._toggleTheme()
-
-            HintToolTip {
-                objectName: "themeToolTip"
-                visible: themeButton.hovered
-                text: sidebar.offersLight ? "Byt till ljust läge" : "Byt till mörkt läge"
-            }
-
-            background: Rectangle {
-                radius: 20
-                color: themeButton.down ? Qt.alpha(Theme.colors.onSurface, 0.12)
-                     : themeButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.06) : "transparent"
-            }
-            contentItem: Item {
-                Icon {
-                    anchors.centerIn: parent
-                    name: sidebar.offersLight ? "light_mode" : "dark_mode"
-                    color: Qt.alpha(Theme.colors.onSurface, 0.8)
-                }
-            }
         }
     }
 

@@ -88,6 +88,7 @@ Item {
 
         objectName: "removeImageButton"
         Accessible.name: "Ta bort bild"
+        Accessible.onPressAction: clicked()
         anchors.top: frame.top
         anchors.right: frame.right
         anchors.topMargin: 10

@@ -76,6 +76,7 @@ Flow {
         leftPadding: 10
         rightPadding: 12
         Accessible.name: "Lägg till tagg"
+        Accessible.onPressAction: clicked()
         onClicked: row._startEditing()
         Keys.onReturnPressed: row._startEditing()
         Keys.onEnterPressed: row._startEditing()

@@ -32,7 +32,7 @@ FocusScope {
     readonly property alias editor: noteEditor
     // What the window's title says while this screen is on top: "TITEL — Ombrel".
     readonly property string windowTitle: {
-        const title = _titleCtl.replace(/\s+/g, " ").trim()
+        const title = titleCtl.replace(/\s+/g, " ").trim()
         return title.length > 0 ? title + " — Ombrel" : "Ombrel"
     }
 

@@ -44,6 +44,7 @@ Rectangle {
 
             objectName: "saveButton"
             Accessible.name: "Spara"
+            Accessible.onPressAction: clicked()
             padding: 10
             leftPadding: 12
             rightPadding: 14

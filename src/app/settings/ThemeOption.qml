@@ -22,6 +22,7 @@ AbstractButton {
     Accessible.description: subtitle
     Accessible.checkable: true
     Accessible.checked: checked
+    Accessible.onPressAction: clicked()
     onClicked: AppState.chooseTheme(choice)
     background: Rectangle {
         radius: 10

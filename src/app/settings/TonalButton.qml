@@ -10,6 +10,8 @@ AbstractButton {
 
     property string iconName
 
+    Accessible.name: text
+    Accessible.onPressAction: clicked()
     opacity: enabled ? 1 : 0.45
     padding: 10
     leftPadding: 14

@@ -15,6 +15,8 @@ AbstractButton {
 
     hoverEnabled: true
     Accessible.name: tip
+    // Qt 6.4 does not turn a screen reader's press into a click; the button does it itself.
+    Accessible.onPressAction: clicked()
     implicitWidth: 40
     implicitHeight: 40
     background: Rectangle {

@@ -56,6 +56,7 @@ Rectangle {
             height: 13
             padding: 0
             Accessible.name: "Ta bort taggen " + pill.tag
+            Accessible.onPressAction: clicked()
             // Space clicks; Enter and Delete remove the tag as well.
             Keys.onReturnPressed: pill.remove()
             Keys.onEnterPressed: pill.remove()

@@ -56,11 +56,11 @@ Item {
 
         // The ring is hidden while sync rests; once work starts it turns, as the login button's does.
         function test_ringTurnsOnceWorkStarts() {
-            indicator.status = SyncState.Offline
+            indicator.status = SyncStatus.Offline
             const ring = findChild(indicator, "syncRing")
             verify(!ring.visible)
             wait(50)
-            indicator.status = SyncState.Syncing
+            indicator.status = SyncStatus.Syncing
             verify(ring.visible)
             const shape = ring.children[0]
             const start = shape.rotation
@@ -68,9 +68,9 @@ Item {
         }
 
         function test_screenReaderHearsTheState() {
-            indicator.status = SyncState.Offline
+            indicator.status = SyncStatus.Offline
             compare(indicator.Accessible.name, "Logga in för sync")
-            indicator.status = SyncState.Syncing
+            indicator.status = SyncStatus.Syncing
             compare(indicator.Accessible.name, "Synkar…")
         }
 

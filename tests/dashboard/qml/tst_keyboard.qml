@@ -158,7 +158,7 @@ Item {
             settle()
             compare(topScreen(), "dashboardScreen")
             // From a field too.
-            dashboard._openSettings()
+            dashboard.openSettings()
             settle()
             findChild(stack.currentItem, "input").forceActiveFocus()
             keyClick(Qt.Key_Escape)
@@ -193,7 +193,7 @@ Item {
 
         function test_tagsByKeyboard(data) {
             const [id] = seed(["Taggar"])
-            dashboard._openEditor(id)
+            dashboard.openEditor(id)
             settle()
             findChild(stack.currentItem, "titleField").forceActiveFocus()
             keyClick(Qt.Key_Tab)
@@ -226,7 +226,7 @@ Item {
             compare(findChild(messageBar, "hideTimer").interval, 10000)
             verify(findChild(messageBar, "hideTimer").running)
 
-            dashboard._openSettings()
+            dashboard.openSettings()
             settle()
             tryVerify(() => !messageBar.visible)
             keyClick(Qt.Key_Escape)
