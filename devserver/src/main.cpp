@@ -2,6 +2,7 @@
 #include "auth/project_keys.h"
 #include "devtools/devtools_api.h"
 #include "http/dev_http_server.h"
+#include "ombrel_version.h"
 #include "options.h"
 #include "pg/postgres_cluster.h"
 #include "pg/schema_installer.h"
@@ -14,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -21,7 +23,12 @@
 
 namespace {
 
-// The folder for stored objects and, without --database, the PostgreSQL cluster.
+constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+// As root, PostgreSQL runs as the postgres user, which must pass through to its own folder below.
+constexpr QFileDevice::Permissions passableByPostgres = ownerOnly | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+
+// The folder for stored objects and, without --database, the PostgreSQL cluster. Its folders are
+// this user's alone: others may at most pass through the top one to reach PostgreSQL's.
 class DataFolder {
 public:
     explicit DataFolder(const QString& given)
@@ -30,18 +37,15 @@ public:
             if (!QDir().mkpath(given))
                 throw std::runtime_error("cannot create " + given.toStdString());
             _path = QDir(given).absolutePath();
+            QFile::setPermissions(_path, geteuid() == 0 ? passableByPostgres : ownerOnly);
             return;
         }
         _temporary = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/ombrel-devserver-XXXXXX"));
         if (!_temporary->isValid())
             throw std::runtime_error("cannot create a temporary folder");
         _path = _temporary->path();
-        if (geteuid() == 0) {
-            // The postgres user must be able to pass through to its own folder below.
-            QFile::setPermissions(_path,
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ExeGroup
-                                      | QFileDevice::ExeOther);
-        }
+        if (geteuid() == 0)
+            QFile::setPermissions(_path, passableByPostgres);
     }
 
     // Whether the folder outlives the server.
@@ -50,7 +54,7 @@ public:
     QString subfolder(const QString& name) const
     {
         const QString path = QDir(_path).filePath(name);
-        if (!QDir().mkpath(path))
+        if (!QDir().mkpath(path) || !QFile::setPermissions(path, ownerOnly))
             throw std::runtime_error("cannot create " + path.toStdString());
         return path;
     }
@@ -144,6 +148,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ombrel-devserver"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(ombrelVersion));
     try {
         const DevServerOptions options = DevServerOptions::parse(app.arguments());
         // SIGTERM and SIGINT quit the event loop, so everything is torn down in order (the

@@ -21,6 +21,7 @@ DevServerOptions DevServerOptions::parse(const QStringList& arguments)
                                        QStringLiteral("S"));
     parser.addOptions({port, database, dataDir, jwtSecret});
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.process(arguments);
     if (!parser.positionalArguments().isEmpty())
         throw std::invalid_argument("unexpected argument: " + parser.positionalArguments().first().toStdString());

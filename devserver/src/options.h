@@ -4,6 +4,7 @@
 #include <QStringList>
 
 // The command line: ombrel-devserver [--port N] [--database URL] [--data-dir DIR] [--jwt-secret S]
+// (--help and --version print and exit).
 struct DevServerOptions {
     quint16 port = 0; // 0: any free port
     QString databaseUrl; // empty: a throwaway PostgreSQL of our own

@@ -2,9 +2,8 @@
 
 #include "util/errors.h"
 
-// A failed backend call. The message is the service's own when it gave one, otherwise a
-// sentence of ours; `status` is the HTTP status (0 when no answer came) and `code` the service's
-// error code, when there is one.
+// A failed backend call. The message is for the user, in Swedish (see backend_messages.h); `status` is the HTTP status (0 when no
+// answer came) and `code` the service's error code, when there is one.
 class BackendError : public OmbrelError {
 public:
     BackendError(const QString& message, int status = 0, QString code = {})

@@ -1,6 +1,7 @@
 #include "http_transport.h"
 
 #include "backend_error.h"
+#include "backend_messages.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,12 +9,9 @@
 #include <QCoroNetworkReply>
 
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScopeGuard>
 
 namespace {
-
-constexpr int tooManyRequestsStatus = 429;
 
 QString firstText(const QJsonObject& body, std::initializer_list<const char*> keys)
 {
@@ -29,17 +27,7 @@ QString unreachable(const QNetworkReply& reply, std::chrono::milliseconds timeou
 {
     if (reply.error() == QNetworkReply::OperationCanceledError || reply.error() == QNetworkReply::TimeoutError)
         return QStringLiteral("Servern svarade inte inom %1 sekunder").arg(timeout.count() / 1000.0);
-    return QStringLiteral("Kunde inte nå servern: %1").arg(reply.errorString());
-}
-
-// The backend's rate limits answer in English; the wait it names, when it names one, is kept.
-QString tooManyRequests(const QString& serviceMessage)
-{
-    static const QRegularExpression seconds(QStringLiteral("(\\d+) seconds?"));
-    const QRegularExpressionMatch wait = seconds.match(serviceMessage);
-    if (wait.hasMatch())
-        return QStringLiteral("För många försök: vänta %1 sekunder och försök igen").arg(wait.captured(1));
-    return QStringLiteral("För många försök: vänta en stund och försök igen");
+    return backend_messages::forNetworkError(reply.error(), reply.errorString());
 }
 
 } // namespace
@@ -61,12 +49,8 @@ void HttpResponse::raise() const
     // The storage service answers 400 for most errors and puts the real status in the body.
     const int realStatus = error.value(QLatin1String("statusCode")).toString().toInt();
     const int effective = realStatus > 0 ? realStatus : status;
-    QString message = firstText(error, {"msg", "message", "error_description", "error"});
-    if (effective == tooManyRequestsStatus)
-        message = tooManyRequests(message);
-    else if (message.isEmpty())
-        message = QStringLiteral("Servern svarade med status %1").arg(effective);
-    throw BackendError(message, effective, code);
+    const QString message = firstText(error, {"msg", "message", "error_description", "error"});
+    throw BackendError(backend_messages::forAnswer(effective, code, message), effective, code);
 }
 
 HttpTransport::HttpTransport(BackendConfig config, std::chrono::milliseconds timeout)

@@ -23,14 +23,42 @@ QCoro::Task<GitResult> runOperation(const GitSync& git, const QString& operation
     throw UsageError{QStringLiteral("Okänd git-åtgärd: %1").arg(operation)};
 }
 
+// "git remote" prints the remote the settings screen set; "git remote URL" sets it, as saving the
+// settings screen does, for the next git init, pull and push.
+int remoteCommand(CliContext& c, ProfileStore& profiles, const QStringList& args)
+{
+    if (args.size() > 1)
+        throw UsageError{QStringLiteral("git remote tar högst en adress")};
+    if (args.isEmpty()) {
+        const QString remote = profiles.profile().gitRemoteUrl.value_or(QString());
+        if (remote.isEmpty()) {
+            c.err << "ombrel-cli: ingen git-remote är inställd\n";
+            return 1;
+        }
+        c.out << remote << '\n';
+        return 0;
+    }
+    const QString remote = args.first().trimmed();
+    if (remote.startsWith(u'-'))
+        throw UsageError{QStringLiteral("Remote-adressen får inte börja med \"-\"")};
+    Profile::Changes changes;
+    changes.gitRemoteUrl = remote;
+    profiles.save(profiles.profile().copyWith(changes));
+    return 0;
+}
+
 int gitCommand(CliContext& c, const QStringList& args)
 {
-    if (args.size() != 1)
-        throw UsageError{QStringLiteral("git behöver en av init, commit, pull, push")};
+    if (args.isEmpty())
+        throw UsageError{QStringLiteral("git behöver en av init, commit, pull, push, remote")};
     const QString root = c.dataDir.isEmpty() ? files::defaultDataDir() : c.dataDir;
     files::makeFolder(root);
     ProfileStore profiles(Profile::empty(), root);
     profiles.load();
+    if (args.first() == u"remote")
+        return remoteCommand(c, profiles, args.mid(1));
+    if (args.size() != 1)
+        throw UsageError{QStringLiteral("git %1 tar inga fler argument").arg(args.first())};
     const GitSync git(root);
     const GitResult result = QCoro::waitFor(runOperation(git, args.first(), profiles.profile()));
     QTextStream& stream = result.ok() ? c.out : c.err;
@@ -41,4 +69,10 @@ int gitCommand(CliContext& c, const QStringList& args)
 
 } // namespace
 
-QList<CliCommand> gitCommands() { return {{QStringLiteral("git"), QStringLiteral("git init|commit|pull|push"), gitCommand}}; }
+QList<CliCommand> gitCommands()
+{
+    return {{QStringLiteral("git"), QStringLiteral("git init|commit|pull|push"),
+             QStringLiteral("git-synk av datamappen: skapa, spara en version, hämta, skicka"), gitCommand},
+            {QStringLiteral("git"), QStringLiteral("git remote [URL]"),
+             QStringLiteral("visar eller ställer in git-remoten, som inställningarna gör"), gitCommand}};
+}

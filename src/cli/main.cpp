@@ -1,11 +1,14 @@
 // ombrel-cli: the terminal companion of Ombrel, working on the same data folder through the same
 // core library.
 #include "cli_command.h"
+#include "ombrel_version.h"
 
 #include "util/errors.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -13,11 +16,16 @@ namespace {
 
 QList<CliCommand> allCommands() { return noteCommands() + gitCommands() + sessionCommands() + syncCommands(); }
 
+// The usage line, then each command's usage with what it does beside it.
 void printUsage(QTextStream& stream, const QList<CliCommand>& commands)
 {
-    stream << "Användning: ombrel-cli [--data-dir MAPP] [--session-file FIL] KOMMANDO [ARGUMENT]\n\nKommandon:\n";
+    stream << "Användning: ombrel-cli [--data-dir MAPP] [--session-file FIL] KOMMANDO [ARGUMENT]\n"
+              "           ombrel-cli --help | --version\n\nKommandon:\n";
+    qsizetype width = 0;
     for (const CliCommand& command : commands)
-        stream << "  " << command.usage << '\n';
+        width = std::max(width, command.usage.size());
+    for (const CliCommand& command : commands)
+        stream << "  " << command.usage.leftJustified(width + 2) << command.summary << '\n';
 }
 
 struct GlobalOptions {
@@ -59,9 +67,15 @@ int run(QStringList args, QTextStream& out, QTextStream& err)
     const QList<CliCommand> commands = allCommands();
     const GlobalOptions options = takeGlobalOptions(args);
     CliContext context{options.dataDir, out, err, options.sessionFile};
-    if (args.isEmpty() || args.first() == u"--help" || args.first() == u"-h") {
+    if (args.isEmpty())
+        throw UsageError{QStringLiteral("inget kommando angavs")};
+    if (args.first() == u"--help" || args.first() == u"-h") {
         printUsage(out, commands);
-        return args.isEmpty() ? 2 : 0;
+        return 0;
+    }
+    if (args.first() == u"--version") {
+        out << "ombrel-cli " << ombrelVersion << '\n';
+        return 0;
     }
     const QString name = args.takeFirst();
     for (const CliCommand& command : commands) {
@@ -77,6 +91,10 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ombrel-cli"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(ombrelVersion));
+    // The backend's own wording of a failure stays out of the terminal, which gets it in Swedish;
+    // QT_LOGGING_RULES="ombrel.backend=true" shows it.
+    QLoggingCategory::setFilterRules(QStringLiteral("ombrel.backend=false"));
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments();

@@ -219,9 +219,9 @@ int edit(CliContext& c, const QStringList& args)
 }
 
 // A subcommand that takes one note id and runs one repository operation on it.
-CliCommand noteOperation(const QString& name, void (NotesRepo::*operation)(const NotePtr&))
+CliCommand noteOperation(const QString& name, const QString& summary, void (NotesRepo::*operation)(const NotePtr&))
 {
-    return {name, name + QStringLiteral(" ID"),
+    return {name, name + QStringLiteral(" ID"), summary,
             [name, operation](CliContext& c, const QStringList& args) {
                 const QString id = Arguments(name, {}, args).positional(1).first();
                 OpenRepo open(c);
@@ -252,19 +252,29 @@ int attach(CliContext& c, const QStringList& args)
 QList<CliCommand> noteCommands()
 {
     return {
-        {QStringLiteral("list"), QStringLiteral("list [--trash] [--favorites] [--tag TAG] [--query TEXT]"), list},
-        {QStringLiteral("search"), QStringLiteral("search TEXT"), search},
-        {QStringLiteral("tags"), QStringLiteral("tags"), tags},
-        {QStringLiteral("show"), QStringLiteral("show [--json] ID|PATH"), show},
-        {QStringLiteral("export"), QStringLiteral("export ID [--out FILE] [--remote-images]"), exportHtml},
-        {QStringLiteral("new"), QStringLiteral("new [--title TEXT] [--tag TAG]... [--body TEXT|-]"), create, true},
+        {QStringLiteral("list"), QStringLiteral("list [--trash] [--favorites] [--tag TAG] [--query TEXT]"),
+         QStringLiteral("id<TAB>titel, i översiktens ordning"), list},
+        {QStringLiteral("search"), QStringLiteral("search TEXT"), QStringLiteral("anteckningar som matchar, bäst först"), search},
+        {QStringLiteral("tags"), QStringLiteral("tags"), QStringLiteral("tagg<TAB>antal"), tags},
+        {QStringLiteral("show"), QStringLiteral("show [--json] ID|PATH"),
+         QStringLiteral("en anteckning efter id eller filens sökväg"), show},
+        {QStringLiteral("export"), QStringLiteral("export ID [--out FILE] [--remote-images]"),
+         QStringLiteral("skriver anteckningen som en fristående HTML-fil"), exportHtml},
+        {QStringLiteral("new"), QStringLiteral("new [--title TEXT] [--tag TAG]... [--body TEXT|-]"),
+         QStringLiteral("skriver ut den nya anteckningens id"), create, true},
         {QStringLiteral("edit"),
-         QStringLiteral("edit ID [--title TEXT] [--body TEXT|-] [--add-tag TAG]... [--remove-tag TAG]..."), edit, true},
-        noteOperation(QStringLiteral("trash"), &NotesRepo::moveToTrash),
-        noteOperation(QStringLiteral("restore"), &NotesRepo::restoreFromTrash),
-        noteOperation(QStringLiteral("favorite"), &NotesRepo::toggleFavorite),
-        noteOperation(QStringLiteral("delete"), &NotesRepo::deleteNote),
-        {QStringLiteral("empty-trash"), QStringLiteral("empty-trash"), emptyTrash, true},
-        {QStringLiteral("attach"), QStringLiteral("attach ID IMAGE-PATH"), attach, true},
+         QStringLiteral("edit ID [--title TEXT] [--body TEXT|-] [--add-tag TAG]... [--remove-tag TAG]..."),
+         QStringLiteral("ändrar en anteckning som redigeraren gör"), edit, true},
+        noteOperation(QStringLiteral("trash"), QStringLiteral("flyttar anteckningen till papperskorgen"),
+                      &NotesRepo::moveToTrash),
+        noteOperation(QStringLiteral("restore"), QStringLiteral("återställer anteckningen ur papperskorgen"),
+                      &NotesRepo::restoreFromTrash),
+        noteOperation(QStringLiteral("favorite"), QStringLiteral("gör anteckningen till favorit, eller inte längre"),
+                      &NotesRepo::toggleFavorite),
+        noteOperation(QStringLiteral("delete"), QStringLiteral("raderar anteckningen för alltid"), &NotesRepo::deleteNote),
+        {QStringLiteral("empty-trash"), QStringLiteral("empty-trash"), QStringLiteral("tömmer papperskorgen, skriver ut antalet"),
+         emptyTrash, true},
+        {QStringLiteral("attach"), QStringLiteral("attach ID IMAGE-PATH"),
+         QStringLiteral("bifogar en bild, skriver ut dess länk"), attach, true},
     };
 }

@@ -104,7 +104,9 @@ int whoami(CliContext& c, const QStringList& args)
 
 QList<CliCommand> sessionCommands()
 {
-    return {{QStringLiteral("login"), QStringLiteral("login EPOST [--code KOD]"), login},
-            {QStringLiteral("logout"), QStringLiteral("logout"), logout},
-            {QStringLiteral("whoami"), QStringLiteral("whoami"), whoami}};
+    return {{QStringLiteral("login"), QStringLiteral("login EPOST [--code KOD]"),
+             QStringLiteral("molninloggning; utan --code läses koden som en rad från standard in"), login},
+            {QStringLiteral("logout"), QStringLiteral("logout"), QStringLiteral("loggar ut den här sessionen"), logout},
+            {QStringLiteral("whoami"), QStringLiteral("whoami"), QStringLiteral("e-post<TAB>användar-id; slutkod 1 när utloggad"),
+             whoami}};
 }

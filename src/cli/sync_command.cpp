@@ -111,7 +111,11 @@ void warn(CliContext& c, const QString& message)
 
 } // namespace
 
-QList<CliCommand> syncCommands() { return {{QStringLiteral("sync"), QStringLiteral("sync [--watch]"), syncCommand}}; }
+QList<CliCommand> syncCommands()
+{
+    return {{QStringLiteral("sync"), QStringLiteral("sync [--watch]"),
+             QStringLiteral("molnsynk av datamappen; --watch följer andra enheters ändringar"), syncCommand}};
+}
 
 int runCommand(const CliCommand& command, CliContext& context, const QStringList& args)
 {

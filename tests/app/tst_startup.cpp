@@ -10,6 +10,9 @@
 #include <QProcess>
 #include <QPromise>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSettings>
@@ -170,6 +173,51 @@ private slots:
         QVERIFY(topBar);
         services.state->toggleFavoritesFilter();
         QTRY_COMPARE(topBar->property("title").toString(), QStringLiteral("Favoriter"));
+    }
+
+    // The window is called by the open note in the editor, "Ombrel" elsewhere; messages float
+    // above "Ny anteckning" on the dashboard at any width.
+    void windowTitleAndMessagesFollowTheScreen()
+    {
+        QPromise<LoadedNotes> reading;
+        reading.start();
+        auto note = std::make_shared<Note>();
+        note->id = QStringLiteral("n1");
+        note->title = QStringLiteral("Brev");
+        reading.addResult(LoadedNotes{NoteList{note}, {}});
+        reading.finish();
+        Services services = startServices({}, BackendSetup::runOnly(), [&reading](const QString&) { return reading.future(); });
+        SystemAppearance appearance;
+        AppTheme theme(appearance, ThemeChoice::system);
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = showRoot(engine, services, theme);
+        QObject* intro = window->findChild<QObject*>(QStringLiteral("introScreen"));
+        QVERIFY(QMetaObject::invokeMethod(intro, "_goNext"));
+        QTRY_COMPARE(currentScreen(*window), QStringLiteral("dashboardScreen"));
+        QCOMPARE(window->title(), QStringLiteral("Ombrel"));
+
+        auto* dashboard = window->findChild<QQuickItem*>(QStringLiteral("dashboardScreen"));
+        auto* newNote = window->findChild<QQuickItem*>(QStringLiteral("newNoteButton"));
+        auto* messageBar = window->findChild<QQuickItem*>(QStringLiteral("messageBar"));
+        for (const int width : {1280, 600, 400}) {
+            window->resize(width, 800);
+            QVERIFY(QMetaObject::invokeMethod(messageBar, "show",
+                                              Q_ARG(QString, QStringLiteral("Anteckning flyttad till papperskorg")),
+                                              Q_ARG(QString, QStringLiteral("ÅNGRA")), Q_ARG(QVariant, QVariant())));
+            const QRectF button = newNote->mapRectToScene(newNote->boundingRect());
+            QTRY_VERIFY(messageBar->isVisible());
+            const QRectF message = messageBar->mapRectToScene(messageBar->boundingRect());
+            QVERIFY2(!message.intersects(button), qPrintable(QString::number(width)));
+        }
+
+        QQmlExpression(qmlContext(dashboard), dashboard, QStringLiteral("openEditor('n1')")).evaluate();
+        QTRY_COMPARE(currentScreen(*window), QStringLiteral("editorScreen"));
+        QCOMPARE(window->title(), QStringLiteral("Brev — Ombrel"));
+        auto* title = window->findChild<QObject*>(QStringLiteral("titleField"));
+        title->setProperty("text", QStringLiteral("Brev till Eva"));
+        QCOMPARE(window->title(), QStringLiteral("Brev till Eva — Ombrel"));
+        // Leaving the dashboard takes its message away.
+        QTRY_VERIFY(!messageBar->isVisible());
     }
 
     // SIGTERM and SIGINT end the application as closing its window does: the editor writes the text

@@ -220,13 +220,13 @@ private slots:
         blockingWait(auth.requestOtp("codes@example.com"));
         const QString code = _server->http().latestCode("codes@example.com");
         const QString wrong = code == "000000" ? "000001" : "000000";
-        QCOMPARE(failureOf(auth.verifyOtp("codes@example.com", wrong)), QStringLiteral("Token has expired or is invalid"));
+        QCOMPARE(failureOf(auth.verifyOtp("codes@example.com", wrong)), QStringLiteral("Koden är fel eller har gått ut"));
 
         _server->changeSettings({{"otp_ttl_seconds", 1}});
         blockingWait(auth.requestOtp("codes@example.com"));
         QTest::qWait(2100);
         const QString expired = _server->http().latestCode("codes@example.com");
-        QCOMPARE(failureOf(auth.verifyOtp("codes@example.com", expired)), QStringLiteral("Token has expired or is invalid"));
+        QCOMPARE(failureOf(auth.verifyOtp("codes@example.com", expired)), QStringLiteral("Koden är fel eller har gått ut"));
         QVERIFY(!auth.isLoggedIn());
     }
 
@@ -252,7 +252,7 @@ private slots:
                                                    : failureOf(auth.verifyOtp("faulty@example.com", "123456"));
         QVERIFY2(!error.isEmpty(), "no error");
         if (unreachable)
-            QVERIFY2(error.startsWith("Kunde inte nå servern"), qPrintable(error));
+            QCOMPARE(error, "Kunde inte nå servern: anslutningen nekades");
         QVERIFY(!auth.isLoggedIn());
     }
 
@@ -275,7 +275,14 @@ private slots:
         QTest::newRow("not JSON") << 200 << QByteArray("<html>oops</html>")
                                   << "Servern svarade med något annat än JSON (status 200)";
         QTest::newRow("no session") << 200 << QByteArray(R"({"user":{"id":"u"}})") << "Servern svarade utan någon session";
-        QTest::newRow("error without a message") << 502 << QByteArray("Bad gateway") << "Servern svarade med status 502";
+        QTest::newRow("error without a message") << 409 << QByteArray("Conflict") << "Servern svarade med status 409";
+        QTest::newRow("server error") << 502 << QByteArray("Bad gateway")
+                                      << "Servern har ett fel just nu (status 502). Försök igen senare";
+        QTest::newRow("rate limit, in English")
+            << 429
+            << QByteArray(
+                   R"({"code":"over_email_send_rate_limit","msg":"For security purposes, you can only request this after 37 seconds."})")
+            << "Av säkerhetsskäl kan en ny kod skickas först om 37 sekunder";
     }
 
     void garbageAnswersAreErrors()

@@ -83,7 +83,7 @@ private slots:
         const QString wrong = _server->http().latestCode("wrong@example.com") == "000000" ? "000001" : "000000";
         const CliRun run = cli({"login", "wrong@example.com", "--code", wrong});
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.err, "ombrel-cli: Token has expired or is invalid\n");
+        QCOMPARE(run.err, "ombrel-cli: Koden är fel eller har gått ut\n");
         QVERIFY(!QFile::exists(sessionFile()));
     }
 

@@ -99,7 +99,7 @@ private slots:
 
         const BackendError missing = failureOf(_client->storage().download("attachments", userId() + "/missing.png"));
         QCOMPARE(missing.status(), 404);
-        QCOMPARE(missing.message(), "Object not found");
+        QCOMPARE(missing.message(), "Servern avvisade anropet (status 404): Object not found");
     }
 
     void mediaTypesFollowTheExtension_data()

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -238,6 +239,48 @@ private slots:
         QVERIFY(::mkfifo(QFile::encodeName(dir().filePath(QStringLiteral("profile.json"))).constData(), 0644) == 0);
         const CliRun run = cli({"git", "init"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    }
+
+    // --help names every command with what it does, on stdout; a bare command line is a usage error,
+    // on stderr.
+    void helpAndVersion()
+    {
+        const CliRun help = cli({"--help"});
+        QCOMPARE(help.exitCode, 0);
+        for (const char* line : {"list [--trash]", "search TEXT", "git remote [URL]", "login EPOST", "sync [--watch]"})
+            QVERIFY2(help.out.contains(QLatin1String(line)), line);
+        static const QRegularExpression commandLine(QStringLiteral("^  \\S"));
+        for (const QString& line : help.out.split(u'\n')) {
+            if (commandLine.match(line).hasMatch())
+                QVERIFY2(line.trimmed().contains(QStringLiteral("  ")), qPrintable(line + " has no description"));
+        }
+        QVERIFY(help.err.isEmpty());
+
+        const CliRun bare = cli({});
+        QCOMPARE(bare.exitCode, 2);
+        QVERIFY(bare.out.isEmpty());
+        QVERIFY(bare.err.contains(u"Användning"));
+
+        const CliRun version = cli({"--version"});
+        QCOMPARE(version.exitCode, 0);
+        QVERIFY2(QRegularExpression(QStringLiteral("^ombrel-cli \\d+\\.\\d+\\.\\d+\n$")).match(version.out).hasMatch(),
+                 qPrintable(version.out));
+    }
+
+    // The remote the settings screen sets, read and set from the terminal.
+    void gitRemoteIsTheProfilesRemote()
+    {
+        QCOMPARE(cli({"git", "remote"}).exitCode, 1);
+        QCOMPARE(cli({"git", "remote", "git@example.com:me/notes.git"}).exitCode, 0);
+        const CliRun shown = cli({"git", "remote"});
+        QCOMPARE(shown.exitCode, 0);
+        QCOMPARE(shown.out, "git@example.com:me/notes.git\n");
+        QFile profile(dir().filePath(QStringLiteral("profile.json")));
+        QVERIFY(profile.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(profile.readAll()).object().value("gitRemoteUrl").toString(),
+                 "git@example.com:me/notes.git");
+        QCOMPARE(cli({"git", "remote", "--upload-pack=evil"}).exitCode, 2);
+        QCOMPARE(cli({"git", "remote"}).out, "git@example.com:me/notes.git\n");
     }
 
     void errors_data()

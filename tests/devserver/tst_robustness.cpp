@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -310,6 +311,12 @@ private slots:
         QCOMPARE(cluster.show("fsync"), "on");
         QCOMPARE(cluster.show("full_page_writes"), "on");
         QCOMPARE(cluster.show("synchronous_commit"), "on");
+        // The kept folders are the server's own: others may at most pass through the top one.
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        QCOMPARE(QFileInfo(dataDir.path()).permissions() & others, QFileDevice::Permissions());
+        const QFileInfo storage(QDir(dataDir.path()).filePath(QStringLiteral("storage")));
+        QVERIFY(storage.isDir());
+        QCOMPARE(storage.permissions() & (others | QFileDevice::ExeGroup | QFileDevice::ExeOther), QFileDevice::Permissions());
     }
 
 private:

@@ -47,9 +47,8 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::newRow("in the future") << -90 * second << "sparat just nu";
         QTest::newRow("29 s") << 29 * second << "sparat just nu";
-        QTest::newRow("just under 30 s") << 30 * second - 1 << "sparat just nu";
-        QTest::newRow("30 s") << 30 * second << "sparat 0m sedan";
-        QTest::newRow("59 s") << 59 * second << "sparat 0m sedan";
+        QTest::newRow("30 s, as the card's \"just nu\"") << 30 * second << "sparat just nu";
+        QTest::newRow("just under 60 s") << 60 * second - 1 << "sparat just nu";
         QTest::newRow("60 s") << 60 * second << "sparat 1m sedan";
         QTest::newRow("59 min") << 59 * 60 * second << "sparat 59m sedan";
         QTest::newRow("23 h 59 min") << (23 * 60 + 59) * 60 * second << "sparat 23h sedan";

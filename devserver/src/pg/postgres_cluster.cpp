@@ -84,6 +84,8 @@ void PostgresCluster::initdb()
         command = QStringList{"runuser", "-u", "postgres", "--"} + command;
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // A folder the postgres user may enter, so that it does not complain about ours.
+    process.setWorkingDirectory(_dataDir);
     process.start(command.takeFirst(), command);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         throw std::runtime_error("initdb failed: " + process.readAll().toStdString());
@@ -96,6 +98,7 @@ void PostgresCluster::start()
         _server = std::make_unique<QProcess>();
         _server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         _server->setStandardOutputFile(QProcess::nullDevice());
+        _server->setWorkingDirectory(_dataDir);
         const bool asRoot = runningAsRoot();
         const ServiceAccount account = asRoot ? postgresAccount() : ServiceAccount{0, 0};
         // The server runs as our direct child and dies with us, even when we are killed.

@@ -165,8 +165,10 @@ ApiResponse StorageApi::upload(const ApiRequest& request, const Caller& caller, 
                     {target.bucket, target.name, nullIfEmpty(ownerOf(caller)),
                      QString::fromUtf8(QJsonDocument(metadata).toJson(QJsonDocument::Compact))})
               .text(0, 0);
+    // Stored objects are the users' images: readable by this server's user only.
     QSaveFile file(filePath(objectId));
-    if (!file.open(QIODevice::WriteOnly) || file.write(request.body) != request.body.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(request.body) != request.body.size() || !file.commit())
         throw StorageError(500, QStringLiteral("InternalError"), QStringLiteral("internal"),
                            QStringLiteral("The object could not be stored"));
     transaction.commit();

@@ -173,6 +173,7 @@ Drawer {
             id: signOutButton
 
             objectName: "signOutButton"
+            Accessible.name: "Logga ut"
             Layout.topMargin: 20
             Layout.bottomMargin: 24
             hoverEnabled: true

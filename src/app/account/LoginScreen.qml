@@ -94,6 +94,7 @@ FocusScope {
                 id: backButton
 
                 objectName: "backButton"
+                Accessible.name: "Tillbaka"
                 hoverEnabled: true
                 flat: true
                 implicitWidth: 44
@@ -102,6 +103,11 @@ FocusScope {
                 background: Rectangle {
                     radius: 22
                     color: backButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.06) : "transparent"
+
+                    FocusRing {
+                        visible: backButton.visualFocus
+                        parentRadius: 22
+                    }
                 }
                 contentItem: Item {
                     Icon {
@@ -116,12 +122,15 @@ FocusScope {
                     text: "Tillbaka"
                 }
             }
+            // The app bar's title, in the style the settings screen's has.
             Text {
+                objectName: "loginTitle"
                 Layout.fillWidth: true
+                Accessible.role: Accessible.Heading
                 text: "Logga in"
                 elide: Text.ElideRight
                 color: Theme.colors.onSurface
-                font: Theme.text.titleLarge.font
+                font: Theme.appBar.title.font
             }
         }
     }
@@ -158,7 +167,8 @@ FocusScope {
                     anchors.centerIn: parent
                     name: "cloud_sync"
                     size: 36
-                    color: "white"
+                    // On the primary colour: dark on the light violet of the dark theme.
+                    color: Theme.colors.onPrimary
                 }
             }
 
@@ -197,6 +207,7 @@ FocusScope {
                 Layout.fillWidth: true
                 visible: !flow.codeSent
                 placeholderText: "namn@exempel.se"
+                Accessible.name: "Email"
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                 leftPadding: 44
                 onAccepted: screen._sendCode()
@@ -236,6 +247,7 @@ FocusScope {
                 id: codeField
 
                 objectName: "codeField"
+                Accessible.name: "Engångskod"
                 Layout.fillWidth: true
                 visible: flow.codeSent
                 horizontalAlignment: TextInput.AlignHCenter
@@ -267,6 +279,7 @@ FocusScope {
                 id: changeEmailButton
 
                 objectName: "changeEmailButton"
+                Accessible.name: "Ändra email"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 4
                 visible: flow.codeSent
@@ -277,6 +290,11 @@ FocusScope {
                 background: Rectangle {
                     radius: Theme.textButton.radius
                     color: changeEmailButton.hovered ? Qt.alpha(Theme.colors.primary, 0.08) : "transparent"
+
+                    FocusRing {
+                        visible: changeEmailButton.visualFocus
+                        parentRadius: Theme.textButton.radius
+                    }
                 }
                 contentItem: Text {
                     text: "Ändra email"
@@ -361,6 +379,7 @@ FocusScope {
         implicitHeight: 48
         enabled: !busy
         hoverEnabled: true
+        Accessible.name: label
         background: Rectangle {
             radius: Theme.filledButton.radius
             color: Theme.filledButton.background
@@ -371,6 +390,11 @@ FocusScope {
                 radius: parent.radius
                 color: Theme.filledButton.foreground
                 opacity: button.down ? 0.16 : button.hovered ? 0.08 : 0
+            }
+
+            FocusRing {
+                visible: button.visualFocus
+                parentRadius: Theme.filledButton.radius
             }
         }
         contentItem: Item {

@@ -11,6 +11,10 @@ AbstractButton {
     id: indicator
 
     objectName: "syncIndicator"
+    // Read out by its state, as the pill shows it.
+    Accessible.name: label
+    Accessible.description: signedIn ? "Visar kontot" : "Öppnar inloggningen"
+    Accessible.onPressAction: _onTap()
 
     // The stack the login screen opens on.
     required property StackView navigation

@@ -3,7 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Ombrel
 
-// The dashboard's keyboard shortcuts: a new note, the search, the settings. They act only while the
+// The dashboard's keyboard shortcuts: a new note, the search, the settings, the undo of the last
+// trash. They act only while the
 // dashboard is the screen on top, and, like every window shortcut, not past an open modal dialog.
 Item {
     id: keys
@@ -28,6 +29,18 @@ Item {
         Component.onCompleted: () => sequences = [StandardKey.Find]
         enabled: keys.active
         onActivated: keys.findRequested()
+    }
+
+    // The platform's undo key takes the note last moved to the trash back, as "ÅNGRA" does, until the
+    // notes change again; a text field keeps the key for its own text.
+    Shortcut {
+        objectName: "undoTrashShortcut"
+        Component.onCompleted: () => sequences = [StandardKey.Undo]
+        enabled: keys.active && AppState.noteActions.undoableTrash !== ""
+        onActivated: {
+            AppState.noteActions.undoTrash()
+            Messages.dismiss()
+        }
     }
 
     // Most platforms define no key for the preferences; Ctrl+, is the common one.

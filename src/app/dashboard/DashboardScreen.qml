@@ -23,6 +23,8 @@ FocusScope {
     readonly property bool _searching: AppState.query.trim() !== ""
     // The StackView's own transitions while the editor is open with the card transition.
     property var _standardTransitions: null
+    // Messages float above "Ny anteckning", never over it.
+    readonly property real messageClearance: newNoteButton.height + 16
 
     function _filterLabel(): string {
         if (AppState.favoritesOnly)
@@ -34,6 +36,12 @@ FocusScope {
         return "Alla anteckningar"
     }
 
+    // "1 anteckning lagrad", "3 anteckningar lagrade": the count with the noun and what follows it
+    // in the same number.
+    function _counted(count: int, one: string, many: string): string {
+        return count === 1 ? "1 anteckning " + one : count + " anteckningar " + many
+    }
+
     function _subtitle(): string {
         if (AppState.favoritesOnly)
             return "Snabbåtkomst till dina mest använda anteckningar"
@@ -42,7 +50,7 @@ FocusScope {
         if (_searching)
             return "Söker i titel, taggar och brödtext"
         if (AppState.noteCount > 0)
-            return AppState.noteCount + " anteckningar lagrade lokalt"
+            return _counted(AppState.noteCount, "lagrad lokalt", "lagrade lokalt")
         return "Skapa din första anteckning för att komma igång"
     }
 
@@ -116,14 +124,14 @@ FocusScope {
     }
 
     function _confirmEmptyTrash() {
-        confirmDialog.text = AppState.trashCount + " anteckningar raderas permanent. Detta kan inte ångras."
+        confirmDialog.text = _counted(AppState.trashCount, "raderas", "raderas") + " permanent. Detta kan inte ångras."
         confirmDialog.open()
     }
 
     function _emptyTrash() {
         const deleted = AppState.noteActions.emptyTrash()
         if (deleted >= 0 && topBar.visible)
-            Messages.show(deleted + " anteckningar raderade", "", null)
+            Messages.show(_counted(deleted, "raderad", "raderade"), "", null)
     }
 
     function _showTrashMenu(noteId: string) {
@@ -146,6 +154,9 @@ FocusScope {
             event.accepted = true
         }
     }
+
+    // The undo message belongs to the dashboard: it goes when another screen opens on top.
+    StackView.onDeactivating: Messages.dismiss()
 
     DashboardKeys {
         active: dashboard.StackView.status === StackView.Active
@@ -311,6 +322,8 @@ FocusScope {
     }
 
     NewNoteButton {
+        id: newNoteButton
+
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 24

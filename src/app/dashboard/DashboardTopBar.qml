@@ -6,7 +6,9 @@ import Qt5Compat.GraphicalEffects as Effects
 import Ombrel
 
 // Title, count and subtitle; the search field; the empty-trash action. Wide: one row; narrow:
-// the search field on a second row across the full width.
+// the search field on a second row across the full width. Where a wide bar is short of room the
+// search field gives way first: it narrows down to `minimumSearchWidth`, then moves to the second
+// row, so that the title and its subtitle keep `minimumTitleWidth`.
 Item {
     id: bar
 
@@ -18,12 +20,18 @@ Item {
     required property StackView navigation
     readonly property bool showEmptyTrash: AppState.showTrash && AppState.trashCount > 0
     readonly property alias searchField: searchField
+    // The title's own width with its count, up to a limit beyond which a long tag name is cut.
+    readonly property real minimumTitleWidth: Math.min(titleText.implicitWidth + badge.width + 10, 360)
+    readonly property real minimumSearchWidth: 220
+    // The room a search field beside the title would have.
+    readonly property real _searchRoom: trailing.x - 12 - titleBlock.x - minimumTitleWidth - titleBlock.anchors.rightMargin
+    readonly property bool oneRow: wide && _searchRoom >= minimumSearchWidth
 
     signal menu()
     signal emptyTrashRequested()
 
     objectName: "topBar"
-    implicitHeight: wide ? 100 : 140
+    implicitHeight: oneRow ? 100 : 140
 
     Row {
         id: leading
@@ -40,6 +48,7 @@ Item {
             hoverEnabled: true
 
             objectName: "menuButton"
+            Accessible.name: "Meny"
             visible: bar.showMenu
             width: 40
             height: 40
@@ -64,7 +73,7 @@ Item {
 
         anchors.left: leading.right
         anchors.leftMargin: bar.showMenu ? 6 : 0
-        anchors.right: bar.wide ? searchField.left : trailing.left
+        anchors.right: bar.oneRow ? searchField.left : trailing.left
         anchors.rightMargin: 20
         anchors.top: leading.top
         anchors.topMargin: -2
@@ -76,6 +85,9 @@ Item {
 
             Item {
                 id: titleBox
+
+            Accessible.role: Accessible.Heading
+            Accessible.name: bar.title
 
                 width: Math.min(titleText.implicitWidth, parent.width - badge.width - 10)
                 height: titleText.implicitHeight
@@ -120,6 +132,7 @@ Item {
                     id: badgeText
 
                     objectName: "countBadge"
+                    Accessible.name: AppState.notes.count === 1 ? "1 anteckning" : AppState.notes.count + " anteckningar"
                     anchors.centerIn: parent
                     text: String(AppState.notes.count)
                     color: Theme.colors.primary
@@ -146,9 +159,9 @@ Item {
 
         // Placed by position rather than anchors: anchors switched on and off with the layout keep
         // the width the last pair of them gave.
-        x: bar.wide ? trailing.x - 12 - width : 24
-        y: bar.wide ? leading.y : titleBlock.y + titleBlock.height + 14
-        width: bar.wide ? 360 : bar.width - 48
+        x: bar.oneRow ? trailing.x - 12 - width : 24
+        y: bar.oneRow ? leading.y : titleBlock.y + titleBlock.height + 14
+        width: bar.oneRow ? Math.min(360, bar._searchRoom) : bar.width - 48
     }
 
     Row {
@@ -169,6 +182,7 @@ Item {
             hoverEnabled: true
 
             objectName: "emptyTrashButton"
+            Accessible.name: "Töm papperskorg"
             visible: bar.showEmptyTrash
             width: 44
             height: 44

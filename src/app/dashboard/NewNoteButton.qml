@@ -11,6 +11,9 @@ Item {
     signal clicked()
 
     objectName: "newNoteButton"
+    Accessible.role: Accessible.Button
+    Accessible.name: "Ny anteckning"
+    Accessible.onPressAction: clicked()
     width: fabRow.implicitWidth + 40
     height: 52
 

@@ -41,6 +41,13 @@ Item {
 
     signal tapped()
 
+    // A screen reader reads the card as a list item named by its title, then whether it is a
+    // favourite and its age.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: title.length > 0 ? title : "Utan titel"
+    Accessible.description: favorite ? "Favorit, " + age : age
+    Accessible.onPressAction: tapped()
+
     function _accentForNote(fallback: color): color {
         return tags.length > 0 ? Theme.accentForTag(tags[0], fallback) : fallback
     }
@@ -225,6 +232,12 @@ Item {
                 anchors.topMargin: -1
                 name: card.favorite ? "star" : "star_border"
                 color: card.favorite ? Theme.favoriteGold : Qt.alpha(Theme.colors.onSurface, 0.35)
+                Accessible.role: Accessible.CheckBox
+                Accessible.name: "Favorit"
+                Accessible.checkable: true
+                Accessible.checked: card.favorite
+                Accessible.onToggleAction: AppState.noteActions.toggleFavorite(card.noteId)
+                Accessible.onPressAction: AppState.noteActions.toggleFavorite(card.noteId)
 
                 MouseArea {
                     anchors.fill: parent
@@ -283,6 +296,7 @@ Item {
 
                             tag: modelData
                             color: Theme.accentForTag(modelData, card.accent)
+                            maximumWidth: pills.width
                         }
                     }
 

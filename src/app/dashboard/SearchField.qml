@@ -10,6 +10,8 @@ TextField {
     id: field
 
     objectName: "searchField"
+    Accessible.name: "Sök"
+    Accessible.description: placeholderText
     height: 44
     placeholderText: "Sök i alla anteckningar…"
     placeholderTextColor: Theme.input.hintColor
@@ -55,6 +57,7 @@ TextField {
         hoverEnabled: true
 
         objectName: "clearSearch"
+        Accessible.name: "Töm sökningen"
         anchors.right: parent.right
         anchors.rightMargin: 6
         anchors.verticalCenter: parent.verticalCenter

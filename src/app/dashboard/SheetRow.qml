@@ -13,6 +13,8 @@ ItemDelegate {
     property bool danger
 
     hoverEnabled: true
+    Accessible.name: label
+    Accessible.onPressAction: clicked()
     width: parent.width
     height: 52
     leftPadding: 24

@@ -250,6 +250,8 @@ Rectangle {
             hoverEnabled: true
 
             objectName: "settingsEntry"
+            Accessible.name: "Inställningar"
+            Accessible.onPressAction: sidebar.settingsRequested()
             anchors.left: parent.left
             anchors.right: themeButton.left
             anchors.leftMargin: 12
@@ -293,38 +295,17 @@ Rectangle {
             }
         }
 
-        RoundButton {
+        IconButton {
             id: themeButton
-
-            hoverEnabled: true
 
             objectName: "themeButton"
             anchors.right: parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            width: 40
-            height: 40
-            flat: true
+            iconName: sidebar.offersLight ? "light_mode" : "dark_mode"
+            iconColor: Qt.alpha(Theme.colors.onSurface, 0.8)
+            tip: sidebar.offersLight ? "Byt till ljust läge" : "Byt till mörkt läge"
             onClicked: sidebar._toggleTheme()
-
-            HintToolTip {
-                objectName: "themeToolTip"
-                visible: themeButton.hovered
-                text: sidebar.offersLight ? "Byt till ljust läge" : "Byt till mörkt läge"
-            }
-
-            background: Rectangle {
-                radius: 20
-                color: themeButton.down ? Qt.alpha(Theme.colors.onSurface, 0.12)
-                     : themeButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.06) : "transparent"
-            }
-            contentItem: Item {
-                Icon {
-                    anchors.centerIn: parent
-                    name: sidebar.offersLight ? "light_mode" : "dark_mode"
-                    color: Qt.alpha(Theme.colors.onSurface, 0.8)
-                }
-            }
         }
     }
 
@@ -343,6 +324,10 @@ Rectangle {
         leftPadding: 12
         rightPadding: 12
         focusPolicy: Qt.StrongFocus
+        Accessible.name: label
+        Accessible.description: count === 1 ? "1 anteckning" : count + " anteckningar"
+        Accessible.selected: selected
+        Accessible.onPressAction: tile.tap()
         onClicked: tile.tap()
         background: Rectangle {
             radius: 10
@@ -409,6 +394,10 @@ Rectangle {
         signal tap()
 
         objectName: "tagRow-" + tagText
+        Accessible.name: "#" + tagText
+        Accessible.description: tagCount === 1 ? "1 anteckning" : tagCount + " anteckningar"
+        Accessible.selected: selected
+        Accessible.onPressAction: row.tap()
         height: 34
         leftPadding: 14
         rightPadding: 12

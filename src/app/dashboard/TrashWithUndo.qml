@@ -6,7 +6,8 @@ import Ombrel
 
 // Moving a note to the trash from anywhere (a swipe, the card's menu, the Delete key, the editor)
 // offers the same way back: the message "Anteckning flyttad till papperskorg" with "ÅNGRA", which
-// puts the note back as it was, its favourite mark included.
+// puts the note back as it was, its favourite mark included. The platform's undo key takes the
+// note back as well (see DashboardKeys).
 QtObject {
     // Moves the note to the trash and offers the undo; false when the repository refused.
     function moveToTrash(noteId: string): bool {
@@ -19,6 +20,7 @@ QtObject {
 
     // For a note that was just moved to the trash; wasFavorite is its mark before.
     function offerUndo(noteId: string, wasFavorite: bool) {
+        AppState.noteActions.offerUndo(noteId, wasFavorite)
         Messages.show("Anteckning flyttad till papperskorg", "ÅNGRA", () => AppState.noteActions.undoMoveToTrash(noteId, wasFavorite))
     }
 }

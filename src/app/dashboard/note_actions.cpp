@@ -4,6 +4,12 @@
 #include "shell/failure_report.h"
 #include "util/errors.h"
 
+NoteActions::NoteActions(NotesRepo& repo, FailureReport& failures, QObject* parent)
+    : QObject(parent), _repo(repo), _failures(failures)
+{
+    connect(&_repo, &NotesRepo::changes, this, &NoteActions::_onNotesChanged);
+}
+
 template<typename Operation>
 bool NoteActions::_onNote(const QString& id, const QString& what, Operation operation)
 {
@@ -73,4 +79,37 @@ int NoteActions::emptyTrash()
         _failures.report(QStringLiteral("Papperskorgen kunde inte tömmas"), error);
         return -1;
     }
+}
+
+void NoteActions::offerUndo(const QString& id, bool wasFavorite)
+{
+    _trashAnnounced = false;
+    _undoableWasFavorite = wasFavorite;
+    _setUndoable(id);
+}
+
+bool NoteActions::undoTrash()
+{
+    const QString id = _undoableTrash;
+    _setUndoable({});
+    return !id.isEmpty() && undoMoveToTrash(id, _undoableWasFavorite);
+}
+
+// The first announcement after the trash is its own; any later one is another change, after which
+// the undo key no longer reaches back.
+void NoteActions::_onNotesChanged()
+{
+    if (!_trashAnnounced) {
+        _trashAnnounced = true;
+        return;
+    }
+    _setUndoable({});
+}
+
+void NoteActions::_setUndoable(const QString& id)
+{
+    if (_undoableTrash == id)
+        return;
+    _undoableTrash = id;
+    emit undoableTrashChanged();
 }

@@ -15,10 +15,11 @@ class NoteActions : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The application state owns the note operations")
+    // The note that the undo key takes back out of the trash: the one last moved there, until the
+    // notes change again; empty when there is none.
+    Q_PROPERTY(QString undoableTrash READ undoableTrash NOTIFY undoableTrashChanged)
 public:
-    NoteActions(NotesRepo& repo, FailureReport& failures, QObject* parent = nullptr)
-        : QObject(parent), _repo(repo), _failures(failures)
-    {}
+    NoteActions(NotesRepo& repo, FailureReport& failures, QObject* parent = nullptr);
 
     // The new note's id.
     Q_INVOKABLE QString create();
@@ -33,10 +34,27 @@ public:
     // The number of notes deleted.
     Q_INVOKABLE int emptyTrash();
 
+    // Called right after the note went to the trash, before the repository announces it.
+    Q_INVOKABLE void offerUndo(const QString& id, bool wasFavorite);
+    // Restores the undoable note as it was, its favourite mark included; false when there is none
+    // or the restore failed.
+    Q_INVOKABLE bool undoTrash();
+    const QString& undoableTrash() const { return _undoableTrash; }
+
+signals:
+    void undoableTrashChanged();
+
 private:
+    void _onNotesChanged();
+    void _setUndoable(const QString& id);
+
     template<typename Operation>
     bool _onNote(const QString& id, const QString& what, Operation operation);
 
     NotesRepo& _repo;
     FailureReport& _failures;
+    QString _undoableTrash;
+    bool _undoableWasFavorite = false;
+    // The trash's own announcement is still to come.
+    bool _trashAnnounced = true;
 };

@@ -24,6 +24,8 @@ Item {
     signal remove()
 
     objectName: "attachmentTile"
+    Accessible.role: Accessible.Graphic
+    Accessible.name: _exists ? "Bild " + path : "Bilden hittas inte: " + path
     implicitHeight: frame.height + 14
 
     HoverHandler { id: hover }
@@ -85,6 +87,8 @@ Item {
         id: removeButton
 
         objectName: "removeImageButton"
+        Accessible.name: "Ta bort bild"
+        Accessible.onPressAction: clicked()
         anchors.top: frame.top
         anchors.right: frame.right
         anchors.topMargin: 10

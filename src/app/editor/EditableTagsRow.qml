@@ -57,7 +57,12 @@ Flow {
                 objectName: "tagPill"
                 anchors.verticalCenter: parent.verticalCenter
                 tag: parent.modelData
-                onRemove: row.remove(parent.modelData)
+                onRemove: {
+                    // The keyboard stays in the row: on "Lägg till tagg" once the chip has gone.
+                    if (pill.keyboardFocus)
+                        addButton.forceActiveFocus()
+                    row.remove(parent.modelData)
+                }
             }
         }
     }
@@ -70,10 +75,19 @@ Flow {
         implicitHeight: 32
         leftPadding: 10
         rightPadding: 12
+        Accessible.name: "Lägg till tagg"
+        Accessible.onPressAction: clicked()
         onClicked: row._startEditing()
+        Keys.onReturnPressed: row._startEditing()
+        Keys.onEnterPressed: row._startEditing()
         background: Rectangle {
             radius: 8
             color: Qt.alpha(Theme.colors.primary, addButton.down ? 0.2 : addButton.hovered ? 0.15 : 0.10)
+
+            FocusRing {
+                visible: addButton.visualFocus
+                parentRadius: 8
+            }
         }
         contentItem: Row {
             spacing: 4
@@ -109,6 +123,7 @@ Flow {
         bottomPadding: 0
         verticalAlignment: TextInput.AlignVCenter
         placeholderText: "ny-tagg"
+        Accessible.name: "Ny tagg"
         placeholderTextColor: Theme.input.hintColor
         color: Theme.colors.onSurface
         selectionColor: Qt.alpha(Theme.colors.primary, 0.35)

@@ -66,6 +66,9 @@ Rectangle {
             iconName: bar.editor.favorite ? "star" : "star_border"
             iconColor: bar.editor.favorite ? Theme.favoriteGold : Theme.colors.onSurface
             tip: bar.editor.favorite ? "Ta bort favorit" : "Markera som favorit"
+            Accessible.name: "Favorit"
+            Accessible.checkable: true
+            Accessible.checked: bar.editor.favorite
             onClicked: bar.editor.toggleFavorite()
         }
         IconButton {
@@ -79,6 +82,7 @@ Rectangle {
 
             objectName: "menuButton"
             iconName: "more_horiz"
+            Accessible.name: "Fler val"
             onClicked: noteMenu.popup(menuButton, menuButton.width - noteMenu.width, menuButton.height + 4)
 
             Menu {

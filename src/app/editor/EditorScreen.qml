@@ -30,6 +30,11 @@ FocusScope {
     property alias titleCtl: titleField.text
     property alias bodyCtl: bodyField.text
     readonly property alias editor: noteEditor
+    // What the window's title says while this screen is on top: "TITEL — Ombrel".
+    readonly property string windowTitle: {
+        const title = titleCtl.replace(/\s+/g, " ").trim()
+        return title.length > 0 ? title + " — Ombrel" : "Ombrel"
+    }
 
     function _fill() {
         if (_filled || !noteEditor.hasNote)
@@ -42,6 +47,10 @@ FocusScope {
         if (newNote) {
             titleField.focus = true
             titleField.selectAll()
+        } else {
+            // An existing note opens ready to go on writing: the caret at the end of the body.
+            bodyField.focus = true
+            bodyField.cursorPosition = bodyField.length
         }
     }
 
@@ -122,6 +131,25 @@ FocusScope {
             return
         removeDialog.link = link
         removeDialog.open()
+    }
+
+    // Qt's own file dialog, used where the platform offers none, draws its path bar on plain white,
+    // under the light text of the dark theme: the bar takes the theme's surface instead.
+    function _tintPathBar() {
+        const bar = _pathBarIn(screen.Overlay.overlay)
+        if (bar)
+            bar.background.color = Qt.binding(() => Theme.colors.surfaceContainerHigh)
+    }
+
+    function _pathBarIn(item: Item): Item {
+        if (item.buttonDelegate !== undefined && item.upButton !== undefined)
+            return item
+        for (const child of item.children) {
+            const found = _pathBarIn(child)
+            if (found)
+                return found
+        }
+        return null
     }
 
     Component.onCompleted: _fill()
@@ -233,7 +261,9 @@ FocusScope {
                     selectByMouse: true
                     background: null
                     cursorDelegate: TextCursor {}
-                    Keys.onTabPressed: bodyField.forceActiveFocus()
+                    Accessible.name: "Titel"
+                    // Tab goes on to the tags row's buttons, then the body.
+                    Keys.onTabPressed: titleField.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
                     onTextChanged: screen._fieldChanged()
                     onCursorPositionChanged: screen._fieldChanged()
                     onSelectionStartChanged: screen._fieldChanged()
@@ -281,7 +311,8 @@ FocusScope {
                 selectByMouse: true
                 background: null
                 cursorDelegate: TextCursor {}
-                Keys.onBacktabPressed: titleField.forceActiveFocus()
+                Accessible.name: "Anteckningens text"
+                Keys.onBacktabPressed: bodyField.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                 onTextChanged: screen._fieldChanged()
                 onCursorPositionChanged: screen._fieldChanged()
                 onSelectionStartChanged: screen._fieldChanged()
@@ -404,6 +435,10 @@ FocusScope {
         nameFilters: ["Bilder (*.png *.jpg *.jpeg *.gif *.webp *.bmp)"]
         parentWindow: screen.Window.window
         onAccepted: noteEditor.attachFiles(selectedFiles)
+        onVisibleChanged: {
+            if (visible)
+                Qt.callLater(screen._tintPathBar)
+        }
     }
 
     HtmlExportDialog {

@@ -10,7 +10,10 @@ AbstractButton {
 
     property bool reading: false
 
+    text: reading ? "Redigera" : "Läsläge"
     hoverEnabled: true
+    Accessible.name: text
+    Accessible.onPressAction: clicked()
     implicitHeight: 32
     implicitWidth: implicitContentWidth + 28
     background: Rectangle {
@@ -19,13 +22,18 @@ AbstractButton {
                            : button.hovered ? Qt.alpha(Theme.colors.primary, 0.14) : Qt.alpha(Theme.colors.primary, 0.08)
     }
     contentItem: Text {
-        text: button.reading ? "Redigera" : "Läsläge"
+        text: button.text
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         color: Theme.colors.primary
         font.family: Theme.fontFamily
         font.pixelSize: 13
         font.weight: Font.DemiBold
+    }
+
+    FocusRing {
+        visible: button.visualFocus
+        parentRadius: button.height / 2
     }
 
     HintToolTip {

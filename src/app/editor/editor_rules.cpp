@@ -25,7 +25,7 @@ QString relativeTime(Timestamp saved, Timestamp now)
     const qint64 seconds = (now.micros() - saved.micros()) / 1'000'000;
     const qint64 minutes = seconds / 60;
     const qint64 hours = minutes / 60;
-    if (seconds < 30)
+    if (seconds < 60)
         return u"sparat just nu"_s;
     if (minutes < 60)
         return u"sparat %1m sedan"_s.arg(minutes);

@@ -12,8 +12,8 @@ namespace editor_rules {
 // dashes at both ends. Letter case stays; the result may be empty.
 QString normaliseTag(const QString& typed);
 
-// "sparat just nu" below 30 seconds (and for times in the future), then whole minutes, hours and
-// days: "sparat 5m sedan", "sparat 3h sedan", "sparat 2d sedan".
+// "sparat just nu" below a minute (and for times in the future), as the cards' age says "just nu",
+// then whole minutes, hours and days: "sparat 5m sedan", "sparat 3h sedan", "sparat 2d sedan".
 QString relativeTime(Timestamp saved, Timestamp now);
 
 // True for paths ending in .png, .jpg, .jpeg, .gif, .webp or .bmp in any letter case.

@@ -40,6 +40,7 @@ RowLayout {
         visible: row.copyable
         iconName: "content_copy"
         tip: "Kopiera"
+        Accessible.name: "Kopiera " + row.label.toLowerCase()
         onClicked: row.copyRequested()
     }
 }

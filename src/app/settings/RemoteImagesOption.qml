@@ -17,10 +17,23 @@ AbstractButton {
     hoverEnabled: true
     checked: ReadingPreferences.showRemoteImages
     padding: 8
+    text: "Visa externa bilder"
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: text
+    Accessible.description: "Bilder från webben i anteckningar hämtas bara när detta är på."
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.onPressAction: _toggle()
+    Accessible.onToggleAction: _toggle()
     onClicked: _toggle()
     background: Rectangle {
         radius: 10
         color: option.hovered ? Qt.alpha(Theme.colors.primary, 0.06) : "transparent"
+
+        FocusRing {
+            visible: option.visualFocus
+            parentRadius: 10
+        }
     }
     contentItem: RowLayout {
         spacing: 14
@@ -31,7 +44,7 @@ AbstractButton {
 
             Text {
                 Layout.fillWidth: true
-                text: "Visa externa bilder"
+                text: option.text
                 color: Theme.colors.onSurface
                 font: Theme.text.bodyLarge.font
             }
@@ -47,6 +60,8 @@ AbstractButton {
             objectName: "remoteImagesSwitch"
             // The preference holds the state: a click asks for the change instead of flipping the switch.
             checkable: false
+            focusPolicy: Qt.NoFocus
+            Accessible.ignored: true
             checked: option.checked
             onClicked: option._toggle()
         }

@@ -27,6 +27,8 @@ ColumnLayout {
         objectName: "input"
         Layout.fillWidth: true
         placeholderText: field.hint
+        Accessible.name: field.label
+        Accessible.description: field.hint
         placeholderTextColor: Theme.input.hintColor
         color: Theme.colors.onSurface
         selectionColor: Qt.alpha(Theme.colors.primary, 0.35)

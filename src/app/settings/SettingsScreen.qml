@@ -7,8 +7,9 @@ import Ombrel
 
 // Where the user edits the profile, picks the theme, drives git sync and sees where the data lives.
 // The text fields are filled once when the screen opens and stored only by "Spara" (or first thing
-// by "Init / konfigurera repo"); the theme choice is stored at once.
-Item {
+// by "Init / konfigurera repo"); the theme choice is stored at once. Escape, like the back button,
+// leaves the screen.
+FocusScope {
     id: screen
 
     objectName: "settingsScreen"
@@ -51,6 +52,9 @@ Item {
         _gitAuthorCtl = fields.authorName
         _gitEmailCtl = fields.authorEmail
     }
+
+    StackView.onActivated: forceActiveFocus()
+    Keys.onEscapePressed: StackView.view.pop()
 
     SettingsActions {
         id: actions
@@ -114,7 +118,9 @@ Item {
                     objectName: "themeSystem"
                     choice: "system"
                     title: "Följ system"
-                    subtitle: "Byt tema automatiskt utifrån Windows / Android."
+                    // Names the system this runs on; Linux desktops are "systemet".
+                    subtitle: "Byt tema automatiskt utifrån "
+                              + ({ windows: "Windows", android: "Android", osx: "macOS", ios: "iOS" }[Qt.platform.os] ?? "systemet") + "."
                 }
                 ThemeOption {
                     objectName: "themeLight"

@@ -29,6 +29,7 @@ Rectangle {
         }
         Text {
             objectName: "settingsTitle"
+            Accessible.role: Accessible.Heading
             Layout.fillWidth: true
             text: "Inställningar"
             elide: Text.ElideRight
@@ -42,6 +43,8 @@ Rectangle {
             id: saveButton
 
             objectName: "saveButton"
+            Accessible.name: "Spara"
+            Accessible.onPressAction: clicked()
             padding: 10
             leftPadding: 12
             rightPadding: 14
@@ -50,6 +53,11 @@ Rectangle {
                 radius: Theme.textButton.radius
                 color: saveButton.down ? Qt.alpha(Theme.colors.primary, 0.16)
                                        : saveButton.hovered ? Qt.alpha(Theme.colors.primary, 0.08) : "transparent"
+
+                FocusRing {
+                    visible: saveButton.visualFocus
+                    parentRadius: Theme.textButton.radius
+                }
             }
             contentItem: Row {
                 spacing: 6

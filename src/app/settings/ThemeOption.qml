@@ -17,10 +17,21 @@ AbstractButton {
     checkable: false
     checked: AppState.themeChoice === choice
     padding: 8
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: title
+    Accessible.description: subtitle
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.onPressAction: clicked()
     onClicked: AppState.chooseTheme(choice)
     background: Rectangle {
         radius: 10
         color: option.hovered ? Qt.alpha(Theme.colors.primary, 0.06) : "transparent"
+
+        FocusRing {
+            visible: option.visualFocus
+            parentRadius: 10
+        }
     }
     contentItem: RowLayout {
         spacing: 14

@@ -10,6 +10,8 @@ AbstractButton {
 
     property string iconName
 
+    Accessible.name: text
+    Accessible.onPressAction: clicked()
     opacity: enabled ? 1 : 0.45
     padding: 10
     leftPadding: 14
@@ -18,6 +20,11 @@ AbstractButton {
         radius: 20
         color: tonal.down ? Qt.darker(Theme.colors.secondaryContainer, 1.12)
                           : tonal.hovered ? Qt.darker(Theme.colors.secondaryContainer, 1.05) : Theme.colors.secondaryContainer
+
+        FocusRing {
+            visible: tonal.visualFocus
+            parentRadius: 20
+        }
     }
     contentItem: Row {
         spacing: 8

@@ -16,7 +16,11 @@ ApplicationWindow {
     minimumWidth: 360
     minimumHeight: 480
     visible: true
-    title: "Ombrel"
+    // The editor names its note in the title; every other screen leaves "Ombrel".
+    title: {
+        const editor = navigation.currentItem as EditorScreen
+        return editor ? editor.windowTitle : "Ombrel"
+    }
     color: Theme.pageBackground
     font.family: Theme.fontFamily
 
@@ -87,6 +91,11 @@ ApplicationWindow {
 
     MessageBar {
         id: messageBar
+
+        clearance: {
+            const dashboard = navigation.currentItem as DashboardScreen
+            return dashboard ? dashboard.messageClearance : 0
+        }
     }
 
     Connections {
@@ -94,6 +103,10 @@ ApplicationWindow {
 
         function onRequested(text: string, actionText: string, action: var) {
             window.showMessage(text, actionText, action)
+        }
+
+        function onDismissed() {
+            messageBar.hide()
         }
     }
 

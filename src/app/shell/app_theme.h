@@ -99,6 +99,12 @@ public:
     {
         return OmbrelAccent::forTag(tag, fallback);
     }
+    // The colour in its hue with the contrast ratio against the background (see OmbrelAccent).
+    Q_INVOKABLE QColor readableOn(const QColor& color, const QColor& background, qreal ratio) const
+    {
+        return OmbrelAccent::readableOn(color, background, ratio);
+    }
+    Q_INVOKABLE qreal contrastRatio(const QColor& a, const QColor& b) const { return OmbrelAccent::contrastRatio(a, b); }
     // The standard ease-in-out curve at progress t (0 to 1).
     Q_INVOKABLE qreal easeInOut(qreal t) const { return easeInOutCurve().valueForProgress(t); }
 

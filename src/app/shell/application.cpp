@@ -9,6 +9,7 @@
 #include "util/termination_signals.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -18,6 +19,20 @@
 #include <cstdio>
 #include <memory>
 
+namespace {
+
+// The logo in the sizes window lists, task bars and switchers draw it at.
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/assets/desktop/icons/%1.png").arg(size), QSize(size, size));
+    icon.addFile(QStringLiteral(":/assets/logo.png"), QSize(512, 512));
+    return icon;
+}
+
+} // namespace
+
 // Start-up, in order: the toolkit, the backend client, the notes folders, the profile, the tag index,
 // the backend services, the application state, then the root view with the intro. The note files
 // are read on worker threads after its first frame; the intro waits for them.
@@ -25,6 +40,10 @@ int runApplication(const RunOptions& options)
 {
     QGuiApplication::setApplicationName(QStringLiteral("Ombrel"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Ombrel"));
+    // The desktop entry's name, by which Wayland desktops find the menu entry and its icon; X11
+    // desktops match the window's class, "Ombrel", to the entry's StartupWMClass.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ombrel.Ombrel"));
+    QGuiApplication::setWindowIcon(applicationIcon());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     try {

@@ -2,6 +2,7 @@
 
 #include <QPointF>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -220,4 +221,35 @@ QEasingCurve easeInOutCurve()
     QEasingCurve curve(QEasingCurve::BezierSpline);
     curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
     return curve;
+}
+
+namespace {
+
+double relativeLuminance(const QColor& color)
+{
+    const auto linear
+        = [](double channel) { return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+} // namespace
+
+double OmbrelAccent::contrastRatio(const QColor& a, const QColor& b)
+{
+    const double first = relativeLuminance(a);
+    const double second = relativeLuminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+QColor OmbrelAccent::readableOn(const QColor& color, const QColor& background, double ratio)
+{
+    const bool darken = relativeLuminance(background) > 0.18;
+    QColor result = color.toHsl();
+    // Measured as drawn, in 8 bits a channel.
+    const auto drawn = [](const QColor& color) { return QColor::fromRgba(color.rgba()); };
+    for (int step = 0; step < 100 && contrastRatio(drawn(result), background) < ratio; ++step) {
+        const double lightness = std::clamp(result.lightnessF() + (darken ? -0.01 : 0.01), 0.0, 1.0);
+        result.setHslF(result.hslHueF(), result.hslSaturationF(), lightness, color.alphaF());
+    }
+    return drawn(result);
 }

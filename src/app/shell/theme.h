@@ -329,6 +329,12 @@ QColor glowFor(const ColorScheme& scheme);
 // The tag colour rule: every tag text gets its own hue from the sum of its UTF-16 code units; the
 // empty text gets the fallback.
 QColor forTag(const QString& tag, const QColor& fallback);
+
+// The WCAG contrast ratio of two opaque colours, from 1 to 21.
+double contrastRatio(const QColor& a, const QColor& b);
+// The colour in its own hue, darkened on a light background or lightened on a dark one until it
+// reaches the contrast ratio against the background (4.5 is WCAG AA for text of normal size).
+QColor readableOn(const QColor& color, const QColor& background, double ratio);
 } // namespace OmbrelAccent
 
 // The standard ease-in-out curve: the cubic Bézier 0.42, 0, 0.58, 1.

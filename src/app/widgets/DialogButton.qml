@@ -13,6 +13,8 @@ AbstractButton {
     property bool danger: false
     readonly property color _fill: danger ? Theme.dangerRed : Theme.filledButton.background
 
+    Accessible.name: text
+    Accessible.onPressAction: clicked()
     implicitHeight: 44
     leftPadding: 18
     rightPadding: 18

@@ -5,7 +5,7 @@ import QtQuick.Controls
 import Ombrel
 
 // A round, borderless button showing one icon by name, with the application's tooltip when `tip`
-// is set.
+// is set. A screen reader names it by `tip`, what the button does.
 AbstractButton {
     id: iconButton
 
@@ -14,6 +14,9 @@ AbstractButton {
     property string tip
 
     hoverEnabled: true
+    Accessible.name: tip
+    // Qt 6.4 does not turn a screen reader's press into a click; the button does it itself.
+    Accessible.onPressAction: clicked()
     implicitWidth: 40
     implicitHeight: 40
     background: Rectangle {
@@ -27,6 +30,11 @@ AbstractButton {
             name: iconButton.iconName
             color: iconButton.iconColor
         }
+    }
+
+    FocusRing {
+        visible: iconButton.visualFocus
+        parentRadius: iconButton.width / 2
     }
 
     HintToolTip {

@@ -4,25 +4,25 @@ import QtQuick
 import QtQuick.Controls
 import Ombrel
 
-// A short message floating at the bottom of its parent, with an optional action. A message with an
-// action stays until the action is pressed or another message replaces it; one without hides by
-// itself after four seconds.
+// A short message floating at the bottom of its parent, with an optional action, kept clear of the
+// bottom `clearance` pixels. A message hides by itself after four seconds, one with an action after
+// ten, or when the action is pressed or another message replaces it.
 Rectangle {
     id: bar
 
     property string message
     property string actionText
     property var _action: null
+    // What the screen on top keeps at its bottom edge (a button), which the message stays above.
+    property real clearance: 0
 
     function show(text: string, actionText: string, action: var) {
         message = text
         bar.actionText = actionText || ""
         _action = action || null
         opacity = 1
-        if (bar.actionText === "")
-            hideTimer.restart()
-        else
-            hideTimer.stop()
+        hideTimer.interval = bar.actionText === "" ? 4000 : 10000
+        hideTimer.restart()
     }
 
     function hide() {
@@ -34,7 +34,7 @@ Rectangle {
     objectName: "messageBar"
     anchors.horizontalCenter: parent.horizontalCenter
     anchors.bottom: parent.bottom
-    anchors.bottomMargin: 24
+    anchors.bottomMargin: 24 + clearance
     width: Math.min(520, parent.width - 32)
     height: Math.max(48, text.implicitHeight + 28)
     radius: Theme.snackBar.radius
@@ -95,20 +95,10 @@ Rectangle {
         }
     }
 
-    // The platform's undo key takes the offered undo back too, except in a text field, which keeps
-    // the key for its own text.
-    Shortcut {
-        objectName: "undoShortcut"
-        // Set once: the qmllint of Qt 6.4 does not resolve StandardKey in a binding.
-        Component.onCompleted: () => sequences = [StandardKey.Undo]
-        enabled: bar._action !== null && bar.actionText === "ÅNGRA"
-        onActivated: actionButton.clicked()
-    }
-
     Timer {
         id: hideTimer
 
-        interval: 4000
+        objectName: "hideTimer"
         onTriggered: bar.hide()
     }
 }

@@ -36,7 +36,10 @@ Item {
             }
         }
 
-        RotationAnimator on rotation {
+        // A plain animation rather than an animator: an animator that starts while its item is
+        // hidden, as the sync pill's ring is until work begins, never turns once it is shown.
+        NumberAnimation on rotation {
+            objectName: "spin"
             from: 0
             to: 360
             duration: 1000

@@ -1,17 +1,21 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
 import Ombrel
 
 // A removable tag chip: the tag in its own colour (the tag colour rule, with the theme's primary
 // colour as fallback) on a soft gradient of the same colour, and a close button that emits
-// remove(). The rest of the chip does nothing on a tap.
+// remove(). The rest of the chip does nothing on a tap. The close button takes the keyboard's focus
+// on Tab; Enter, Space and Delete remove the tag.
 Rectangle {
     id: pill
 
     // The tag text, without "#".
     property string tag
     readonly property color tagColor: Theme.accentForTag(tag, Theme.colors.primary)
+    // The keyboard stands on the close button.
+    readonly property bool keyboardFocus: closeButton.activeFocus
 
     signal remove()
 
@@ -43,28 +47,43 @@ Rectangle {
             font.letterSpacing: 0.2
         }
 
-        Item {
+        AbstractButton {
             id: closeButton
 
             objectName: "removeButton"
             anchors.verticalCenter: parent.verticalCenter
             width: 13
             height: 13
+            padding: 0
+            Accessible.name: "Ta bort taggen " + pill.tag
+            Accessible.onPressAction: clicked()
+            // Space clicks; Enter and Delete remove the tag as well.
+            Keys.onReturnPressed: pill.remove()
+            Keys.onEnterPressed: pill.remove()
+            Keys.onDeletePressed: pill.remove()
+            onClicked: pill.remove()
+            background: null
+            contentItem: Item {
+                Repeater {
+                    model: [45, -45]
 
-            Repeater {
-                model: [45, -45]
+                    Rectangle {
+                        required property int modelData
 
-                Rectangle {
-                    required property int modelData
-
-                    anchors.centerIn: parent
-                    width: 10
-                    height: 1.6
-                    radius: 0.8
-                    rotation: modelData
-                    color: pill.tagColor
-                    antialiasing: true
+                        anchors.centerIn: parent
+                        width: 10
+                        height: 1.6
+                        radius: 0.8
+                        rotation: modelData
+                        color: pill.tagColor
+                        antialiasing: true
+                    }
                 }
+            }
+
+            FocusRing {
+                visible: closeButton.visualFocus
+                parentRadius: 4
             }
 
             MouseArea {

@@ -54,6 +54,26 @@ Item {
                 && Math.abs(actual.b - expected.b) < 0.01 && Math.abs(actual.a - expected.a) < 0.01
         }
 
+        // The ring is hidden while sync rests; once work starts it turns, as the login button's does.
+        function test_ringTurnsOnceWorkStarts() {
+            indicator.status = SyncStatus.Offline
+            const ring = findChild(indicator, "syncRing")
+            verify(!ring.visible)
+            wait(50)
+            indicator.status = SyncStatus.Syncing
+            verify(ring.visible)
+            const shape = ring.children[0]
+            const start = shape.rotation
+            tryVerify(() => Math.abs(shape.rotation - start) > 20, 2000, "the ring stands still")
+        }
+
+        function test_screenReaderHearsTheState() {
+            indicator.status = SyncStatus.Offline
+            compare(indicator.Accessible.name, "Logga in för sync")
+            indicator.status = SyncStatus.Syncing
+            compare(indicator.Accessible.name, "Synkar…")
+        }
+
         function test_states_data() {
             return [
                 { tag: "offline", status: SyncStatus.Offline, label: "Logga in för sync", ring: false, symbol: "cloud_off",

@@ -163,8 +163,30 @@ Item {
             compare(findChild(dashboard, "besideSidebar").visible, data.beside)
             compare(findChild(dashboard, "menuButton").visible, !data.beside)
             compare(dashboard.wideTopBar, data.wideBar)
-            const field = findChild(dashboard, "searchField")
-            compare(field.width === 360, data.wideBar)
+        }
+
+        // Where a wide top bar is short of room, the search field narrows and then moves below
+        // the title; the title and its subtitle are never cut.
+        function test_titleStaysReadable_data() {
+            return [640, 700, 759, 760, 800, 860, 1000, 1280].map(width => ({ tag: String(width), width: width }))
+        }
+
+        function test_titleStaysReadable(data) {
+            seed()
+            root.width = data.width
+            const bar = findChild(dashboard, "topBar")
+            const title = findChild(bar, "dashboardTitle")
+            const subtitle = findChild(bar, "dashboardSubtitle")
+            const field = findChild(bar, "searchField")
+            verify(!title.truncated, "title cut at " + data.width)
+            verify(!subtitle.truncated, "subtitle cut at " + data.width)
+            verify(field.width >= bar.minimumSearchWidth)
+            const fieldBox = field.mapToItem(bar, 0, 0, field.width, field.height)
+            const titleBox = title.mapToItem(bar, 0, 0, title.width, title.height)
+            verify(fieldBox.x >= titleBox.x + titleBox.width || fieldBox.y >= titleBox.y + titleBox.height,
+                   "search field over the title at " + data.width)
+            if (data.width >= 1280)
+                compare(field.width, 360)
         }
 
         function test_menuButtonOpensTheDrawerThatStaysOpen() {
@@ -292,8 +314,9 @@ Item {
                 waitForRendering(dashboard)
                 const fieldBox = field.mapToItem(bar, 0, 0, field.width, field.height)
                 const titleBox = titleBlock.mapToItem(bar, 0, 0, titleBlock.width, titleBlock.height)
-                if (width >= 640) {
+                if (width >= 1280)
                     compare(field.width, 360, "wide at " + width)
+                if (bar.oneRow) {
                     compare(fieldBox.y, findChild(dashboard, "menuButton").parent.y, "one row at " + width)
                     verify(fieldBox.x >= titleBox.x + titleBox.width, "the field right of the title at " + width)
                 } else {

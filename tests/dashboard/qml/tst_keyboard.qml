@@ -29,6 +29,10 @@ Item {
         function onRequested(text: string, actionText: string, action: var) {
             messageBar.show(text, actionText, action)
         }
+
+        function onDismissed() {
+            messageBar.hide()
+        }
     }
 
     Component {
@@ -95,6 +99,7 @@ Item {
 
             type("Inkop")
             keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Tab)
             verify(findChild(stack.currentItem, "bodyField").activeFocus)
             type("mjolk")
             keySequence(StandardKey.Save)
@@ -113,7 +118,8 @@ Item {
             keyClick(Qt.Key_Escape)
             settle()
             compare(topScreen(), "dashboardScreen")
-            compare(Fixture.stored(id).body, "HejText om Brev")
+            // The editor opened with the caret at the end of the text.
+            compare(Fixture.stored(id).body, "Text om BrevHej")
         }
 
         function test_escapeInTheTagFieldKeepsTheEditor() {
@@ -144,10 +150,97 @@ Item {
             compare(AppState.notes.count, 2)
         }
 
-        function test_settingsShortcut() {
+        function test_settingsShortcutAndEscapeBack() {
             keyClick(Qt.Key_Comma, Qt.ControlModifier)
             settle()
             compare(topScreen(), "settingsScreen")
+            keyClick(Qt.Key_Escape)
+            settle()
+            compare(topScreen(), "dashboardScreen")
+            // From a field too.
+            dashboard.openSettings()
+            settle()
+            findChild(stack.currentItem, "input").forceActiveFocus()
+            keyClick(Qt.Key_Escape)
+            settle()
+            compare(topScreen(), "dashboardScreen")
+        }
+
+        // Enter on a card opens the note with the caret at the end of its body, ready to go on.
+        function test_enterOpensWithTheCaretAtTheEnd() {
+            const [id] = seed(["Dagbok"])
+            keyClick(Qt.Key_Right)
+            keyClick(Qt.Key_Return)
+            settle()
+            compare(topScreen(), "editorScreen")
+            const body = findChild(stack.currentItem, "bodyField")
+            tryVerify(() => body.activeFocus)
+            compare(body.cursorPosition, body.length)
+            type("!")
+            keySequence(StandardKey.Save)
+            compare(Fixture.stored(id).body, "Text om Dagbok!")
+        }
+
+        // The tags row by keyboard alone: Tab reaches "Lägg till tagg" and each chip's remove button;
+        // Enter adds, Delete, Enter and Space remove.
+        function test_tagsByKeyboard_data() {
+            return [
+                { tag: "Delete", key: Qt.Key_Delete },
+                { tag: "Enter", key: Qt.Key_Return },
+                { tag: "Space", key: Qt.Key_Space },
+            ]
+        }
+
+        function test_tagsByKeyboard(data) {
+            const [id] = seed(["Taggar"])
+            dashboard.openEditor(id)
+            settle()
+            findChild(stack.currentItem, "titleField").forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            compare(focused().objectName, "addTagButton")
+            verify(findChild(focused(), "focusRing").visible)
+            keyClick(Qt.Key_Return)
+            const tagField = findChild(stack.currentItem, "tagField")
+            tryVerify(() => tagField.activeFocus)
+            type("mat")
+            keyClick(Qt.Key_Return)
+            tryVerify(() => Fixture.stored(id).tags.join() === "mat")
+
+            findChild(stack.currentItem, "titleField").forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            compare(focused().objectName, "removeButton")
+            compare(focused().Accessible.name, "Ta bort taggen mat")
+            keyClick(data.key)
+            tryVerify(() => Fixture.stored(id).tags.length === 0)
+            // The keyboard stays in the row.
+            compare(focused().objectName, "addTagButton")
+        }
+
+        // The undo message belongs to the dashboard: another screen takes it away, and it goes by
+        // itself after ten seconds; the undo key still takes the note back until the next change.
+        function test_undoMessageStaysWithTheDashboard() {
+            const [kept, other] = seed(["Kvar", "Annan"])
+            dashboard.forceActiveFocus()
+            TrashWithUndo.moveToTrash(kept)
+            tryVerify(() => messageBar.visible)
+            compare(findChild(messageBar, "hideTimer").interval, 10000)
+            verify(findChild(messageBar, "hideTimer").running)
+
+            dashboard.openSettings()
+            settle()
+            tryVerify(() => !messageBar.visible)
+            keyClick(Qt.Key_Escape)
+            settle()
+            compare(topScreen(), "dashboardScreen")
+            keySequence(StandardKey.Undo)
+            verify(!Fixture.isTrashed(kept))
+
+            TrashWithUndo.moveToTrash(kept)
+            wait(0)
+            AppState.noteActions.toggleFavorite(other)
+            tryCompare(AppState.noteActions, "undoableTrash", "")
+            keySequence(StandardKey.Undo)
+            verify(Fixture.isTrashed(kept))
         }
 
         // Shortcuts belong to the screen on top, and Delete in a text field edits the text.
@@ -230,6 +323,9 @@ Item {
             keySequence(StandardKey.New)
             settle()
             type("Handla")
+            // Tab walks from the title through the tags row to the body.
+            keyClick(Qt.Key_Tab)
+            compare(focused().objectName, "addTagButton")
             keyClick(Qt.Key_Tab)
             type("ost")
             keyClick(Qt.Key_Escape)

@@ -69,6 +69,51 @@ Item {
                 compare(more.text, data.more)
         }
 
+        // A tag too long for the card is cut with "…" inside the card, clear of the age.
+        function test_longTagStaysInsideTheCard() {
+            const card = makeCard({ tags: ["en-mycket-lang-tagg-som-aldrig-tar-slut-i-den-har-anteckningen"] })
+            const flow = findChild(card, "cardTags")
+            const text = findChild(card, "pillText")
+            const pill = text.parent
+            tryVerify(() => text.truncated)
+            const pillBox = pill.mapToItem(card, 0, 0, pill.width, pill.height)
+            const ageBox = findChild(card, "cardAge").mapToItem(card, 0, 0, 1, 1)
+            verify(pillBox.x + pillBox.width <= ageBox.x, "the pill reaches into the age")
+            verify(pillBox.x + pillBox.width <= card.width)
+            verify(pill.width <= flow.width)
+        }
+
+        // Tag pills keep WCAG AA contrast (4.5:1 for their 11 px text) on the card in both looks,
+        // the light yellow tags included.
+        function test_tagPillTextIsReadable_data() {
+            return ["light", "dark"].map(look => ({ tag: look, look: look }))
+        }
+
+        function test_tagPillTextIsReadable(data) {
+            AppState.chooseTheme(data.look)
+            const tags = []
+            for (let code = 97; code < 97 + 26; ++code)
+                tags.push(String.fromCharCode(code) + "x")
+            for (const tag of tags) {
+                const card = makeCard({ tags: [tag] })
+                const text = findChild(card, "pillText")
+                const pill = text.parent
+                verify(Theme.contrastRatio(text.color, pill._fill) >= 4.5,
+                       tag + ": " + Theme.contrastRatio(text.color, pill._fill).toFixed(2) + ":1")
+            }
+            AppState.chooseTheme("light")
+        }
+
+        function test_screenReaderReadsTheCard() {
+            const card = makeCard({ title: "Inköp", favorite: true })
+            compare(card.Accessible.role, Accessible.ListItem)
+            compare(card.Accessible.name, "Inköp")
+            compare(card.Accessible.description, "Favorit, just nu")
+            const star = findChild(card, "starButton")
+            compare(star.Accessible.name, "Favorit")
+            verify(star.Accessible.checked)
+        }
+
         function test_imageShortensThePreview_data() {
             return [
                 { tag: "with image", withImage: true, lines: 4 },

@@ -111,7 +111,7 @@ Item {
         function test_themeButtonFollowsTheStoredChoice(data) {
             verify(AppState.chooseTheme(data.choice))
             const button = findChild(sidebar, "themeButton")
-            const tip = findChild(sidebar, "themeToolTip")
+            const tip = findChild(button, "hintToolTip")
             compare(tip.text, data.tip)
             mouseMove(button)
             tryCompare(tip, "visible", true)

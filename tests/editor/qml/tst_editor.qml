@@ -158,8 +158,8 @@ Item {
             const label = findChild(screen, "savedLabel")
             compare(label.text, "sparat just nu")
             const start = Date.now()
-            AppState.clock.holdAt(new Date(start + 45 * 1000))
-            compare(label.text, "sparat 0m sedan")
+            AppState.clock.holdAt(new Date(start + 90 * 1000))
+            compare(label.text, "sparat 1m sedan")
             AppState.clock.holdAt(new Date(start + 5 * 60 * 1000 + 1000))
             compare(label.text, "sparat 5m sedan")
         }
