@@ -109,7 +109,7 @@ private slots:
         QTest::newRow("across a removed image") << "föreefter" << false << false << "" << 1;
         QTest::newRow("in a removed image only") << "attachments" << false << false << "" << 0;
         QTest::newRow("across a shrunk blank run") << "första\n\nandra" << false << false << "" << 1;
-        QTest::newRow("a tag joined across fenced code") << "abcd" << false << false << "" << 1;
+        QTest::newRow("no tag joined across fenced code") << "abcd" << false << false << "" << 0;
         QTest::newRow("an escaped title") << "\"här\" å" << false << false << "" << 1;
         QTest::newRow("a title taken from the body") << "rubrik från" << false << false << "" << 1;
         QTest::newRow("block list tag") << "ekonomi" << false << false << "" << 1;
