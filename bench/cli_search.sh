@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ombrel contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times ombrel-cli's list, search and tags as whole processes over one generated data folder,
 # each against its yardstick in the same run: reading every note file (`cat`) for list and tags,
 # `rg -il` for search; and the peak memory of search against the store's bytes. Prints medians

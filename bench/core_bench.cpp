@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the note store over generated data folders of 10,000, 50,000 and 100,000 notes.
 // Every benchmark measures its yardstick in the same run and reports the ratio, as the median of
 // its iterations: the load against a raw read of the same files, the lower-casing against Qt's,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the dashboard's model over generated data folders: the refresh of the note list
 // after one save at 10,000 notes (the goal is one frame, 16 ms), and search keystrokes through
 // AppState::setQuery at 10,000 and 50,000 notes (goals 8 ms and 40 ms).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of Markdown in the editor on a 1 MB note: a keystroke at the end of the note with the
 // highlighter on, against the same keystroke without it (the goal is one frame, 16 ms); and the
 // reading view's rendering (parse and HTML) against md4c's bare parse of the same bytes.

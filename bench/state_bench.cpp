@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one change of the application state costs at 10,000 notes, with every property read again
 // whose notification fired, as the screens' bindings do: a sync status change, a search keystroke
 // and a save from the editor. The yardstick, measured in the same run, is the bare filter of the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cloud sync against a real devserver, through a relay that counts the bytes on the wire: the first
 // sync of a 10,000-note folder (every note uploaded), a sync with nothing changed, and the first
 // sync of an empty folder (every note downloaded), each against the bare select of all rows in the

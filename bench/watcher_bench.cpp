@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notes folder followed while git replaces many files at once: a data folder of 10,000 notes
 // in a git repository, and one `git checkout` that changes 1,000 of them. Measured from the start
 // of the checkout until the repository has announced all 1,000 new versions (what the dashboard

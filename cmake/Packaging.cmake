@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ombrel contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages: `cpack -G DEB` in the build folder (scripts/package does it) makes "ombrel"
 # (the application, ombrel-cli, the menu entry, the icons) and, when it is built, "ombrel-devserver"
 # (the backend on one machine, which brings PostgreSQL). Their dependencies are read from the

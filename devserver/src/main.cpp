@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "auth/auth_api.h"
 #include "auth/project_keys.h"
 #include "devtools/devtools_api.h"

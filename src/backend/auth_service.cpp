@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "auth_service.h"
 
 AuthService::AuthService(AuthClient& client, QObject* parent) : QObject(parent), _client(client)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ombrel-cli git: the settings screen's four git operations, for terminals and scheduled jobs.
 #include "cli_command.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ombrel-cli: the terminal companion of Ombrel, working on the same data folder through the same
 // core library.
 #include "cli_command.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The note subcommands of ombrel-cli: everything goes through NotesRepo, so the files written
 // here are exactly the files the application writes.
 #include "cli_command.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ombrel-cli login, logout and whoami: the cloud sign-in from a terminal. The CLI keeps its own
 // session (its own credential-store entry, or the file given with --session-file), apart from the
 // application's, because a refresh token works only once.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ombrel-cli sync, and cloud sync around the commands that change notes: a signed-in CLI brings the
 // data folder up to date first and publishes its change before it exits.
 #include "cli_backend.h"

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ombrel contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads one of Ombrel's screens through the accessibility bus, as a screen reader does, and fails
 on any control shown without a name, or when a control a user looks for is missing. The screen is
 reached from the dashboard by the controls' accessible actions alone.

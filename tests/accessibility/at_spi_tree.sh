@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ombrel contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the application over a small data folder on its own virtual display, session bus and
 # accessibility bus, and lets at_spi_tree.py read and drive it as a screen reader would.
 # Usage: at_spi_tree.sh OMBREL OMBREL-CLI PYTHON SCRIPT

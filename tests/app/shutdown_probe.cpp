@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application as main runs it, driven to an editor that holds text the autosave has not yet
 // written, for tests that end it from outside. It opens the first note in the editor, types TEXT
 // into its body, and prints "ready X Y WIDTH HEIGHT" with the window's geometry as it was restored;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/app_state.h"
 #include "shell/app_theme.h"
 #include "services/notes_repo.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Other programs write the notes folder while the repository holds it: editors in place and by
 // rename, ombrel-cli, git. No operation may write over a version it has not seen, and the
 // repository follows the folder.

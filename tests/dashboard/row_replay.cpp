@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "row_replay.h"
 
 RowReplay::RowReplay(const QAbstractItemModel& model, int keyRole, int textRole)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The front-matter readers: the small reader for the usual shape of note files and the full YAML
 // reader behind it. Whatever the small one accepts, the full one must read the same way, as long as
 // the text is made of characters YAML allows at all: on control characters the small reader is

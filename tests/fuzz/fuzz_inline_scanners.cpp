@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scanners of note bodies: tags, image links and the text left when both are taken out.
 #include "fuzz_input.h"
 #include "models/note.h"

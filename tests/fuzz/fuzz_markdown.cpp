@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Markdown renderer's input path: a note body parsed, rendered for the reading view and for a
 // standalone page, and each of its task items ticked.
 #include "fuzz_input.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The note file reader: any text either reads as a note or is refused with OmbrelError, and what
 // it reads is written back into a file that reads as the same note.
 #include "fuzz_input.h"

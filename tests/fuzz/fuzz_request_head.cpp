@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The devserver's readers of what a client sends before anything else sees it: the request head,
 // and the framing of a chunked body. Any bytes either leave the head unfinished or read as one; a
 // body reads the same whether its bytes arrive at once or in two pieces.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Data API's query string reader: any query is either refused with RestError or turns into
 // SQL whose identifiers all come from the table and whose values all travel as parameters.
 #include "fuzz_input.h"

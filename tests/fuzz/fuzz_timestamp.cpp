@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ISO 8601 reader: a time it reads is written in the program's own form, which reads back
 // as the same time.
 #include "fuzz_input.h"

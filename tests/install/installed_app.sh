@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ombrel contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix and checks what a desktop user gets from it.
 # Usage: installed_app.sh BUILD-DIR VERSION
 set -euo pipefail

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ombrel-screenshots: renders every screen that exists in one look and one window size, against a
 // throwaway data folder filled with sample notes, and writes one PNG per screen.
 //   ombrel-screenshots OUT_DIR light|dark WIDTHxHEIGHT

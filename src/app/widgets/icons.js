@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 .pragma library
 
 // The outlines of the application's icons on a 24×24 grid, by name.

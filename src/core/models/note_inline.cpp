@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ombrel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inline markup in a note body: "#tags" and "![alt](link)" images, and the fenced code blocks
 // that protect tags from being taken or removed. Every body of the data folder passes through
 // here at start-up, so the patterns are matched by small scanners; each one names the pattern it
