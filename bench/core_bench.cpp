@@ -194,13 +194,14 @@ void BM_ToLowerAgainstQt(benchmark::State& state)
 }
 BENCHMARK(BM_ToLowerAgainstQt)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// Goal: every scanner of note text linear in the note's length. A 1 MB note made of one hostile
-// pattern against a plain 1 MB note of prose, tags and fenced code.
+// Goal: every scanner of note text linear in the note's length. A note of 1 or 8 MB made of one
+// hostile pattern against a plain note of the same length of prose, tags and fenced code.
 QString hostileNote(int kind, qsizetype length)
 {
-    static const QStringList pieces{QStringLiteral("![]"), QStringLiteral("![a]("),
-                                    QStringLiteral("!["),  QStringLiteral("```\n#t\n```\n#u x\n"),
-                                    QStringLiteral("#a#"), QStringLiteral("İaİ ")};
+    static const QStringList pieces{
+        QStringLiteral("![]"),       QStringLiteral("![a]("), QStringLiteral("!["),        QStringLiteral("```\n#t\n```\n#u x\n"),
+        QStringLiteral("#a#"),       QStringLiteral("İaİ "),  QStringLiteral("#a #b\r\n"), QStringLiteral("x #a\r\n"),
+        QStringLiteral("#a\r\n\r\n")};
     QString text;
     text.reserve(length + 16);
     while (text.size() < length)
@@ -220,7 +221,7 @@ QString plainNote(qsizetype length)
 
 void BM_ScannersOnHostileNote(benchmark::State& state)
 {
-    constexpr qsizetype length = 1 << 20;
+    const qsizetype length = state.range(1) << 20;
     const QString plain = QStringLiteral("---\nid: plain\n---\n") + plainNote(length);
     const QString hostile = QStringLiteral("---\nid: hostile\n---\n") + hostileNote(int(state.range(0)), length);
     std::vector<double> plainTimes;
@@ -235,7 +236,10 @@ void BM_ScannersOnHostileNote(benchmark::State& state)
     }
     reportRatio(state, "plain_ms", plainTimes, "hostile_ms", hostileTimes);
 }
-BENCHMARK(BM_ScannersOnHostileNote)->DenseRange(0, 5)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScannersOnHostileNote)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {1, 8}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // Goal: the notes add at most 1.5x the store's bytes, search forms included, after a search. Run
 // alone (--benchmark_filter=Memory/10000) so that nothing else has touched the heap.

@@ -216,6 +216,15 @@ private slots:
             QVERIFY2(html.contains(anchor), qPrintable(html));
     }
 
+    // Whitespace after an inline element would show as a space before the punctuation that follows.
+    void inlineMarkupAddsNoSpace()
+    {
+        const QString html = readingHtml("*a*. **b**, ~~c~~; [d](https://d.se)! `e`?");
+        const QString expected
+            = "<p><em>a</em>. <strong>b</strong>, <s>c</s>; <a href=\"https://d.se\">d</a>! <code>e</code>?</p>";
+        QVERIFY2(html.startsWith(expected), qPrintable(html));
+    }
+
     void rawHtmlIsShownAsText_data()
     {
         QTest::addColumn<QString>("markdown");

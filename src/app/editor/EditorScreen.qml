@@ -146,8 +146,9 @@ FocusScope {
     function _pathBarIn(item: Item): Item {
         if (item.buttonDelegate !== undefined && item.upButton !== undefined)
             return item
-        for (const child of item.children) {
-            const found = _pathBarIn(child)
+        // A list property of Qt 6.4 is no JavaScript iterable: it is walked by index.
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = _pathBarIn(item.children[i])
             if (found)
                 return found
         }

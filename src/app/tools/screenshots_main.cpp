@@ -11,6 +11,7 @@
 #include "shell/startup.h"
 #include "shell/system_appearance.h"
 #include "util/errors.h"
+#include "util/files.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -112,6 +113,19 @@ void writeSamples(const QString& dataDir, ThemeChoice theme)
         if (sample.trashed)
             repo.moveToTrash(note);
     }
+    // A conflict copy of the first note, as sync makes one, and a file another program wrote that
+    // is no text.
+    const NoteList all = repo.all();
+    const NotePtr planned
+        = *std::find_if(all.cbegin(), all.cend(), [](const NotePtr& note) { return note->title == u"Veckoplanering"; });
+    const NotePtr copy = repo.create();
+    repo.rename(copy, planned->title + QStringLiteral(" (konflikt 2026-12-17 09.14)"));
+    copy->body = QStringLiteral("Måndag: skissa nya kortet.\nTisdag: genomgång med kunden.");
+    copy->tags = planned->tags;
+    copy->conflictOf = planned->id;
+    repo.save(copy);
+    files::writeAtomically(QDir(dataDir).filePath(QStringLiteral("notes/export-från-annan-app.md")),
+                           QByteArray("---\ntitle: \xff\xfe\n---\n"));
     ProfileStore profiles(Profile::empty(), dataDir);
     Profile::Changes changes;
     changes.themeChoice = theme;
@@ -174,6 +188,15 @@ void grabDashboardViews(QQuickWindow& window, AppState& state, const QString& st
     wait(400);
     grab(window, stem + QStringLiteral("dashboard-trash.png"));
     state.clearFilters();
+    state.toggleConflictsFilter();
+    wait(400);
+    grab(window, stem + QStringLiteral("dashboard-conflicts.png"));
+    state.clearFilters();
+    QObject* unreadable = child(window, QStringLiteral("unreadableFilesSheet"));
+    QMetaObject::invokeMethod(unreadable, "open");
+    wait(600);
+    grab(window, stem + QStringLiteral("dashboard-unreadable.png"));
+    QMetaObject::invokeMethod(unreadable, "close");
     wait(300);
     // The keyboard's walk through the grid, standing on the second card.
     QObject* grid = child(window, QStringLiteral("notesGrid"));
@@ -403,6 +426,14 @@ void grabSyncStates(QQuickWindow& window, const QString& stem)
     sheet->setProperty("lastError", QStringLiteral("Servern svarade inte inom 20 sekunder"));
     wait(300);
     grab(window, stem + QStringLiteral("account-sheet-error.png"));
+    indicator->setProperty("status", int(SyncStatus::Idle));
+    sheet->setProperty("conflictCount", 2);
+    sheet->setProperty("problems",
+                       QStringList{QStringLiteral("Reseplan: servern avvisade anteckningen (status 413)"),
+                                   QStringLiteral("1 rad från servern kunde inte läsas")});
+    sheet->setProperty("folderHeldFor", QStringLiteral("grace@example.org"));
+    wait(300);
+    grab(window, stem + QStringLiteral("account-sheet-problems.png"));
     QMetaObject::invokeMethod(sheet, "close");
     wait(600);
     indicator->setProperty("signedIn", false);

@@ -65,9 +65,9 @@ public:
         case NodeKind::tableRow: return _wrapped(node, QStringLiteral("tr"));
         case NodeKind::tableCell: return _cell(node);
         case NodeKind::text: _html += escaped(node.text); return;
-        case NodeKind::emphasis: return _wrapped(node, QStringLiteral("em"));
-        case NodeKind::strong: return _wrapped(node, QStringLiteral("strong"));
-        case NodeKind::strikethrough: return _wrapped(node, QStringLiteral("s"));
+        case NodeKind::emphasis: return _inline(node, QStringLiteral("em"));
+        case NodeKind::strong: return _inline(node, QStringLiteral("strong"));
+        case NodeKind::strikethrough: return _inline(node, QStringLiteral("s"));
         case NodeKind::code: _html += QStringLiteral("<code>") + escaped(node.text) + QStringLiteral("</code>"); return;
         case NodeKind::link: return _link(node);
         case NodeKind::image: return _image(node);
@@ -84,11 +84,20 @@ private:
             write(child);
     }
 
+    // A block element ends its line, which keeps the page readable as source.
     void _wrapped(const Node& node, const QString& tag, const QString& attributes = {})
+    {
+        _inline(node, tag, attributes);
+        _html += QLatin1Char('\n');
+    }
+
+    // An inline element is followed by nothing: a line break after it would read as a space before
+    // the text that follows, as in "<em>ord</em> .".
+    void _inline(const Node& node, const QString& tag, const QString& attributes = {})
     {
         _html += QLatin1Char('<') + tag + attributes + QLatin1Char('>');
         _children(node);
-        _html += QStringLiteral("</") + tag + QStringLiteral(">\n");
+        _html += QStringLiteral("</") + tag + QLatin1Char('>');
     }
 
     void _list(const Node& node, const QString& tag, const QString& attributes)
@@ -142,7 +151,7 @@ private:
         if (url.isEmpty())
             return _children(node);
         const QString rel = _reading() ? QString() : QStringLiteral(" rel=\"noopener noreferrer\"");
-        _wrapped(node, QStringLiteral("a"), QStringLiteral(" href=\"%1\"").arg(escaped(url.toString(QUrl::FullyEncoded))) + rel);
+        _inline(node, QStringLiteral("a"), QStringLiteral(" href=\"%1\"").arg(escaped(url.toString(QUrl::FullyEncoded))) + rel);
     }
 
     void _image(const Node& node)

@@ -10,6 +10,8 @@
 
 #include "util/text.h"
 
+#include <QSet>
+
 #include <limits>
 #include <optional>
 
@@ -37,6 +39,16 @@ struct Span {
     qsizetype start;
     qsizetype end;
 };
+
+// Adds a cut, joined to the last one when they touch: a body dense with tags or images gives a
+// few long cuts instead of one for every match.
+void appendCut(QList<Span>& cuts, Span cut)
+{
+    if (!cuts.isEmpty() && cuts.last().end == cut.start)
+        cuts.last().end = cut.end;
+    else
+        cuts.append(cut);
+}
 
 // "```[\s\S]*?```": from three backticks to the next three backticks, scanning from the start.
 QList<Span> fencedSpans(QStringView s)
@@ -80,19 +92,19 @@ struct TagMatch {
     qsizetype end;
 };
 
-// "(?:^|\s)#([A-Za-z][A-Za-z0-9_\-/]*)" where ^ is the start of the whole text.
-QList<TagMatch> inlineTags(QStringView s)
+// "(?:^|\s)#([A-Za-z][A-Za-z0-9_\-/]*)" where ^ is the start of the whole text; each match is
+// handed to `found` as it is met, so that a body dense with tags builds no list of them.
+template<typename Found>
+void forEachInlineTag(QStringView s, Found&& found)
 {
-    QList<TagMatch> matches;
     for (qsizetype i = s.indexOf(u'#'); i >= 0; i = s.indexOf(u'#', i + 1)) {
         if (i > 0 && !isWhitespace(s[i - 1]))
             continue;
         if (const qsizetype length = tagLengthAt(s, i)) {
-            matches.append({i > 0 ? i - 1 : i, i, i + length});
+            found(TagMatch{i > 0 ? i - 1 : i, i, i + length});
             i += length - 1;
         }
     }
-    return matches;
 }
 
 struct ImageMatch {
@@ -227,7 +239,7 @@ QList<Span> imageLinkSpans(QStringView text)
 {
     QList<Span> cuts;
     for (const ImageMatch& m : imageLinks(text))
-        cuts.append({m.start, m.end});
+        appendCut(cuts, {m.start, m.end});
     return cuts;
 }
 
@@ -245,7 +257,7 @@ QList<Span> tagOnlyLineSpans(QStringView text)
         if (line.endsWith(u'\n'))
             line.chop(line.endsWith(u"\r\n") ? 2 : 1);
         if (isTagOnlyLine(line) && !fenced.touches(start, end))
-            cuts.append({start, end});
+            appendCut(cuts, {start, end});
         start = end;
     }
     return cuts;
@@ -257,10 +269,10 @@ QList<Span> inlineTagSpans(QStringView text)
     const QList<Span> spans = fencedSpans(text);
     SpanCursor fenced(spans);
     QList<Span> cuts;
-    for (const TagMatch& m : inlineTags(text)) {
+    forEachInlineTag(text, [&](const TagMatch& m) {
         if (!fenced.touches(m.start, m.end))
-            cuts.append({m.start, m.end});
-    }
+            appendCut(cuts, {m.start, m.end});
+    });
     return cuts;
 }
 
@@ -291,10 +303,15 @@ QStringList extractInlineTags(QStringView rawBody)
     // Each code span leaves a backtick behind: a tag ends there, and none begins right after it, so
     // the text on the two sides of a span never joins into a tag that the note does not hold.
     const QString work = without(rawBody, fencedSpans(rawBody), u'`');
-    QStringList found;
-    for (const TagMatch& m : inlineTags(work))
-        found.append(work.mid(m.tag + 1, m.end - m.tag - 1));
-    ::text::appendUnique(tags, found);
+    // A body can repeat a tag thousands of times; each one is copied out once.
+    QSet<QStringView> seen;
+    forEachInlineTag(work, [&](const TagMatch& m) {
+        const QStringView tag = QStringView(work).mid(m.tag + 1, m.end - m.tag - 1);
+        if (!seen.contains(tag)) {
+            seen.insert(tag);
+            tags.append(tag.toString());
+        }
+    });
     return tags;
 }
 

@@ -361,10 +361,10 @@ std::optional<Note> NotesRepo::_unseenVersion(const Note& seen) const
         return std::nullopt;
     const std::optional<QString> path = there ? seen.filePath : _fileOf(seen.id);
     if (!path)
-        throw OmbrelError(QStringLiteral("%1 was removed by another program").arg(seen.filePath));
+        throw OmbrelError(QStringLiteral("%1 har tagits bort av ett annat program").arg(seen.filePath));
     Note newer = readNoteFile(*path);
     if (newer.id != seen.id)
-        throw OmbrelError(QStringLiteral("%1 holds the note %2, not %3").arg(*path, newer.id, seen.id));
+        throw OmbrelError(QStringLiteral("%1 innehåller anteckningen %2, inte %3").arg(*path, newer.id, seen.id));
     return newer;
 }
 
@@ -375,7 +375,7 @@ void NotesRepo::_refuseForeignFile(const QString& path, const QString& id) const
         return;
     const Note there = readNoteFile(path);
     if (there.id != id)
-        throw OmbrelError(QStringLiteral("%1 holds the note %2, not %3").arg(path, there.id, id));
+        throw OmbrelError(QStringLiteral("%1 innehåller anteckningen %2, inte %3").arg(path, there.id, id));
 }
 
 void NotesRepo::save(const NotePtr& note, bool silent)
@@ -501,7 +501,7 @@ void NotesRepo::deleteNote(const NotePtr& note)
 {
     // A version written by another program since is not thrown away unseen.
     if (files::FileStat::of(note->filePath) && !note->fileVersion.isCurrent(note->filePath))
-        throw OmbrelError(QStringLiteral("%1 was changed by another program and is not deleted").arg(note->filePath));
+        throw OmbrelError(QStringLiteral("%1 har ändrats av ett annat program och raderas inte").arg(note->filePath));
     _removeFile(note->filePath);
     _removeFromList(note->id);
     _announce();

@@ -224,6 +224,33 @@ Item {
             Theme.choice = "light"
         }
 
+        // The path bar of Qt's own file dialog: the item with the bar's two parts.
+        function pathBarIn(item) {
+            if (item.buttonDelegate !== undefined && item.upButton !== undefined)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = pathBarIn(item.children[i])
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // That dialog draws its path bar on white, under the dark theme's light text, unless the
+        // screen tints it.
+        function test_filePickerPathBarIsReadableInTheDarkTheme() {
+            Theme.choice = "dark"
+            const screen = openEditor(Fixture.addNote({ title: "Bild", body: "", tags: [] }))
+            const picker = findChild(screen, "imagePicker")
+            picker.open()
+            tryVerify(() => {
+                const bar = pathBarIn(screen.Overlay.overlay)
+                return bar !== null && String(bar.background.color) === String(Theme.colors.surfaceContainerHigh)
+            }, 3000)
+            picker.reject()
+            Theme.choice = "light"
+        }
+
         function test_copyTakesTheBodyAsLastWritten() {
             const id = Fixture.addNote({ title: "Kopia", body: "sparad", tags: [] })
             const screen = openEditor(id)
