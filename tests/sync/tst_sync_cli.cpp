@@ -178,6 +178,37 @@ private slots:
         QVERIFY2(failed.err.contains(QStringLiteral("Injected failure %1").arg(status)), qPrintable(failed.err));
         QCOMPARE(failed.out, QString());
     }
+
+    // A data folder first synced by one account uploads nothing for another until the user says
+    // so with --adopt-folder, which --help and the refusal both name.
+    void aFolderOfAnotherAccountWaitsForAdoptFolder()
+    {
+        signIn("other", "annan@example.com");
+        const CliRunner owner({dataDir("d"), sessionFile("a"), _server->url(), _server->key()});
+        QCOMPARE(owner.run({"new", "--title", "Hör till det första kontot"}).exitCode, 0);
+        const CliRunner other({dataDir("d"), sessionFile("other"), _server->url(), _server->key()});
+        const CliRunner otherElsewhere({dataDir("e"), sessionFile("other"), _server->url(), _server->key()});
+        QVERIFY(other.run({"--help"}).out.contains("--adopt-folder"));
+
+        const CliRun held = other.run({"sync"});
+        QCOMPARE(held.exitCode, 1);
+        QVERIFY2(held.err.contains("ombrel-cli sync --adopt-folder") && held.err.contains("annan@example.com"),
+                 qPrintable(held.err));
+        const CliRun changed = other.run({"new", "--title", "Skriven av det andra kontot"});
+        QCOMPARE(changed.exitCode, 0);
+        QVERIFY2(changed.err.contains("--adopt-folder"), qPrintable(changed.err));
+        QCOMPARE(otherElsewhere.run({"sync"}).out, "hämtade 0, skickade 0\n");
+
+        NotesRepo repo(dataDir("d"));
+        repo.init();
+        const qsizetype notes = repo.all().size();
+        const CliRun adopted = other.run({"sync", "--adopt-folder"});
+        QCOMPARE(adopted.exitCode, 0);
+        QCOMPARE(adopted.err, QString());
+        QCOMPARE(adopted.out, QStringLiteral("hämtade 0, skickade %1\n").arg(notes));
+        QCOMPARE(otherElsewhere.run({"sync"}).out, QStringLiteral("hämtade %1, skickade 0\n").arg(notes));
+        QCOMPARE(other.run({"sync"}).out, "hämtade 0, skickade 0\n");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSyncCli)
