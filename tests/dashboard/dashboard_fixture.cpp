@@ -52,9 +52,11 @@ void DashboardFixture::writeNoteFile(const QString& name, const QString& text) c
 
 namespace {
 
+// The real git with an identity of its own, failing the program when it fails.
 void git(const QString& dir, const QStringList& arguments)
 {
-    if (runGit(dir, arguments).exitCode != 0)
+    const QStringList identity{"-c", "user.name=Annan enhet", "-c", "user.email=annan@example.org"};
+    if (runGit(dir, identity + arguments).exitCode != 0)
         qFatal("git %s failed in %s", qPrintable(arguments.join(u' ')), qPrintable(dir));
 }
 
