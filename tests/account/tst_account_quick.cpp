@@ -3,10 +3,12 @@
 #include "app_harness.h"
 #include "quick_setup.h"
 #include "auth_service.h"
+#include "backend_client.h"
 #include "backend_error.h"
 #include "blocking_wait.h"
 #include "devserver_session.h"
 
+#include <QJsonObject>
 #include <QtQuickTest>
 
 #include <memory>
