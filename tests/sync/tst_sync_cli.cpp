@@ -183,9 +183,12 @@ private slots:
     // so with --adopt-folder, which --help and the refusal both name.
     void aFolderOfAnotherAccountWaitsForAdoptFolder()
     {
+        signIn("first", "forsta@example.com");
         signIn("other", "annan@example.com");
-        const CliRunner owner({dataDir("d"), sessionFile("a"), _server->url(), _server->key()});
-        QCOMPARE(owner.run({"new", "--title", "Hör till det första kontot"}).exitCode, 0);
+        const CliRunner first({dataDir("d"), sessionFile("first"), _server->url(), _server->key()});
+        QCOMPARE(first.run({"sync"}).out, "hämtade 0, skickade 0\n");
+        const CliRunner signedOut({.dataDir = dataDir("d"), .sessionFile = _dir.filePath("none.json")});
+        QCOMPARE(signedOut.run({"new", "--title", "Skriven utloggad"}).exitCode, 0);
         const CliRunner other({dataDir("d"), sessionFile("other"), _server->url(), _server->key()});
         const CliRunner otherElsewhere({dataDir("e"), sessionFile("other"), _server->url(), _server->key()});
         QVERIFY(other.run({"--help"}).out.contains("--adopt-folder"));
@@ -199,14 +202,11 @@ private slots:
         QVERIFY2(changed.err.contains("--adopt-folder"), qPrintable(changed.err));
         QCOMPARE(otherElsewhere.run({"sync"}).out, "hämtade 0, skickade 0\n");
 
-        NotesRepo repo(dataDir("d"));
-        repo.init();
-        const qsizetype notes = repo.all().size();
         const CliRun adopted = other.run({"sync", "--adopt-folder"});
         QCOMPARE(adopted.exitCode, 0);
         QCOMPARE(adopted.err, QString());
-        QCOMPARE(adopted.out, QStringLiteral("hämtade 0, skickade %1\n").arg(notes));
-        QCOMPARE(otherElsewhere.run({"sync"}).out, QStringLiteral("hämtade %1, skickade 0\n").arg(notes));
+        QCOMPARE(adopted.out, "hämtade 0, skickade 2\n");
+        QCOMPARE(otherElsewhere.run({"sync"}).out, "hämtade 2, skickade 0\n");
         QCOMPARE(other.run({"sync"}).out, "hämtade 0, skickade 0\n");
     }
 };

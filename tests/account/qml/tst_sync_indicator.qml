@@ -180,7 +180,8 @@ Item {
 
         // A refresh the backend refuses signs out, and the window's messages say why.
         function test_refusedRefreshSignsOutWithAMessage() {
-            Fixture.signIn("nekad@example.se")
+            // The account of the other test here: the data folder belongs to the first that syncs it.
+            Fixture.signIn("konto@example.se")
             tryCompare(AppState.sync, "status", SyncStatus.Idle, 10000)
             failuresSpy.clear()
             Fixture.spendRefreshToken()
