@@ -3,6 +3,7 @@
 #include "auth_client.h"
 
 #include "backend_error.h"
+#include "backend_messages.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -83,6 +84,7 @@ QCoro::Task<> AuthClient::signOut()
     if (!_session)
         co_return;
     const QString token = _session->accessToken;
+    _endReason.clear();
     co_await forget();
     HttpRequest request{.method = "POST",
                         .path = QStringLiteral("/auth/v1/logout"),
@@ -131,8 +133,12 @@ QCoro::Task<> AuthClient::refreshNow(Session current)
     // Signed out, or signed in anew, while the refresh was under way: the answer is stale.
     const bool stillCurrent = self && _session && _session->refreshToken == current.refreshToken;
     if (failure) {
-        if (stillCurrent && refreshTokenDead(*failure))
+        if (stillCurrent && refreshTokenDead(*failure)) {
+            _endReason = backend_messages::forEndedSession(failure->status(), failure->code());
             co_await forget();
+            if (self)
+                emit sessionEnded(_endReason);
+        }
         throw *failure;
     }
     if (stillCurrent)
@@ -167,6 +173,7 @@ QCoro::Task<> AuthClient::adopt(Session session, AuthEvent event)
 {
     QPointer<AuthClient> self(this);
     _session = session;
+    _endReason.clear();
     scheduleRefresh();
     const bool persisted = co_await _store->save(session.toJson());
     if (!self)

@@ -19,7 +19,8 @@ enum class AuthEvent { InitialSession, SignedIn, SignedOut, TokenRefreshed };
 // It owns the session: the store keeps it between runs, a timer refreshes it shortly before it
 // expires (one refresh at a time, since a refresh token works once), and every change is
 // announced as an auth event. A refresh token the backend calls dead ends the session with a
-// sign-out event. Addresses and codes are sent as given; AuthService normalises them.
+// sign-out event, followed by `sessionEnded` with the reason. Addresses and codes are sent as
+// given; AuthService normalises them.
 class AuthClient : public QObject {
     Q_OBJECT
 
@@ -45,9 +46,14 @@ public:
     QCoro::Task<> refresh();
     // The access token for a request, refreshed first when about to expire; empty when signed out.
     QCoro::Task<QString> accessToken();
+    // Why the last session ended without the user signing out, as a sentence in Swedish; empty
+    // while signed in and after a sign-out of the user's own.
+    const QString& endReason() const { return _endReason; }
 
 signals:
     void authEvent(AuthEvent event);
+    // A refresh that the backend refused has ended the session: `reason` is endReason().
+    void sessionEnded(const QString& reason);
     void refreshEnded();
 
 private:
@@ -64,5 +70,6 @@ private:
     std::optional<Session> _session;
     bool _persisted = false;
     bool _refreshing = false;
+    QString _endReason;
     QTimer _refreshTimer;
 };

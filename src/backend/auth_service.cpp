@@ -5,6 +5,7 @@
 AuthService::AuthService(AuthClient& client, QObject* parent) : QObject(parent), _client(client)
 {
     connect(&_client, &AuthClient::authEvent, this, &AuthService::changed);
+    connect(&_client, &AuthClient::sessionEnded, this, &AuthService::sessionEnded);
 }
 
 std::optional<BackendUser> AuthService::user() const

@@ -18,7 +18,8 @@ struct BackendUser {
 
 // The application's view of the user's account. It keeps nothing of its own: every getter reads
 // the backend client's session when asked, and every auth event of the client, whatever its
-// kind, is passed on as `changed`. Errors of the three operations reach the caller unchanged.
+// kind, is passed on as `changed`, and the end of a session the backend refused to refresh as
+// `sessionEnded`. Errors of the three operations reach the caller unchanged.
 class AuthService : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isLoggedIn READ isLoggedIn NOTIFY changed)
@@ -34,6 +35,8 @@ public:
     std::optional<QString> email() const;
     // False while signed in for this run only, because no credential store could keep the session.
     bool sessionKept() const { return _client.sessionPersisted(); }
+    // Why the session ended without the user signing out, in Swedish; empty otherwise.
+    const QString& sessionEndReason() const { return _client.endReason(); }
 
     // The address trimmed and lower-cased.
     QCoro::Task<> requestOtp(QString email);
@@ -45,6 +48,8 @@ public:
 
 signals:
     void changed();
+    // A refresh that the backend refused has signed the user out; `reason` says so in Swedish.
+    void sessionEnded(const QString& reason);
 
 private:
     QString emailText() const { return email().value_or(QString()); }

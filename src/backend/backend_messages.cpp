@@ -88,4 +88,10 @@ QString forNetworkError(QNetworkReply::NetworkError error, const QString& origin
     return QStringLiteral("Kunde inte nå servern: %1").arg(networkReason(error));
 }
 
+QString forEndedSession(int status, const QString& code)
+{
+    const QString answer = code.isEmpty() ? QString::number(status) : QStringLiteral("%1 %2").arg(status).arg(code);
+    return QStringLiteral("Du har loggats ut: inloggningen kunde inte förnyas (servern svarade %1). Logga in igen").arg(answer);
+}
+
 } // namespace backend_messages

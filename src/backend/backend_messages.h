@@ -13,5 +13,7 @@ namespace backend_messages {
 QString forAnswer(int status, const QString& code, const QString& message);
 // No answer at all: why the request did not reach the server.
 QString forNetworkError(QNetworkReply::NetworkError error, const QString& original);
+// A refresh token the backend refused, which has ended the session: the whole sentence for the user.
+QString forEndedSession(int status, const QString& code);
 
 } // namespace backend_messages

@@ -18,5 +18,8 @@ std::unique_ptr<SessionStore> storeFor(const CliContext& context, const BackendC
 CliBackend::CliBackend(const CliContext& context)
     : config(BackendConfig::fromBuildAndEnvironment()), client(config, storeFor(context, config)), auth(client.auth())
 {
+    QTextStream& err = context.err;
+    QObject::connect(&auth, &AuthService::sessionEnded, &auth,
+                     [&err](const QString& reason) { err << "ombrel-cli: " << reason << " (ombrel-cli login)" << Qt::endl; });
     blockingWait(client.auth().restore());
 }

@@ -8,7 +8,8 @@
 #include "backend_client.h"
 
 // The backend client of one command, with the CLI's own session restored: the file given with
-// --session-file, or the credential store. Throws OmbrelError when the address is unusable or the
+// --session-file, or the credential store. A session that the backend refuses to refresh, then or
+// later, is said to have ended on stderr. Throws OmbrelError when the address is unusable or the
 // store refuses.
 class CliBackend {
 public:

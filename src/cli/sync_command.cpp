@@ -70,6 +70,17 @@ QString summary(const SyncService::Counts& counts)
     return line;
 }
 
+const QString adoptOption = QStringLiteral("adopt-folder");
+
+// The data folder was first synced by another account: nothing of it goes up until the user says
+// so with --adopt-folder.
+QString heldMessage(const SyncService& service)
+{
+    return QStringLiteral("mappen synkas med ett annat konto; logga in med det kontot, eller kör ombrel-cli sync "
+                          "--%1 för att ladda upp anteckningarna i mappen till %2")
+        .arg(adoptOption, service.folderHeldFor());
+}
+
 // Rows that could not be read, notes the server refused and what sync did on its own go to
 // stderr; none of them fails the command.
 void reportAside(CliContext& c, const SyncService& service)
@@ -86,14 +97,17 @@ int syncCommand(CliContext& c, const QStringList& args)
 {
     QCommandLineParser parser;
     parser.addOption(QCommandLineOption(QStringLiteral("watch")));
+    parser.addOption(QCommandLineOption(adoptOption));
     if (!parser.parse(QStringList{QStringLiteral("sync")} + args) || !parser.positionalArguments().isEmpty())
         throw UsageError{parser.errorText().isEmpty() ? QStringLiteral("sync tar inga argument") : parser.errorText()};
     CommandSync sync(c, c.notes());
     if (!sync.isSignedIn())
         throw OmbrelError(QStringLiteral("inte inloggad"));
     SyncService& service = sync.service();
+    if (!service.folderHeldFor().isEmpty() && parser.isSet(adoptOption))
+        blockingWait(service.adoptFolder());
     if (!service.folderHeldFor().isEmpty())
-        throw OmbrelError(QStringLiteral("mappen synkas med ett annat konto; logga in med det kontot"));
+        throw OmbrelError(heldMessage(service));
     if (!service.failures().isEmpty())
         throw OmbrelError(service.failures().last());
     reportAside(c, service);
@@ -115,8 +129,10 @@ void warn(CliContext& c, const QString& message)
 
 QList<CliCommand> syncCommands()
 {
-    return {{QStringLiteral("sync"), QStringLiteral("sync [--watch]"),
-             QStringLiteral("molnsynk av datamappen; --watch följer andra enheters ändringar"), syncCommand}};
+    return {{QStringLiteral("sync"), QStringLiteral("sync [--watch] [--adopt-folder]"),
+             QStringLiteral("molnsynk av datamappen; --watch följer andra enheters ändringar; --adopt-folder laddar upp "
+                            "en mapp som ett annat konto synkat till det inloggade kontot"),
+             syncCommand}};
 }
 
 int runCommand(const CliCommand& command, CliContext& context, const QStringList& args)
@@ -133,6 +149,8 @@ int runCommand(const CliCommand& command, CliContext& context, const QStringList
         }
         if (!sync->isSignedIn())
             sync.reset();
+        else if (!sync->service().folderHeldFor().isEmpty())
+            warn(context, heldMessage(sync->service()));
         else if (!sync->service().failures().isEmpty())
             warn(context, sync->service().failures().last());
     };

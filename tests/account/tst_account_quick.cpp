@@ -3,9 +3,12 @@
 #include "app_harness.h"
 #include "quick_setup.h"
 #include "auth_service.h"
+#include "backend_client.h"
+#include "backend_error.h"
 #include "blocking_wait.h"
 #include "devserver_session.h"
 
+#include <QJsonObject>
 #include <QtQuickTest>
 
 #include <memory>
@@ -35,6 +38,20 @@ public:
     // The devserver answers the next request to this path with this status.
     Q_INVOKABLE void failNext(const QString& path, int status) { _server.failNext(path, status); }
     Q_INVOKABLE void delay(const QString& path, int milliseconds) { _server.delay(path, milliseconds); }
+    // Uses the session's refresh token elsewhere, so that the backend refuses it from now on.
+    Q_INVOKABLE void spendRefreshToken()
+    {
+        const QJsonObject body{{"refresh_token", services().backend->auth().session()->refreshToken}};
+        _server.http().postJson("/auth/v1/token?grant_type=refresh_token", body);
+    }
+    // Refreshes the session now, as its timer would; a failure is the test's to observe.
+    Q_INVOKABLE void refreshSession()
+    {
+        try {
+            blockingWait(services().backend->auth().refresh());
+        } catch (const BackendError&) {
+        }
+    }
 
 private:
     DevServerSession& _server;

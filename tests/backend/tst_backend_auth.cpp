@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -148,6 +150,8 @@ private slots:
         QCOMPARE(userStatus(backend->auth().session()->accessToken), 200);
     }
 
+    // A refresh token the backend refuses ends the session and says why, once; a new sign-in
+    // forgets the reason.
     void spentRefreshTokenEndsInSignedOut()
     {
         const QString file = freshFile();
@@ -160,10 +164,45 @@ private slots:
 
         AuthService auth(first->auth());
         QSignalSpy changed(&auth, &AuthService::changed);
+        QSignalSpy ended(&auth, &AuthService::sessionEnded);
         QVERIFY(!failureOf(first->auth().refresh()).isEmpty());
         QVERIFY(!auth.isLoggedIn());
         QCOMPARE(changed.count(), 1);
         QVERIFY(!QFile::exists(file));
+        const QString reason = "Du har loggats ut: inloggningen kunde inte förnyas (servern svarade 400 "
+                               "refresh_token_already_used). Logga in igen";
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(ended.first().first().toString(), reason);
+        QCOMPARE(auth.sessionEndReason(), reason);
+
+        signInThroughMailbox(auth, *_server, "spent@example.com");
+        QCOMPARE(auth.sessionEndReason(), QString());
+        QCOMPARE(ended.count(), 1);
+    }
+
+    // A stored session whose refresh the backend refuses at start-up ends before it is announced,
+    // and the reason waits for whoever asks later.
+    void refusedRefreshAtRestoreKeepsTheReason()
+    {
+        const QString file = freshFile();
+        signedIn("refused@example.com", file);
+        // Expired, with a refresh token the backend never issued.
+        QJsonObject stored = QJsonDocument::fromJson(contentOf(file)).object();
+        stored["expires_at"] = 1;
+        stored["refresh_token"] = "never-issued";
+        QFile rewritten(file);
+        QVERIFY(rewritten.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        rewritten.write(QJsonDocument(stored).toJson());
+        rewritten.close();
+
+        auto restored = client(file);
+        QSignalSpy events(&restored->auth(), &AuthClient::authEvent);
+        blockingWait(restored->auth().restore());
+        QVERIFY(!restored->auth().session());
+        QCOMPARE(restored->auth().endReason(),
+                 "Du har loggats ut: inloggningen kunde inte förnyas (servern svarade 400 "
+                 "refresh_token_not_found). Logga in igen");
+        QCOMPARE(events.last().first().value<AuthEvent>(), AuthEvent::InitialSession);
     }
 
     void signOutForgetsTheSessionBeforeTheBackendAnswers()

@@ -5,6 +5,8 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -158,6 +160,30 @@ private slots:
 
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.err.contains("gäller tills den går ut"), qPrintable(run.err));
+        QVERIFY(!QFile::exists(sessionFile()));
+    }
+
+    // The session is due for a refresh and the backend refuses its refresh token: every command
+    // finds itself signed out and says why.
+    void aRefusedRefreshSaysWhyOnStderr()
+    {
+        QCOMPARE(_server->http().postJson("/auth/v1/otp", QJsonObject{{"email", "refused@example.com"}}).status, 200);
+        QCOMPARE(cli({"login", "refused@example.com", "--code", _server->http().latestCode("refused@example.com")}).exitCode, 0);
+        QFile file(sessionFile());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+        stored["expires_at"] = 1;
+        stored["refresh_token"] = "never-issued";
+        QVERIFY(file.resize(0));
+        file.write(QJsonDocument(stored).toJson());
+        file.close();
+
+        const CliRun run = cli({"sync"});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err,
+                 "ombrel-cli: Du har loggats ut: inloggningen kunde inte förnyas (servern svarade 400 "
+                 "refresh_token_not_found). Logga in igen (ombrel-cli login)\n"
+                 "ombrel-cli: inte inloggad\n");
         QVERIFY(!QFile::exists(sessionFile()));
     }
 

@@ -178,6 +178,37 @@ private slots:
         QVERIFY2(failed.err.contains(QStringLiteral("Injected failure %1").arg(status)), qPrintable(failed.err));
         QCOMPARE(failed.out, QString());
     }
+
+    // A data folder first synced by one account uploads nothing for another until the user says
+    // so with --adopt-folder, which --help and the refusal both name.
+    void aFolderOfAnotherAccountWaitsForAdoptFolder()
+    {
+        signIn("first", "forsta@example.com");
+        signIn("other", "annan@example.com");
+        const CliRunner first({dataDir("d"), sessionFile("first"), _server->url(), _server->key()});
+        QCOMPARE(first.run({"sync"}).out, "hämtade 0, skickade 0\n");
+        const CliRunner signedOut({.dataDir = dataDir("d"), .sessionFile = _dir.filePath("none.json")});
+        QCOMPARE(signedOut.run({"new", "--title", "Skriven utloggad"}).exitCode, 0);
+        const CliRunner other({dataDir("d"), sessionFile("other"), _server->url(), _server->key()});
+        const CliRunner otherElsewhere({dataDir("e"), sessionFile("other"), _server->url(), _server->key()});
+        QVERIFY(other.run({"--help"}).out.contains("--adopt-folder"));
+
+        const CliRun held = other.run({"sync"});
+        QCOMPARE(held.exitCode, 1);
+        QVERIFY2(held.err.contains("ombrel-cli sync --adopt-folder") && held.err.contains("annan@example.com"),
+                 qPrintable(held.err));
+        const CliRun changed = other.run({"new", "--title", "Skriven av det andra kontot"});
+        QCOMPARE(changed.exitCode, 0);
+        QVERIFY2(changed.err.contains("--adopt-folder"), qPrintable(changed.err));
+        QCOMPARE(otherElsewhere.run({"sync"}).out, "hämtade 0, skickade 0\n");
+
+        const CliRun adopted = other.run({"sync", "--adopt-folder"});
+        QCOMPARE(adopted.exitCode, 0);
+        QCOMPARE(adopted.err, QString());
+        QCOMPARE(adopted.out, "hämtade 0, skickade 2\n");
+        QCOMPARE(otherElsewhere.run({"sync"}).out, "hämtade 2, skickade 0\n");
+        QCOMPARE(other.run({"sync"}).out, "hämtade 0, skickade 0\n");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSyncCli)

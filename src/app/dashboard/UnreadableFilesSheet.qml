@@ -54,6 +54,7 @@ Drawer {
             }
 
             Repeater {
+                objectName: "unreadableFilesList"
                 model: AppState.unreadableFiles
 
                 delegate: Column {
@@ -64,6 +65,7 @@ Drawer {
                     spacing: 2
 
                     Text {
+                        objectName: "unreadableFileName"
                         width: parent.width
                         text: parent.modelData.name
                         wrapMode: Text.WrapAnywhere
@@ -74,6 +76,7 @@ Drawer {
                     }
 
                     Text {
+                        objectName: "unreadableFileReason"
                         width: parent.width
                         text: parent.modelData.reason
                         wrapMode: Text.Wrap

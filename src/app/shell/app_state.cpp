@@ -36,6 +36,12 @@ AppState::AppState(AuthService& auth, NotesRepo& repo, ProfileStore& profileStor
     connect(&_repo, &NotesRepo::changes, this, &AppState::_onRepoChanges);
     connect(&_auth, &AuthService::changed, this, &AppState::_onServiceChanged);
     connect(&_sync, &SyncService::changed, this, &AppState::_onServiceChanged);
+    connect(&_auth, &AuthService::sessionEnded, _failures, &FailureReport::reported);
+    // A session that ended at start-up, before this state existed, is told once the main window
+    // listens: start-up loads it before the event loop runs.
+    if (const QString reason = _auth.sessionEndReason(); !reason.isEmpty())
+        QMetaObject::invokeMethod(
+            _failures, [failures = _failures, reason] { emit failures->reported(reason); }, Qt::QueuedConnection);
     _notifiedCounts = _currentCounts();
     _refreshNotes();
     _tags->setSummaries(_tagIndex.summaries());

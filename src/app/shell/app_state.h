@@ -71,7 +71,7 @@ class AppState : public QObject {
     Q_PROPERTY(Clock* clock READ clock CONSTANT)
 public:
     // Every notification of the auth and the sync service is relayed as `changed`, like the
-    // repository's announcements.
+    // repository's announcements. A session the backend ended is told through `failures`.
     AppState(AuthService& auth, NotesRepo& repo, ProfileStore& profileStore, SyncService& sync, TagIndex& tagIndex,
              QObject* parent = nullptr);
 

@@ -177,5 +177,27 @@ Item {
             tryCompare(AppState.auth, "isLoggedIn", false)
             tryCompare(findChild(indicator, "syncLabel"), "text", "Logga in för sync", 10000)
         }
+
+        // A refresh the backend refuses signs out, and the window's messages say why.
+        function test_refusedRefreshSignsOutWithAMessage() {
+            // The account of the other test here: the data folder belongs to the first that syncs it.
+            Fixture.signIn("konto@example.se")
+            tryCompare(AppState.sync, "status", SyncStatus.Idle, 10000)
+            failuresSpy.clear()
+            Fixture.spendRefreshToken()
+            Fixture.refreshSession()
+            verify(!AppState.auth.isLoggedIn)
+            compare(failuresSpy.count, 1)
+            compare(failuresSpy.signalArguments[0][0], "Du har loggats ut: inloggningen kunde inte förnyas "
+                    + "(servern svarade 400 refresh_token_already_used). Logga in igen")
+            tryCompare(findChild(indicator, "syncLabel"), "text", "Logga in för sync", 10000)
+        }
+    }
+
+    SignalSpy {
+        id: failuresSpy
+
+        target: AppState.failures
+        signalName: "reported"
     }
 }

@@ -430,6 +430,50 @@ Item {
             verify(Fixture.exists(ids.old))
         }
 
+        // Another device's changes arriving by a git pull while the application runs: the edited
+        // note (its file renamed), the removed one and the new one all show within about a second.
+        function test_aGitPullIsFollowed() {
+            const ids = seed()
+            compare(Fixture.pullFromAnotherClone(ids.recipe, "Recept från pull", "Nu med saffran", ids.plan,
+                                                 "Ny från pull"), 0)
+            tryCompare(findChild(dashboard, "dashboardSubtitle"), "text", "3 anteckningar lagrade lokalt", 2000)
+            tryVerify(() => gridTitles().length === 2 && gridTitles().indexOf("Recept från pull") >= 0
+                      && gridTitles().indexOf("Ny från pull") >= 0, 2000, gridTitles().join(", "))
+            compare(Fixture.stored(ids.recipe).body, "Nu med saffran")
+            verify(!Fixture.exists(ids.plan))
+            typeSearch("saffran")
+            compare(gridTitles(), ["Recept från pull"])
+        }
+
+        // Files that cannot be read are counted in a bar whose sheet names each file and its reason.
+        function test_unreadableFilesAreNamedWithTheirReasons() {
+            seed()
+            const bar = findChild(dashboard, "unreadableFilesBar")
+            verify(!bar.visible)
+            Fixture.writeNoteFile("Resa.md", "---\ntags: resa\n---\nText")
+            tryCompare(findChild(bar, "unreadableFilesText"), "text", "1 anteckningsfil kunde inte läsas", 2000)
+            verify(bar.visible)
+            Fixture.writeNoteFile("Trasig.md", "---\ntitle: [oavslutad\n---\nText")
+            tryCompare(findChild(bar, "unreadableFilesText"), "text", "2 anteckningsfiler kunde inte läsas", 2000)
+            compare(subtitle(), "3 anteckningar lagrade lokalt")
+
+            mouseClick(findChild(bar, "unreadableFilesShow"))
+            const sheet = findChild(dashboard, "unreadableFilesSheet")
+            tryCompare(sheet, "opened", true)
+            const list = findChild(sheet.contentItem, "unreadableFilesList")
+            compare(list.count, 2)
+            const shown = {}
+            for (let i = 0; i < list.count; ++i) {
+                const entry = list.itemAt(i)
+                shown[findChild(entry, "unreadableFileName").text] = findChild(entry, "unreadableFileReason").text
+            }
+            compare(Object.keys(shown).sort(), ["Resa.md", "Trasig.md"])
+            compare(shown["Resa.md"], "\"tags\" i front matter är ingen lista")
+            verify(shown["Trasig.md"].startsWith("Front matter är inte giltig YAML"), shown["Trasig.md"])
+            keyClick(Qt.Key_Escape)
+            tryCompare(sheet, "visible", false)
+        }
+
         function test_settingsEntryOpensTheSettings() {
             mouseClick(findChild(findChild(dashboard, "besideSidebar"), "settingsEntry"))
             compare(stack.depth, 2)
