@@ -71,7 +71,7 @@ AbstractButton {
                 name: button.iconName
                 color: button._foreground
             }
-            Text {
+            Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
                 color: button._foreground
