@@ -163,52 +163,22 @@ Drawer {
                 color: Theme.colors.onSurface
                 font: Theme.text.bodySmall.font
             }
-            DialogButton {
+            TextButton {
                 objectName: "adoptFolderButton"
-                filled: true
+                variant: "filled"
                 text: "Ladda upp"
                 onClicked: AppState.adoptFolder()
             }
         }
 
-        Button {
-            id: signOutButton
-
+        TextButton {
             objectName: "signOutButton"
-            Accessible.name: "Logga ut"
             Layout.topMargin: 20
             Layout.bottomMargin: 24
-            hoverEnabled: true
-            leftPadding: 14
-            rightPadding: 18
-            topPadding: 10
-            bottomPadding: 10
+            variant: "outlined"
+            text: "Logga ut"
+            iconName: "logout"
             onClicked: sheet._signOut()
-            background: Rectangle {
-                radius: Theme.textButton.radius
-                color: signOutButton.down ? Qt.alpha(Theme.colors.primary, 0.16)
-                     : signOutButton.hovered ? Qt.alpha(Theme.colors.primary, 0.08) : "transparent"
-                border.width: 1
-                border.color: Theme.colors.outline
-            }
-            contentItem: Row {
-                spacing: 8
-
-                Icon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "logout"
-                    size: 18
-                    color: Theme.textButton.foreground
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "Logga ut"
-                    color: Theme.textButton.foreground
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 14
-                    font.weight: Theme.textButton.fontWeight
-                }
-            }
         }
     }
 }

@@ -92,37 +92,11 @@ FocusScope {
             anchors.rightMargin: 12
             spacing: 4
 
-            RoundButton {
-                id: backButton
-
+            IconButton {
                 objectName: "backButton"
-                Accessible.name: "Tillbaka"
-                hoverEnabled: true
-                flat: true
-                implicitWidth: 44
-                implicitHeight: 44
+                iconName: "arrow_back"
+                tip: "Tillbaka"
                 onClicked: screen._close()
-                background: Rectangle {
-                    radius: 22
-                    color: backButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.06) : "transparent"
-
-                    FocusRing {
-                        visible: backButton.visualFocus
-                        parentRadius: 22
-                    }
-                }
-                contentItem: Item {
-                    Icon {
-                        anchors.centerIn: parent
-                        name: "arrow_back"
-                        size: 22
-                    }
-                }
-
-                HintToolTip {
-                    visible: backButton.hovered
-                    text: "Tillbaka"
-                }
             }
             // The app bar's title, in the style the settings screen's has.
             Text {
@@ -232,10 +206,14 @@ FocusScope {
                     color: Qt.alpha(Theme.colors.onSurface, 0.55)
                 }
             }
-            FilledButton {
+            TextButton {
                 objectName: "sendCodeButton"
+                Layout.fillWidth: true
+                Layout.topMargin: 14
+                implicitHeight: 48
                 visible: !flow.codeSent
-                label: "Skicka kod"
+                variant: "filled"
+                text: "Skicka kod"
                 busy: flow.busy
                 onClicked: screen._sendCode()
             }
@@ -270,41 +248,25 @@ FocusScope {
                 selectByMouse: true
                 background: FieldBackground { focused: codeField.activeFocus }
             }
-            FilledButton {
+            TextButton {
                 objectName: "verifyButton"
+                Layout.fillWidth: true
+                Layout.topMargin: 14
+                implicitHeight: 48
                 visible: flow.codeSent
-                label: "Logga in"
+                variant: "filled"
+                text: "Logga in"
                 busy: flow.busy
                 onClicked: screen._verifyCode()
             }
-            Button {
-                id: changeEmailButton
-
+            TextButton {
                 objectName: "changeEmailButton"
-                Accessible.name: "Ändra email"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 4
                 visible: flow.codeSent
                 enabled: !flow.busy
-                flat: true
-                hoverEnabled: true
+                text: "Ändra email"
                 onClicked: screen._changeEmail()
-                background: Rectangle {
-                    radius: Theme.textButton.radius
-                    color: changeEmailButton.hovered ? Qt.alpha(Theme.colors.primary, 0.08) : "transparent"
-
-                    FocusRing {
-                        visible: changeEmailButton.visualFocus
-                        parentRadius: Theme.textButton.radius
-                    }
-                }
-                contentItem: Text {
-                    text: "Ändra email"
-                    color: Qt.alpha(Theme.textButton.foreground, changeEmailButton.enabled ? 1 : 0.4)
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 14
-                    font.weight: Theme.textButton.fontWeight
-                }
             }
 
             Rectangle {
@@ -367,55 +329,5 @@ FocusScope {
         color: Theme.input.fill
         border.width: focused ? Theme.input.focusBorderWidth : Theme.input.borderWidth
         border.color: focused ? Theme.input.focusBorderColor : Theme.input.borderColor
-    }
-
-    // The stage's action: disabled while a request runs, with a white ring in place of its text.
-    component FilledButton: Button {
-        id: button
-
-        property string label
-        property bool busy
-
-        Layout.fillWidth: true
-        Layout.topMargin: 14
-        implicitHeight: 48
-        enabled: !busy
-        hoverEnabled: true
-        Accessible.name: label
-        background: Rectangle {
-            radius: Theme.filledButton.radius
-            color: Theme.filledButton.background
-            opacity: button.enabled ? 1 : 0.6
-
-            Rectangle {
-                anchors.fill: parent
-                radius: parent.radius
-                color: Theme.filledButton.foreground
-                opacity: button.down ? 0.16 : button.hovered ? 0.08 : 0
-            }
-
-            FocusRing {
-                visible: button.visualFocus
-                parentRadius: Theme.filledButton.radius
-            }
-        }
-        contentItem: Item {
-            Text {
-                anchors.centerIn: parent
-                visible: !button.busy
-                text: button.label
-                color: Theme.filledButton.foreground
-                font.family: Theme.fontFamily
-                font.pixelSize: 15
-                font.weight: Theme.filledButton.fontWeight
-            }
-            ProgressRing {
-                objectName: "busyRing"
-                anchors.centerIn: parent
-                visible: button.busy
-                size: 18
-                color: "white"
-            }
-        }
     }
 }

@@ -44,29 +44,12 @@ Item {
         anchors.topMargin: bar.wide ? 28 : 20
         spacing: 8
 
-        RoundButton {
-            id: menuButton
-
-            hoverEnabled: true
-
+        IconButton {
             objectName: "menuButton"
             Accessible.name: "Meny"
             visible: bar.showMenu
-            width: 40
-            height: 40
-            flat: true
+            iconName: "menu"
             onClicked: bar.menu()
-            background: Rectangle {
-                radius: 20
-                color: menuButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.06) : "transparent"
-            }
-            contentItem: Item {
-                Icon {
-                    anchors.centerIn: parent
-                    name: "menu"
-                    size: 22
-                }
-            }
         }
     }
 
@@ -178,35 +161,14 @@ Item {
             navigation: bar.navigation
         }
 
-        RoundButton {
-            id: emptyTrashButton
-
-            hoverEnabled: true
-
+        IconButton {
             objectName: "emptyTrashButton"
-            Accessible.name: "Töm papperskorg"
             visible: bar.showEmptyTrash
-            width: 44
-            height: 44
-            flat: true
+            size: "large"
+            danger: true
+            iconName: "delete_forever"
+            tip: "Töm papperskorg"
             onClicked: bar.emptyTrashRequested()
-            background: Rectangle {
-                radius: 22
-                color: emptyTrashButton.hovered ? Qt.alpha(Theme.dangerRed, 0.12) : "transparent"
-            }
-            contentItem: Item {
-                Icon {
-                    anchors.centerIn: parent
-                    name: "delete_forever"
-                    size: 22
-                    color: Theme.dangerRed
-                }
-            }
-
-            HintToolTip {
-                visible: emptyTrashButton.hovered
-                text: "Töm papperskorg"
-            }
         }
     }
 }

@@ -53,10 +53,8 @@ TextField {
         color: Qt.alpha(Theme.colors.onSurface, 0.5)
     }
 
-    RoundButton {
+    IconButton {
         id: clearButton
-
-        hoverEnabled: true
 
         objectName: "clearSearch"
         Accessible.name: "Töm sökningen"
@@ -64,21 +62,9 @@ TextField {
         anchors.rightMargin: 6
         anchors.verticalCenter: parent.verticalCenter
         visible: field.text.length > 0
-        width: 30
-        height: 30
-        flat: true
+        size: "small"
+        iconName: "close"
+        iconColor: Qt.alpha(Theme.colors.onSurface, 0.6)
         onClicked: field._clear()
-        background: Rectangle {
-            radius: 15
-            color: clearButton.hovered ? Qt.alpha(Theme.colors.onSurface, 0.08) : "transparent"
-        }
-        contentItem: Item {
-            Icon {
-                anchors.centerIn: parent
-                name: "close"
-                size: 16
-                color: Qt.alpha(Theme.colors.onSurface, 0.6)
-            }
-        }
     }
 }

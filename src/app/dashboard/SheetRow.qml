@@ -22,8 +22,7 @@ ItemDelegate {
     leftPadding: 24
     focusPolicy: Qt.StrongFocus
     background: Rectangle {
-        color: sheetRow.down ? Qt.alpha(Theme.colors.onSurface, 0.1)
-             : sheetRow.hovered ? Qt.alpha(Theme.colors.onSurface, 0.05) : "transparent"
+        color: Theme.stateTint(Theme.colors.onSurface, sheetRow.hovered, sheetRow.down)
     }
 
     FocusRing {

@@ -265,7 +265,7 @@ Rectangle {
             onClicked: sidebar.settingsRequested()
             background: Rectangle {
                 radius: 10
-                color: settingsEntry.hovered ? Qt.alpha(Theme.colors.onSurface, 0.05) : "transparent"
+                color: Theme.stateTint(Theme.colors.onSurface, settingsEntry.hovered, false)
 
                 InkRipple {
                     anchors.fill: parent
@@ -334,7 +334,7 @@ Rectangle {
         background: Rectangle {
             radius: 10
             color: tile.selected ? Qt.alpha(Theme.colors.primary, 0.14)
-                 : tile.hovered ? Qt.alpha(Theme.colors.onSurface, 0.05) : "transparent"
+                 : Theme.stateTint(Theme.colors.onSurface, tile.hovered, false)
 
             InkRipple {
                 anchors.fill: parent
@@ -408,7 +408,7 @@ Rectangle {
         background: Rectangle {
             radius: 9
             color: row.selected ? Qt.alpha(Theme.colors.primary, 0.14)
-                 : row.hovered ? Qt.alpha(Theme.colors.onSurface, 0.05) : "transparent"
+                 : Theme.stateTint(Theme.colors.onSurface, row.hovered, false)
 
             InkRipple {
                 anchors.fill: parent

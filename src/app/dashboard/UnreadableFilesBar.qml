@@ -43,7 +43,7 @@ Rectangle {
             font.pixelSize: 14
         }
 
-        DialogButton {
+        TextButton {
             id: showButton
 
             objectName: "unreadableFilesShow"

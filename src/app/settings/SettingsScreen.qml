@@ -202,26 +202,30 @@ FocusScope {
                     // One git operation at a time: the buttons wait while git runs.
                     enabled: !actions.busy
 
-                    TonalButton {
+                    TextButton {
                         objectName: "gitInitButton"
+                        variant: "tonal"
                         text: "Init / konfigurera repo"
                         iconName: "folder"
                         onClicked: screen._gitInit()
                     }
-                    TonalButton {
+                    TextButton {
                         objectName: "gitCommitButton"
+                        variant: "tonal"
                         text: "Commit alla ändringar"
                         iconName: "commit"
                         onClicked: screen._gitCommit()
                     }
-                    TonalButton {
+                    TextButton {
                         objectName: "gitPullButton"
+                        variant: "tonal"
                         text: "Pull"
                         iconName: "download"
                         onClicked: screen._gitPull()
                     }
-                    TonalButton {
+                    TextButton {
                         objectName: "gitPushButton"
+                        variant: "tonal"
                         text: "Push"
                         iconName: "upload"
                         onClicked: screen._gitPush()

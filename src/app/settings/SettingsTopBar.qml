@@ -41,43 +41,11 @@ Rectangle {
             font.weight: Font.DemiBold
             font.letterSpacing: 0.1
         }
-        AbstractButton {
-            id: saveButton
-
+        TextButton {
             objectName: "saveButton"
-            Accessible.name: "Spara"
-            Accessible.onPressAction: clicked()
-            padding: 10
-            leftPadding: 12
-            rightPadding: 14
+            text: "Spara"
+            iconName: "check"
             onClicked: bar.saveRequested()
-            background: Rectangle {
-                radius: Theme.textButton.radius
-                color: saveButton.down ? Qt.alpha(Theme.colors.primary, 0.16)
-                                       : saveButton.hovered ? Qt.alpha(Theme.colors.primary, 0.08) : "transparent"
-
-                FocusRing {
-                    visible: saveButton.visualFocus
-                    parentRadius: Theme.textButton.radius
-                }
-            }
-            contentItem: Row {
-                spacing: 6
-
-                Icon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "check"
-                    color: Theme.textButton.foreground
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "Spara"
-                    color: Theme.textButton.foreground
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 14
-                    font.weight: Theme.textButton.fontWeight
-                }
-            }
         }
     }
 }

@@ -28,7 +28,7 @@ AbstractButton {
     onClicked: AppState.chooseTheme(choice)
     background: Rectangle {
         radius: 10
-        color: option.hovered ? Qt.alpha(Theme.colors.primary, 0.06) : "transparent"
+        color: Theme.stateTint(Theme.colors.primary, option.hovered, false)
 
         FocusRing {
             visible: option.visualFocus

@@ -17,6 +17,7 @@ class SystemAppearance;
 // moving over 200 ms when the look changes. Screens bind to its groups:
 //   color: Theme.colors.onSurface        font: Theme.text.titleMedium.font
 //   radius: Theme.card.radius            color: Theme.dangerRed
+//   color: Theme.stateTint(Theme.colors.primary, button.hovered, button.down)
 class AppTheme : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Theme)
@@ -105,6 +106,13 @@ public:
     Q_INVOKABLE QColor readableOn(const QColor& color, const QColor& background, qreal ratio) const
     {
         return OmbrelAccent::readableOn(color, background, ratio);
+    }
+    // The tint a control lays over itself in its content colour: pressed over hovered over none.
+    Q_INVOKABLE QColor stateTint(const QColor& color, bool hovered, bool pressed) const
+    {
+        QColor tint = color;
+        tint.setAlphaF(pressed ? OmbrelTheme::pressTint : hovered ? OmbrelTheme::hoverTint : 0);
+        return tint;
     }
     Q_INVOKABLE qreal contrastRatio(const QColor& a, const QColor& b) const { return OmbrelAccent::contrastRatio(a, b); }
     // The standard ease-in-out curve at progress t (0 to 1).

@@ -316,6 +316,9 @@ namespace OmbrelTheme {
 
 inline const QString fontFamily = QStringLiteral("Inter");
 inline const QString monoFontFamily = QStringLiteral("JetBrains Mono");
+// The opacity of the tint that a hovered and a pressed control lays over itself, in its content colour.
+inline constexpr qreal hoverTint = 0.08;
+inline constexpr qreal pressTint = 0.16;
 
 ThemeData light();
 ThemeData dark();

@@ -55,15 +55,15 @@ Dialog {
             Layout.alignment: Qt.AlignRight
             spacing: 8
 
-            DialogButton {
+            TextButton {
                 objectName: "cancelButton"
                 text: "Avbryt"
                 onClicked: dialog.reject()
             }
-            DialogButton {
+            TextButton {
                 objectName: "confirmButton"
                 text: dialog.confirmText
-                filled: true
+                variant: "filled"
                 danger: dialog.danger
                 onClicked: dialog.accept()
             }

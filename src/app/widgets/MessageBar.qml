@@ -63,37 +63,20 @@ Rectangle {
         font: Theme.snackBar.text.font
     }
 
-    Button {
+    TextButton {
         id: actionButton
-
-        hoverEnabled: true
 
         objectName: "messageAction"
         anchors.right: parent.right
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         visible: bar.actionText !== ""
-        flat: true
         text: bar.actionText
         onClicked: {
             const action = bar._action
             bar.hide()
             if (action)
                 action()
-        }
-        background: Rectangle {
-            radius: Theme.textButton.radius
-            color: actionButton.hovered ? Qt.alpha(Theme.colors.primary, 0.1) : "transparent"
-        }
-        contentItem: Text {
-            text: actionButton.text
-            color: Theme.colors.primary
-            font.family: Theme.fontFamily
-            font.pixelSize: 13
-            font.weight: Font.Bold
-            font.letterSpacing: 0.4
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
         }
     }
 
