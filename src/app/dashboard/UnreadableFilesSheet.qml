@@ -10,6 +10,8 @@ import Ombrel
 Drawer {
     id: sheet
 
+    readonly property int count: AppState.unreadableFiles.length
+
     objectName: "unreadableFilesSheet"
     edge: Qt.BottomEdge
     height: Math.min(sheetColumn.implicitHeight, (parent ? parent.height : 600) * 0.7)
@@ -39,9 +41,29 @@ Drawer {
 
             width: Math.min(560, sheet.width)
             x: (sheet.width - width) / 2
-            topPadding: 20
+            topPadding: 12
             bottomPadding: 20
             spacing: 12
+
+            Rectangle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 36
+                height: 4
+                radius: 2
+                color: Qt.alpha(Theme.colors.onSurface, 0.2)
+            }
+
+            Text {
+                objectName: "unreadableFilesHeading"
+                x: 24
+                width: parent.width - 48
+                text: sheet.count === 1 ? "1 anteckningsfil kunde inte läsas"
+                                        : sheet.count + " anteckningsfiler kunde inte läsas"
+                wrapMode: Text.Wrap
+                color: Theme.colors.onSurface
+                font: Theme.text.titleMedium.font
+                Accessible.role: Accessible.Heading
+            }
 
             Text {
                 x: 24

@@ -180,25 +180,31 @@ void NotesRepo::applyFolderChanges(const QStringList& names)
     QHash<QString, NotePtr> byId;
     for (const NotePtr& note : std::as_const(_notes))
         byId.insert(note->id, note);
-    bool changed = false;
+    QSet<QString> dropped;
     for (const UnreadableFile& file : read.unreadable) {
         _setUnreadable(file.path, file.reason);
-        changed = _dropFolderFile(file.path) || changed;
+        dropped.insert(file.path);
     }
     NoteList newestLast = read.notes;
     std::stable_sort(newestLast.begin(), newestLast.end(),
                      [](const NotePtr& a, const NotePtr& b) { return a->modifiedAt < b->modifiedAt; });
-    for (const NotePtr& note : std::as_const(newestLast))
-        changed = _takeFolderNote(note, byId) || changed;
-    for (const QString& path : std::as_const(gone))
-        changed = _dropFolderFile(path) || changed;
-    if (changed || _unreadable != unreadableBefore)
+    NoteList taken;
+    for (const NotePtr& note : std::as_const(newestLast)) {
+        if (_takesFolderNote(note, byId))
+            taken.append(note);
+    }
+    for (const QString& path : std::as_const(gone)) {
+        if (!QFileInfo::exists(path))
+            _unreadable.removeIf([&](const UnreadableFile& file) { return file.path == path; });
+        dropped.insert(path);
+    }
+    if (_replaceFolderNotes(taken, dropped) || _unreadable != unreadableBefore)
         _announce();
 }
 
-// A note read from a file that changed: taken unless it is what this repository wrote last, or
-// another file carries its id and was modified later.
-bool NotesRepo::_takeFolderNote(const NotePtr& read, QHash<QString, NotePtr>& byId)
+// Whether a note read from a file that changed is taken: not when it is what this repository wrote
+// last, nor when another file carries its id and was modified later.
+bool NotesRepo::_takesFolderNote(const NotePtr& read, QHash<QString, NotePtr>& byId)
 {
     _unreadable.removeIf([&](const UnreadableFile& file) { return file.path == read->filePath; });
     const NotePtr listed = byId.value(read->id);
@@ -208,18 +214,31 @@ bool NotesRepo::_takeFolderNote(const NotePtr& read, QHash<QString, NotePtr>& by
         && listed->modifiedAt > read->modifiedAt;
     if (otherFileKept)
         return false;
-    _notes.removeIf([&](const NotePtr& n) { return n->filePath == read->filePath || n->id == read->id; });
-    _notes.prepend(read);
     byId.insert(read->id, read);
     return true;
 }
 
-// A file that is gone or no longer a readable note: the note read from it leaves the list.
-bool NotesRepo::_dropFolderFile(const QString& path)
+// One pass over the list for a whole batch, however many files a checkout replaced: the notes of
+// dropped files leave, as do those a taken note replaces by file or by id; the taken notes come
+// first, the newest first. Of two taken notes with one id, the later one wins.
+bool NotesRepo::_replaceFolderNotes(const NoteList& takenNewestLast, const QSet<QString>& dropped)
 {
-    if (!QFileInfo::exists(path))
-        _unreadable.removeIf([&](const UnreadableFile& file) { return file.path == path; });
-    return _notes.removeIf([&](const NotePtr& n) { return n->filePath == path; }) > 0;
+    QSet<QString> paths;
+    QSet<QString> ids;
+    NoteList kept;
+    for (auto note = takenNewestLast.crbegin(); note != takenNewestLast.crend(); ++note) {
+        if (paths.contains((*note)->filePath) || ids.contains((*note)->id))
+            continue;
+        paths.insert((*note)->filePath);
+        ids.insert((*note)->id);
+        kept.prepend(*note);
+    }
+    const qsizetype removed = _notes.removeIf([&](const NotePtr& n) {
+        return dropped.contains(n->filePath) || paths.contains(n->filePath) || ids.contains(n->id);
+    });
+    for (const NotePtr& note : std::as_const(kept))
+        _notes.prepend(note);
+    return removed > 0 || !kept.isEmpty();
 }
 
 void NotesRepo::_setUnreadable(const QString& path, const QString& reason)

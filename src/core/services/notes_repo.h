@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -129,8 +130,8 @@ private:
     std::optional<QString> _fileOf(const QString& id) const;
     void _refuseForeignFile(const QString& path, const QString& id) const;
     void _saveChanged(const NotePtr& note, Note changed, bool silent);
-    bool _takeFolderNote(const NotePtr& read, QHash<QString, NotePtr>& byId);
-    bool _dropFolderFile(const QString& path);
+    bool _takesFolderNote(const NotePtr& read, QHash<QString, NotePtr>& byId);
+    bool _replaceFolderNotes(const NoteList& takenNewestLast, const QSet<QString>& dropped);
     void _setUnreadable(const QString& path, const QString& reason);
     QString _storeImage(const QByteArray& bytes, const QString& extension);
     void _putFirst(const NotePtr& note);
