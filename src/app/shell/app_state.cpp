@@ -28,14 +28,17 @@ QCoro::Task<> signOutQuietly(AuthService& auth)
 } // namespace
 
 AppState::AppState(AuthService& auth, NotesRepo& repo, ProfileStore& profileStore, SyncService& sync, TagIndex& tagIndex,
-                   QObject* parent)
+                   QObject* parent, qsizetype searchAtOnceLimit)
     : QObject(parent), _auth(auth), _repo(repo), _profileStore(profileStore), _sync(sync), _tagIndex(tagIndex),
-      _notes(new NoteListModel(repo.notesDir(), this)), _tags(new TagSummaryModel(this)), _failures(new FailureReport(this)),
-      _noteActions(new NoteActions(repo, *_failures, this)), _clock(new Clock(this)), _notesLoaded(repo.isLoaded())
+      _search(new BackgroundFilter(searchAtOnceLimit, this)), _notes(new NoteListModel(repo.notesDir(), this)),
+      _tags(new TagSummaryModel(this)), _failures(new FailureReport(this)), _noteActions(new NoteActions(repo, *_failures, this)),
+      _clock(new Clock(this)), _notesLoaded(repo.isLoaded())
 {
     connect(&_repo, &NotesRepo::changes, this, &AppState::_onRepoChanges);
     connect(&_auth, &AuthService::changed, this, &AppState::_onServiceChanged);
     connect(&_sync, &SyncService::changed, this, &AppState::_onServiceChanged);
+    connect(_search, &BackgroundFilter::found, _notes, &NoteListModel::setNotes);
+    connect(_search, &BackgroundFilter::searchingChanged, this, &AppState::searchingChanged);
     _notifiedCounts = _currentCounts();
     _refreshNotes();
     _tags->setSummaries(_tagIndex.summaries());
@@ -43,7 +46,7 @@ AppState::AppState(AuthService& auth, NotesRepo& repo, ProfileStore& profileStor
 
 const Profile& AppState::profile() const { return _profileStore.profile(); }
 
-NoteList AppState::filteredNotes() const { return _remembered.apply(_filter, _repo.all()); }
+NoteList AppState::filteredNotes() const { return _filter.apply(_repo.all()); }
 
 QVariantList AppState::unreadableFiles() const
 {
@@ -165,7 +168,11 @@ void AppState::_onServiceChanged()
     emit changed();
 }
 
-void AppState::_refreshNotes() { _notes->setNotes(filteredNotes()); }
+void AppState::_refreshNotes()
+{
+    if (const std::optional<NoteList> shown = _search->ask(_filter, _repo.all()))
+        _notes->setNotes(*shown);
+}
 
 const NoteCounts& AppState::_currentCounts() const
 {
