@@ -139,7 +139,8 @@ void AppState::adoptFolder() { _sync.adoptFolder(); }
 
 void AppState::_onRepoChanges(const NoteList& notes)
 {
-    _notesLoaded = true;
+    if (!std::exchange(_notesLoaded, true))
+        _search->prepare(notes);
     _tagIndex.rebuild(notes);
     _tags->setSummaries(_tagIndex.summaries());
     _refreshNotes();

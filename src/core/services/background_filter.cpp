@@ -4,6 +4,9 @@
 
 #include "services/tag_index.h"
 
+#include <QHash>
+#include <QtConcurrent/QtConcurrentMap>
+
 BackgroundFilter::BackgroundFilter(qsizetype atOnceLimit, QObject* parent) : QObject(parent), _atOnceLimit(atOnceLimit)
 {
     _thread.setMaxThreadCount(1);
@@ -31,11 +34,31 @@ std::optional<NoteList> BackgroundFilter::ask(const NoteFilter& filter, const No
         _setSearching(false);
         return filter.apply(all);
     }
-    if (!_copies || !_copies->originals.isSharedWith(all) || _copies->originals.size() != all.size())
-        _copies = Copies::of(all);
-    _queue({number, filter, _copies});
+    _queue({number, filter, _copiesOf(all)});
     _setSearching(true);
     return std::nullopt;
+}
+
+void BackgroundFilter::prepare(const NoteList& all)
+{
+    if (all.size() <= _atOnceLimit)
+        return;
+    const std::shared_ptr<const Copies>& copies = _copiesOf(all);
+    const std::lock_guard lock(_mutex);
+    if (_next)
+        return;
+    _next = Request{_asked, std::nullopt, copies};
+    if (!_working) {
+        _working = true;
+        _thread.start([this] { _work(); });
+    }
+}
+
+const std::shared_ptr<const BackgroundFilter::Copies>& BackgroundFilter::_copiesOf(const NoteList& all)
+{
+    if (!_copies || !_copies->originals.isSharedWith(all) || _copies->originals.size() != all.size())
+        _copies = Copies::of(all);
+    return _copies;
 }
 
 void BackgroundFilter::_queue(Request request)
@@ -61,13 +84,45 @@ void BackgroundFilter::_work()
             if (_next)
                 continue;
         }
-        const std::optional<NoteList> found = _remembered.apply(request->filter, request->copies->notes, stop);
+        _takeFormsOf(request->copies);
+        if (!request->filter) {
+            _prepareAll(*request->copies, stop);
+            continue;
+        }
+        const std::optional<NoteList> found = _remembered.apply(*request->filter, request->copies->notes, stop);
         if (!found)
             continue;
         QMetaObject::invokeMethod(
             this, [this, number = request->number, notes = request->copies->originalsOf(*found)] { _answer(number, notes); },
             Qt::QueuedConnection);
     }
+}
+
+// Copies of a new list take the search forms of the copies before, note by note.
+void BackgroundFilter::_takeFormsOf(const std::shared_ptr<const Copies>& copies)
+{
+    if (_formsHeldBy == copies)
+        return;
+    if (_formsHeldBy) {
+        QHash<const Note*, qsizetype> before;
+        before.reserve(_formsHeldBy->originals.size());
+        for (qsizetype i = 0; i < _formsHeldBy->originals.size(); ++i)
+            before.insert(_formsHeldBy->originals[i].get(), i);
+        for (qsizetype i = 0; i < copies->originals.size(); ++i) {
+            const auto it = before.constFind(copies->originals[i].get());
+            if (it != before.cend())
+                (*copies->records)[size_t(i)].adoptSearchForms((*_formsHeldBy->records)[size_t(*it)]);
+        }
+    }
+    _formsHeldBy = copies;
+}
+
+void BackgroundFilter::_prepareAll(const Copies& copies, std::stop_token stop)
+{
+    QtConcurrent::blockingMap(*copies.records, [&stop](const Note& note) {
+        if (!stop.stop_requested())
+            note.prepareSearch();
+    });
 }
 
 std::optional<BackgroundFilter::Request> BackgroundFilter::_takeNext()

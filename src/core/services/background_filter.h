@@ -22,7 +22,8 @@
 //
 // The repository changes notes in place on the thread that asks, so the search never reads them:
 // it reads copies, made on the asking thread once for each new list, and answers with the notes
-// themselves.
+// themselves. The lower-cased search forms live in the copies: each new set of copies takes them
+// from the set before, and `prepare` makes them for a list before the first search.
 class BackgroundFilter : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +36,9 @@ public:
 
     // The notes that `filter` shows of `all`, or nothing when they come later through `found`.
     std::optional<NoteList> ask(const NoteFilter& filter, const NoteList& all);
+    // Makes the search forms of `all` off this thread, so that the first search finds them ready;
+    // a request waiting or coming takes its place. Short lists are searched without copies.
+    void prepare(const NoteList& all);
     // Whether the answer to the newest request is still to come.
     bool searching() const { return _searching; }
 
@@ -55,12 +59,15 @@ private:
     };
     struct Request {
         quint64 number = 0;
-        NoteFilter filter;
+        std::optional<NoteFilter> filter; // none: only the search forms are made
         std::shared_ptr<const Copies> copies;
     };
 
+    const std::shared_ptr<const Copies>& _copiesOf(const NoteList& all);
     void _queue(Request request);
     void _work();
+    void _takeFormsOf(const std::shared_ptr<const Copies>& copies);
+    static void _prepareAll(const Copies& copies, std::stop_token stop);
     std::optional<Request> _takeNext();
     void _answer(quint64 number, const NoteList& notes);
     void _setSearching(bool searching);
@@ -77,5 +84,6 @@ private:
     bool _working = false;
     // Only on the search thread.
     RememberingFilter _remembered;
+    std::shared_ptr<const Copies> _formsHeldBy; // the copies whose search forms are the newest
     QThreadPool _thread;
 };
