@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the dashboard's model over generated data folders: the refresh of the note list
 // after one save at 10,000 notes (the goal is one frame, 16 ms), and search keystrokes through
-// AppState::setQuery at 10,000 and 50,000 notes (goals 8 ms and 40 ms).
+// AppState::setQuery at 10,000 and 50,000 notes, the search running off the UI thread.
 #include "store_generator.h"
 #include "timing.h"
 
@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -21,6 +22,8 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -126,23 +129,71 @@ void BM_ModelSetNotesOneMoved(benchmark::State& state)
 }
 BENCHMARK(BM_ModelSetNotesOneMoved)->Unit(benchmark::kMillisecond);
 
-// One keystroke of a search and its deletion: filter, search, and the model replaced.
+// Runs the event loop until the dashboard shows the answer to the newest query; gives the longest
+// time one pass of the event loop held the thread (the answer taken into the rows).
+double settle(const AppState& state)
+{
+    double held = 0;
+    for (;;) {
+        const Clock::time_point start = Clock::now();
+        QCoreApplication::processEvents();
+        held = std::max(held, millisSince(start));
+        if (!state.searching())
+            return held;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+// Runs the event loop for a while, as between two keys; gives the longest pass as settle does.
+double runFor(double millis)
+{
+    double held = 0;
+    const Clock::time_point begin = Clock::now();
+    while (millisSince(begin) < millis) {
+        const Clock::time_point start = Clock::now();
+        QCoreApplication::processEvents();
+        held = std::max(held, millisSince(start));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return held;
+}
+
+// One keystroke of a search and its deletion, each until the dashboard shows its answer: filter,
+// search, and the model taking the rows.
 void BM_SearchKeystroke(benchmark::State& state)
 {
     Dashboard& d = dashboard();
     for (auto _ : state) {
         d.state.setQuery(QStringLiteral("kod"));
+        settle(d.state);
         d.state.setQuery(QStringLiteral("ko"));
+        settle(d.state);
     }
     d.state.setQuery(QString());
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
-// The whole path of a keystroke through AppState::setQuery (filter, search, the model taking the
-// rows), for every keystroke of typing two words, deleting them, editing in the middle and
-// clearing the field. Reports the median keystroke and the slowest, against the in-memory grep of
-// one query over the same notes in the same run.
+// `rg -il QUERY` over the note files, as a whole process.
+double ripgrepMillis(const QString& query, const QString& notesDir)
+{
+    QProcess rg;
+    rg.setStandardOutputFile(QProcess::nullDevice());
+    const Clock::time_point start = Clock::now();
+    rg.start(QStringLiteral("rg"), {QStringLiteral("-il"), query, notesDir});
+    if (!rg.waitForFinished(-1) || rg.exitStatus() != QProcess::NormalExit)
+        throw std::runtime_error("rg did not run");
+    return millisSince(start);
+}
+
+// The whole path of a keystroke through AppState::setQuery (filter, search off the UI thread, the
+// model taking the rows), for every keystroke of typing two words, deleting them, editing in the
+// middle and clearing the field, each waited for: the median keystroke and the slowest, against
+// the in-memory grep of one query over the same notes in the same run. Then "projekt plan" typed
+// at a key every 50 ms after a save (so nothing is remembered and the notes are copied anew): the
+// time from the last key until the list shows its answer, against `rg -il "projekt plan"` over the
+// note files in the same iteration. held_ms is the longest the UI thread was held by one keystroke
+// or one answer taken in.
 void BM_TypingAgainstScan(benchmark::State& state)
 {
     Dashboard& d = dashboard(int(state.range(0)));
@@ -157,22 +208,48 @@ void BM_TypingAgainstScan(benchmark::State& state)
         QStringLiteral("mö"),          QStringLiteral("möt"),         QStringLiteral("möte"),
         QStringLiteral("mte"),         QStringLiteral("mäte"),        QStringLiteral(""),
     };
+    const QString typedQuery = QStringLiteral("projekt plan");
     std::vector<double> keystrokes;
     std::vector<double> scans;
+    std::vector<double> settles;
+    std::vector<double> ripgreps;
+    double held = 0;
     for (auto _ : state) {
         for (const QString& query : typed) {
             const Clock::time_point start = Clock::now();
             d.state.setQuery(query);
+            held = std::max(held, millisSince(start));
+            held = std::max(held, settle(d.state));
             keystrokes.push_back(millisSince(start));
         }
-        const Clock::time_point start = Clock::now();
+        Clock::time_point start = Clock::now();
         benchmark::DoNotOptimize(bytes.countContaining(QByteArrayLiteral("projekt")));
         scans.push_back(millisSince(start));
+
+        const NotePtr note = d.repo.all().last();
+        note->onBodyEdited(note->body + u' ');
+        d.repo.save(note);
+        QCoreApplication::processEvents();
+        for (qsizetype length = 1; length <= typedQuery.size(); ++length) {
+            start = Clock::now();
+            d.state.setQuery(typedQuery.left(length));
+            held = std::max(held, millisSince(start));
+            if (length < typedQuery.size())
+                held = std::max(held, runFor(50));
+        }
+        held = std::max(held, settle(d.state));
+        settles.push_back(millisSince(start));
+        ripgreps.push_back(ripgrepMillis(typedQuery, d.repo.notesDir()));
+        d.state.setQuery(QString());
     }
     state.counters["scan_ms"] = median(scans);
     state.counters["keystroke_ms"] = median(keystrokes);
     state.counters["slowest_ms"] = *std::max_element(keystrokes.cbegin(), keystrokes.cend());
     state.counters["ratio"] = median(keystrokes) / median(scans);
+    state.counters["settled_ms"] = median(settles);
+    state.counters["rg_ms"] = median(ripgreps);
+    state.counters["settled_to_rg"] = median(settles) / median(ripgreps);
+    state.counters["held_ms"] = held;
 }
 BENCHMARK(BM_TypingAgainstScan)->Arg(10'000)->Arg(50'000)->Iterations(5)->Unit(benchmark::kMillisecond);
 

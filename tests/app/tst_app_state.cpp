@@ -213,6 +213,42 @@ private slots:
         QCOMPARE(reset.size(), 0);
     }
 
+    // With every search off the UI thread, the rows show what the synchronous filter gives, also
+    // after the view changes and after a save under the query.
+    void searchOffTheUiThreadShowsTheFilter()
+    {
+        const Services& services = _app->services();
+        AppState state(*services.auth, *_repo, *_profiles, *services.sync, *_tags, nullptr, 0);
+        const NoteList all = _repo->all();
+        const NotePtr alpha
+            = *std::find_if(all.cbegin(), all.cend(), [](const NotePtr& note) { return note->title == u"alpha"; });
+        const auto shown = [&] {
+            QStringList titles;
+            const NoteListModel& model = *state.notes();
+            for (int row = 0; row < model.rowCount(); ++row)
+                titles << model.data(model.index(row), NoteListModel::TitleRole).toString();
+            return titles;
+        };
+        QSignalSpy searching(&state, &AppState::searchingChanged);
+        const QList<std::function<void()>> steps = {
+            [&] { state.setQuery(QStringLiteral("a")); },
+            [&] { state.setQuery(QStringLiteral("al")); },
+            [&] { state.openTrash(); },
+            [&] { state.setActiveTag(QStringLiteral("work")); },
+            [&] { state.setQuery(QStringLiteral("bet")); },
+            [&] { _repo->rename(alpha, QStringLiteral("alphabet")); },
+            [&] { state.setQuery(QString()); },
+        };
+        for (const auto& step : steps) {
+            step();
+            settle();
+            QTRY_VERIFY(!state.searching());
+            QCOMPARE(shown(), titles(state.filteredNotes()));
+        }
+        QCOMPARE(shown(), QStringList({"alphabet"}));
+        QVERIFY(searching.size() >= 2);
+    }
+
     // Screens follow sign-in and sync through the state alone.
     void relaysTheAuthAndSyncNotifications()
     {

@@ -1,10 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Ombrel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "services/background_filter.h"
 #include "services/note_filter.h"
 #include "services/tag_index.h"
 
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -238,6 +241,68 @@ private slots:
                 filter.favoritesOnly = !filter.favoritesOnly;
             QCOMPARE(titles(remembering.apply(filter, all)), titles(filter.apply(all)));
         }
+    }
+
+    // Every answer off the asking thread is the filter's, also after notes were changed in place.
+    void backgroundAnswersEqualFreshOnes_data() { rememberedSearchesEqualFreshOnes_data(); }
+    void backgroundAnswersEqualFreshOnes()
+    {
+        QFETCH(QStringList, steps);
+        NoteList all = typingPool();
+        NoteFilter filter;
+        BackgroundFilter background(0);
+        QSignalSpy found(&background, &BackgroundFilter::found);
+        for (QString step : steps) {
+            step.replace(u'_', u' ');
+            applyStep(step, filter, all);
+            found.clear();
+            std::optional<NoteList> shown = background.ask(filter, all);
+            if (!shown) {
+                QTRY_COMPARE(found.size(), 1);
+                shown = found.first().first().value<NoteList>();
+            }
+            QCOMPARE(titles(*shown), titles(filter.apply(all)));
+        }
+    }
+
+    // "wait" lets the search thread finish and send its answer before the next request is asked.
+    void newestRequestWins_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("answers");
+        const auto steps = [](const char* text) { return QString::fromUtf8(text).split(u' '); };
+        QTest::newRow("typed on while searching") << steps("q:k q:ko q:kod") << 1;
+        QTest::newRow("the older answer already sent") << steps("q:k wait q:kod") << 1;
+        QTest::newRow("deleted back while searching") << steps("q:kod wait q:ko q:k") << 1;
+        QTest::newRow("cleared after the older answer was sent") << steps("q:kod wait q:") << 0;
+        QTest::newRow("a save after the older answer was sent") << steps("q:kod wait save:8:x q:kod") << 1;
+        QTest::newRow("a view answered at once, then searched again") << steps("q:ko wait q: trash q:kod") << 1;
+    }
+    void newestRequestWins()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(int, answers);
+        NoteList all = typingPool();
+        NoteFilter filter;
+        BackgroundFilter background(0);
+        QSignalSpy found(&background, &BackgroundFilter::found);
+        std::optional<NoteList> shown;
+        for (const QString& step : steps) {
+            if (step == u"wait") {
+                QThread::msleep(100);
+                continue;
+            }
+            applyStep(step, filter, all);
+            if (std::optional<NoteList> now = background.ask(filter, all))
+                shown = now;
+        }
+        QTRY_VERIFY(!background.searching());
+        QTest::qWait(100); // an overtaken answer on its way arrives meanwhile
+        QCOMPARE(found.size(), answers);
+        if (answers > 0)
+            shown = found.last().first().value<NoteList>();
+        QVERIFY(shown);
+        QCOMPARE(titles(*shown), titles(filter.apply(all)));
     }
 };
 

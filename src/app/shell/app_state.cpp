@@ -28,10 +28,11 @@ QCoro::Task<> signOutQuietly(AuthService& auth)
 } // namespace
 
 AppState::AppState(AuthService& auth, NotesRepo& repo, ProfileStore& profileStore, SyncService& sync, TagIndex& tagIndex,
-                   QObject* parent)
+                   QObject* parent, qsizetype searchAtOnceLimit)
     : QObject(parent), _auth(auth), _repo(repo), _profileStore(profileStore), _sync(sync), _tagIndex(tagIndex),
-      _notes(new NoteListModel(repo.notesDir(), this)), _tags(new TagSummaryModel(this)), _failures(new FailureReport(this)),
-      _noteActions(new NoteActions(repo, *_failures, this)), _clock(new Clock(this)), _notesLoaded(repo.isLoaded())
+      _search(new BackgroundFilter(searchAtOnceLimit, this)), _notes(new NoteListModel(repo.notesDir(), this)),
+      _tags(new TagSummaryModel(this)), _failures(new FailureReport(this)), _noteActions(new NoteActions(repo, *_failures, this)),
+      _clock(new Clock(this)), _notesLoaded(repo.isLoaded())
 {
     connect(&_repo, &NotesRepo::changes, this, &AppState::_onRepoChanges);
     connect(&_auth, &AuthService::changed, this, &AppState::_onServiceChanged);
@@ -42,6 +43,8 @@ AppState::AppState(AuthService& auth, NotesRepo& repo, ProfileStore& profileStor
     if (const QString reason = _auth.sessionEndReason(); !reason.isEmpty())
         QMetaObject::invokeMethod(
             _failures, [failures = _failures, reason] { emit failures->reported(reason); }, Qt::QueuedConnection);
+    connect(_search, &BackgroundFilter::found, _notes, &NoteListModel::setNotes);
+    connect(_search, &BackgroundFilter::searchingChanged, this, &AppState::searchingChanged);
     _notifiedCounts = _currentCounts();
     _refreshNotes();
     _tags->setSummaries(_tagIndex.summaries());
@@ -49,7 +52,7 @@ AppState::AppState(AuthService& auth, NotesRepo& repo, ProfileStore& profileStor
 
 const Profile& AppState::profile() const { return _profileStore.profile(); }
 
-NoteList AppState::filteredNotes() const { return _remembered.apply(_filter, _repo.all()); }
+NoteList AppState::filteredNotes() const { return _filter.apply(_repo.all()); }
 
 QVariantList AppState::unreadableFiles() const
 {
@@ -142,7 +145,8 @@ void AppState::adoptFolder() { _sync.adoptFolder(); }
 
 void AppState::_onRepoChanges(const NoteList& notes)
 {
-    _notesLoaded = true;
+    if (!std::exchange(_notesLoaded, true))
+        _search->prepare(notes);
     _tagIndex.rebuild(notes);
     _tags->setSummaries(_tagIndex.summaries());
     _refreshNotes();
@@ -171,7 +175,11 @@ void AppState::_onServiceChanged()
     emit changed();
 }
 
-void AppState::_refreshNotes() { _notes->setNotes(filteredNotes()); }
+void AppState::_refreshNotes()
+{
+    if (const std::optional<NoteList> shown = _search->ask(_filter, _repo.all()))
+        _notes->setNotes(*shown);
+}
 
 const NoteCounts& AppState::_currentCounts() const
 {

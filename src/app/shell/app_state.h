@@ -8,6 +8,7 @@
 #include "dashboard/note_actions.h"
 #include "dashboard/note_list_model.h"
 #include "models/profile.h"
+#include "services/background_filter.h"
 #include "services/note_counts.h"
 #include "services/note_filter.h"
 #include "shell/clock.h"
@@ -64,6 +65,8 @@ class AppState : public QObject {
     Q_PROPERTY(NoteActions* noteActions READ noteActions CONSTANT)
     Q_PROPERTY(FailureReport* failures READ failures CONSTANT)
     Q_PROPERTY(bool notesLoaded READ notesLoaded NOTIFY notesChanged)
+    // Whether the notes shown are still those of an earlier query while the search runs.
+    Q_PROPERTY(bool searching READ searching NOTIFY searchingChanged)
     // The note files that could not be read, each as {name, reason}.
     Q_PROPERTY(QVariantList unreadableFiles READ unreadableFiles NOTIFY notesChanged)
     Q_PROPERTY(AuthService* auth READ authForQml CONSTANT)
@@ -71,9 +74,11 @@ class AppState : public QObject {
     Q_PROPERTY(Clock* clock READ clock CONSTANT)
 public:
     // Every notification of the auth and the sync service is relayed as `changed`, like the
-    // repository's announcements. A session the backend ended is told through `failures`.
+    // repository's announcements. A session the backend ended is told through `failures`. A search
+    // over more than searchAtOnceLimit notes runs off this thread, and its answer reaches `notes`
+    // when it comes (see BackgroundFilter).
     AppState(AuthService& auth, NotesRepo& repo, ProfileStore& profileStore, SyncService& sync, TagIndex& tagIndex,
-             QObject* parent = nullptr);
+             QObject* parent = nullptr, qsizetype searchAtOnceLimit = BackgroundFilter::defaultAtOnceLimit);
 
     // The instance start-up provided to this engine.
     static AppState* create(QQmlEngine* engine, QJSEngine*) { return engine_instances::providedTo<AppState>(engine); }
@@ -92,7 +97,8 @@ public:
     const Profile& profile() const;
     int trashCount() const { return _currentCounts().trashed; }
 
-    // The notes the dashboard shows: trash or live notes, then favourites or one tag, then the search.
+    // The notes the dashboard shows: trash or live notes, then favourites or one tag, then the
+    // search; made on the spot. `notes` shows them once the search has answered.
     NoteList filteredNotes() const;
 
     Q_INVOKABLE void setQuery(const QString& text);
@@ -130,6 +136,7 @@ public:
     // Whether this state holds the repository's notes: they were read before it was made, or their
     // first announcement has reached it. Until then it shows no notes at all.
     bool notesLoaded() const { return _notesLoaded; }
+    bool searching() const { return _search->searching(); }
     QVariantList unreadableFiles() const;
     // What relative times on screen are measured against.
     Clock* clock() const { return _clock; }
@@ -148,6 +155,7 @@ signals:
     void countsChanged();
     void profileChanged();
     void servicesChanged();
+    void searchingChanged();
 
 private:
     void _onRepoChanges(const NoteList& notes);
@@ -171,7 +179,7 @@ private:
     mutable NoteList _counted;
     mutable NoteCounts _counts;
     NoteCounts _notifiedCounts;
-    mutable RememberingFilter _remembered;
+    BackgroundFilter* _search;
     NoteListModel* _notes;
     TagSummaryModel* _tags;
     FailureReport* _failures;

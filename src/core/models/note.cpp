@@ -193,6 +193,13 @@ void Note::prepareSearch() const
     lowerBody();
 }
 
+void Note::adoptSearchForms(const Note& other)
+{
+    _lowerTitle = other._lowerTitle;
+    _lowerTags = other._lowerTags;
+    _lowerBody = other._lowerBody;
+}
+
 QStringList Note::LowerList::operator()(const QStringList& values) const
 {
     QStringList result;

@@ -69,6 +69,9 @@ public:
     const SearchText& lowerBody() const { return _lowerBody.of(body); }
     // Makes the three now, so that the first search finds them ready.
     void prepareSearch() const;
+    // Takes the search forms another record of this note has made; a form made from a value this
+    // record does not share is made again when asked for.
+    void adoptSearchForms(const Note& other);
 
 private:
     // A form of a value made by Make, kept until the value is replaced or changed.

@@ -31,7 +31,9 @@ bool NoteFilter::sameView(const NoteFilter& other) const
         && showTrash == other.showTrash;
 }
 
-NoteList RememberingFilter::apply(const NoteFilter& filter, const NoteList& all)
+NoteList RememberingFilter::apply(const NoteFilter& filter, const NoteList& all) { return *apply(filter, all, {}); }
+
+std::optional<NoteList> RememberingFilter::apply(const NoteFilter& filter, const NoteList& all, std::stop_token stop)
 {
     if (!_all.isSharedWith(all) || _all.size() != all.size() || !_view.sameView(filter))
         _startOver(filter, all);
@@ -42,7 +44,9 @@ NoteList RememberingFilter::apply(const NoteFilter& filter, const NoteList& all)
     if (narrowest && narrowest->key == key)
         return narrowest->ranked;
     Found found{key, {}, {}};
-    const QList<SearchHit> hits = TagIndex::hits(_kept, key, narrowest ? &narrowest->matches : nullptr);
+    const QList<SearchHit> hits = TagIndex::hits(_kept, key, narrowest ? &narrowest->matches : nullptr, stop);
+    if (stop.stop_requested())
+        return std::nullopt;
     found.matches.reserve(hits.size());
     for (const SearchHit& hit : hits)
         found.matches.append(hit.position);

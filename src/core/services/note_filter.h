@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <stop_token>
 
 // What the dashboard shows: the trash or the live notes, narrowed to favourites, conflict copies or
 // one tag, then searched.
@@ -35,6 +36,9 @@ struct NoteFilter {
 class RememberingFilter {
 public:
     NoteList apply(const NoteFilter& filter, const NoteList& all);
+    // The same, or nothing when `stop` was requested before the answer was complete; a stopped
+    // search is not remembered.
+    std::optional<NoteList> apply(const NoteFilter& filter, const NoteList& all, std::stop_token stop);
 
 private:
     struct Found {

@@ -12,7 +12,7 @@
 
 namespace {
 
-// A note ready for the list, its search forms made, or the reason why the file is no readable note.
+// A note ready for the list, or the reason why the file is no readable note.
 struct ReadOutcome {
     NotePtr note;
     QString reason;
@@ -21,9 +21,7 @@ struct ReadOutcome {
 ReadOutcome readReady(const QString& path, Timestamp now)
 {
     try {
-        auto note = std::make_shared<Note>(NotesLoader::readFile(path, now));
-        note->prepareSearch();
-        return {note, {}};
+        return {std::make_shared<Note>(NotesLoader::readFile(path, now)), {}};
     } catch (const OmbrelError& error) {
         return {nullptr, error.message()};
     }

@@ -23,8 +23,8 @@ struct LoadedNotes {
 // that is a regular file and no link, newest first. Files that cannot be read as notes are passed
 // over and named with their reason. Of several files with one id only the one modified last is taken (equal times: the file
 // name that sorts first, so every run and every device takes the same); the others are reported
-// as warnings and left on disk. Reading and parsing run on every core, and the lower-cased forms
-// the search needs are made there too.
+// as warnings and left on disk. Reading and parsing run on every core; the lower-cased forms the
+// search needs are left for the search to make (see BackgroundFilter::prepare).
 //
 // It touches nothing but the files it reads, so it may run on any thread; the repository takes
 // the list it returns.
@@ -44,6 +44,6 @@ public:
     // become `now`. The note remembers the version of the file it was read from. Throws OmbrelError.
     static Note readFile(const QString& path, Timestamp now);
 
-    // Like readFile for a list of files, on every core, with the search forms made.
+    // Like readFile for a list of files, on every core.
     static LoadedNotes readFiles(const QStringList& paths, Timestamp now);
 };

@@ -36,8 +36,8 @@ int withTags(int score, const QStringList& lowerTags, const QString& q)
 }
 
 // The score of every note at the given positions; a long list is scored on all cores, each note by
-// one thread.
-QList<int> scoresOf(const NoteList& notes, const QList<qsizetype>& positions, const SearchQuery& q)
+// one thread. A chunk begun after `stop` is requested is left unscored.
+QList<int> scoresOf(const NoteList& notes, const QList<qsizetype>& positions, const SearchQuery& q, std::stop_token stop)
 {
     constexpr qsizetype chunkSize = 512;
     QList<int> scores(positions.size());
@@ -45,6 +45,8 @@ QList<int> scoresOf(const NoteList& notes, const QList<qsizetype>& positions, co
     for (qsizetype start = 0; start < positions.size(); start += chunkSize)
         chunkStarts.append(start);
     const auto scoreChunk = [&](qsizetype start) {
+        if (stop.stop_requested())
+            return;
         const qsizetype end = std::min(start + chunkSize, positions.size());
         for (qsizetype i = start; i < end; ++i)
             scores[i] = TagIndex::score(*notes[positions[i]], q);
@@ -113,11 +115,11 @@ NoteList TagIndex::search(const NoteList& notes, const QString& query)
 
 QString TagIndex::searchKey(const QString& query) { return text::toLower(text::trimmed(query)); }
 
-QList<SearchHit> TagIndex::hits(const NoteList& notes, const QString& key, const QList<qsizetype>* among)
+QList<SearchHit> TagIndex::hits(const NoteList& notes, const QString& key, const QList<qsizetype>* among, std::stop_token stop)
 {
     const SearchQuery q(key);
     const QList<qsizetype> positions = among ? *among : everyPosition(notes.size());
-    const QList<int> scores = scoresOf(notes, positions, q);
+    const QList<int> scores = scoresOf(notes, positions, q, stop);
     QList<SearchHit> found;
     for (qsizetype i = 0; i < positions.size(); ++i) {
         if (scores[i] > 0)

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <stop_token>
+
 // A note that matched a search: its position in the list searched and its score.
 struct SearchHit {
     qsizetype position;
@@ -34,9 +36,11 @@ public:
     // The two halves of search, for callers that narrow one search down to the next. searchKey is
     // the query as search compares it (trimmed, lower-cased); hits scores the notes at `among`
     // (ascending positions, or every note when null) against a key that is not empty, and keeps
-    // those that match, in the order of the list; ranked orders them as search does.
+    // those that match, in the order of the list; ranked orders them as search does. Once `stop` is
+    // requested, hits scores no more notes and its answer is incomplete: the caller asks the token.
     static QString searchKey(const QString& query);
-    static QList<SearchHit> hits(const NoteList& notes, const QString& key, const QList<qsizetype>* among = nullptr);
+    static QList<SearchHit> hits(const NoteList& notes, const QString& key, const QList<qsizetype>* among = nullptr,
+                                 std::stop_token stop = {});
     static NoteList ranked(const NoteList& notes, const QList<SearchHit>& hits);
     // One note's score against a key made by searchKey; 0 when it does not match. Its two halves:
     // the score of the title and the tags, and that score raised by a body that contains the key.
