@@ -419,6 +419,7 @@ private slots:
         QTest::newRow("marks alone are skipped") << "##\nNästa"
                                                  << "Nästa";
         QTest::newRow("121 units are cut to 120") << QString(121, u'x') << QString(120, u'x');
+        QTest::newRow("a pair across the cut is left whole") << QString(119, u'x') + QStringLiteral("😀y") << QString(119, u'x');
         QTest::newRow("nothing gives Untitled") << ""
                                                 << "Untitled";
     }
@@ -541,6 +542,8 @@ private slots:
             {"quoted by the old rule", "a, b: c #1 [x] {y}"},
             {"apostrophe inside", "it's"},
             {"outside the BMP", "😀 glad"},
+            {"question mark inside", "varför?"},
+            {"image link with a query", "https://example.se/bild.png?w=640&h=480"},
         };
         for (const auto& [name, text] : rows)
             QTest::newRow(name) << text;

@@ -13,15 +13,6 @@ namespace {
 constexpr qsizetype titleFromBodyMax = 120;
 constexpr qsizetype previewMax = 160;
 
-QString yamlList(const QStringList& items)
-{
-    QStringList escaped;
-    escaped.reserve(items.size());
-    for (const QString& item : items)
-        escaped.append(note_format::yamlEscape(item));
-    return QLatin1Char('[') + escaped.join(QStringLiteral(", ")) + QLatin1Char(']');
-}
-
 QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 // Characters that YAML does not allow raw, or that some readers take for line breaks or drop.
@@ -65,14 +56,8 @@ void appendEscaped(QString& out, QChar c)
     }
 }
 
-} // namespace
-
-namespace note_format {
-
-QString yamlEscape(const QString& text)
+QString doubleQuoted(const QString& text)
 {
-    if (isSafeBare(text))
-        return text;
     QString quoted;
     quoted.reserve(text.size() + 2);
     quoted += u'"';
@@ -81,6 +66,25 @@ QString yamlEscape(const QString& text)
     quoted += u'"';
     return quoted;
 }
+
+// yaml-cpp refuses a question mark inside an element of a flow list even where YAML allows it
+// ("[a?b]"), as an image link with a query gives one: such an element is quoted.
+QString flowItem(const QString& item) { return item.contains(u'?') ? doubleQuoted(item) : note_format::yamlEscape(item); }
+
+QString yamlList(const QStringList& items)
+{
+    QStringList escaped;
+    escaped.reserve(items.size());
+    for (const QString& item : items)
+        escaped.append(flowItem(item));
+    return QLatin1Char('[') + escaped.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+} // namespace
+
+namespace note_format {
+
+QString yamlEscape(const QString& text) { return isSafeBare(text) ? text : doubleQuoted(text); }
 
 std::optional<Timestamp> _parseDate(const std::optional<QString>& value)
 {

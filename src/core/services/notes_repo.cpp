@@ -233,9 +233,8 @@ bool NotesRepo::_replaceFolderNotes(const NoteList& takenNewestLast, const QSet<
         ids.insert((*note)->id);
         kept.prepend(*note);
     }
-    const qsizetype removed = _notes.removeIf([&](const NotePtr& n) {
-        return dropped.contains(n->filePath) || paths.contains(n->filePath) || ids.contains(n->id);
-    });
+    const qsizetype removed = _notes.removeIf(
+        [&](const NotePtr& n) { return dropped.contains(n->filePath) || paths.contains(n->filePath) || ids.contains(n->id); });
     for (const NotePtr& note : std::as_const(kept))
         _notes.prepend(note);
     return removed > 0 || !kept.isEmpty();

@@ -25,7 +25,13 @@ QStringView trimmed(QStringView s)
     return s.left(end);
 }
 
-QString cut(QStringView s, qsizetype max) { return s.left(max).toString(); }
+QString cut(QStringView s, qsizetype max)
+{
+    // Half a surrogate pair is no character: it would be written as a replacement character.
+    if (max > 0 && max < s.size() && s[max - 1].isHighSurrogate())
+        --max;
+    return s.left(max).toString();
+}
 
 namespace {
 

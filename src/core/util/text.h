@@ -17,7 +17,7 @@ bool isSpace(QChar c);
 QStringView trimmed(QStringView s);
 QStringView trimmedStart(QStringView s);
 
-// The first `max` UTF-16 code units of s.
+// The first `max` UTF-16 code units of s, one fewer where the cut would split a surrogate pair.
 QString cut(QStringView s, qsizetype max);
 
 // Where needle first occurs in s at or after from, or -1. Faster than QStringView::indexOf for
