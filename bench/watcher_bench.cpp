@@ -47,7 +47,8 @@ struct Store {
     QStringList changedFiles;
     Store()
     {
-        generateStore(dir.path(), noteCount);
+        // As other Markdown tools write front matter: block lists, quoted values, other key orders.
+        generateStore(dir.path(), noteCount, StoreForm::otherTools);
         git(dir.path(), {"init", "-q", "-b", "base"});
         git(dir.path(), {"add", "-A"});
         git(dir.path(), {"commit", "-q", "-m", "base"});
