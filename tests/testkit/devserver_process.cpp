@@ -4,6 +4,10 @@
 
 #include <QDeadlineTimer>
 
+#include <csignal>
+
+#include <sys/prctl.h>
+
 QString DevServerProcess::executable() { return QStringLiteral(OMBREL_DEVSERVER_EXECUTABLE); }
 
 DevServerProcess::~DevServerProcess() { stop(); }
@@ -11,6 +15,9 @@ DevServerProcess::~DevServerProcess() { stop(); }
 QString DevServerProcess::start(const QStringList& options)
 {
     _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test killed for its time limit must not leave its server (and the server's PostgreSQL)
+    // running.
+    _process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     _process.start(executable(), QStringList{QStringLiteral("--jwt-secret"), QString::fromLatin1(jwtSecret)} + options);
     if (!_process.waitForStarted())
         return QStringLiteral("cannot start ombrel-devserver: ") + _process.errorString();
