@@ -9,6 +9,8 @@
 #include "shell/app_state.h"
 #include "shell/startup.h"
 #include "dashboard/note_list_model.h"
+#include "services/background_filter.h"
+#include "services/note_filter.h"
 #include "services/notes_repo.h"
 
 #include <QCoreApplication>
@@ -173,6 +175,52 @@ void BM_SearchKeystroke(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+
+// The first of the two things the UI thread does after a list changed and before a search can
+// run: the background filter taking the new list (one note saved), timed on the asking thread.
+void BM_SearchTakesChangedList(benchmark::State& state)
+{
+    Dashboard& d = dashboard(int(state.range(0)));
+    BackgroundFilter filter;
+    filter.prepare(d.repo.all());
+    std::vector<double> taken;
+    for (auto _ : state) {
+        const NotePtr note = d.repo.all().last();
+        note->onBodyEdited(note->body + u' ');
+        d.repo.save(note);
+        const NoteList all = d.repo.all();
+        const Clock::time_point start = Clock::now();
+        filter.prepare(all);
+        taken.push_back(millisSince(start));
+    }
+    state.counters["held_ms"] = median(taken);
+}
+BENCHMARK(BM_SearchTakesChangedList)->Arg(10'000)->Arg(50'000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The second: the note list model showing every note taking the answer to a one-letter query
+// (another order, most notes kept), and the answer to the cleared query after it.
+void BM_ModelTakesAnswer(benchmark::State& state)
+{
+    Dashboard& d = dashboard(int(state.range(0)));
+    const NoteList all = NoteFilter{}.apply(d.repo.all());
+    const NoteList answer = NoteFilter{.query = QStringLiteral("p")}.apply(d.repo.all());
+    NoteListModel model(d.repo.notesDir());
+    model.setNotes(all);
+    std::vector<double> toAnswer;
+    std::vector<double> back;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        model.setNotes(answer);
+        toAnswer.push_back(millisSince(start));
+        start = Clock::now();
+        model.setNotes(all);
+        back.push_back(millisSince(start));
+    }
+    state.counters["answer_ms"] = median(toAnswer);
+    state.counters["cleared_ms"] = median(back);
+    state.counters["answer_rows"] = double(answer.size());
+}
+BENCHMARK(BM_ModelTakesAnswer)->Arg(10'000)->Arg(50'000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // `rg -il QUERY` over the note files, as a whole process.
 double ripgrepMillis(const QString& query, const QString& notesDir)

@@ -61,6 +61,11 @@ public:
     // One line for note cards.
     QString preview() const;
 
+    // Whether every field holds the same value as in the other record (the search forms aside).
+    // Texts and lists shared between the two compare without being read, so comparing a record
+    // with a copy of it costs no more than reading the record.
+    bool sameValues(const Note& other) const;
+
     void onBodyEdited(const QString& text);
 
     // Title, tags and body lower-cased for the search, each made once per value.
