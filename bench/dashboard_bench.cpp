@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -131,33 +132,51 @@ void BM_ModelSetNotesOneMoved(benchmark::State& state)
 }
 BENCHMARK(BM_ModelSetNotesOneMoved)->Unit(benchmark::kMillisecond);
 
-// Runs the event loop until the dashboard shows the answer to the newest query; gives the longest
-// time one pass of the event loop held the thread (the answer taken into the rows).
-double settle(const AppState& state)
+// The CPU time the calling thread has used.
+double threadCpuMillis()
 {
-    double held = 0;
-    for (;;) {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The longest one step held the UI thread: on the clock, and in the thread's own CPU time. On a
+// busy machine the two differ by the time other threads had the cores while the step waited.
+struct Held {
+    double wall = 0;
+    double cpu = 0;
+
+    template<typename Step>
+    void time(Step step)
+    {
         const Clock::time_point start = Clock::now();
-        QCoreApplication::processEvents();
-        held = std::max(held, millisSince(start));
+        const double cpuStart = threadCpuMillis();
+        step();
+        cpu = std::max(cpu, threadCpuMillis() - cpuStart);
+        wall = std::max(wall, millisSince(start));
+    }
+};
+
+// Runs the event loop until the dashboard shows the answer to the newest query, timing each pass
+// of the event loop (the answer taken into the rows) into `held`.
+void settle(const AppState& state, Held& held)
+{
+    for (;;) {
+        held.time([] { QCoreApplication::processEvents(); });
         if (!state.searching())
-            return held;
+            return;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }
 
-// Runs the event loop for a while, as between two keys; gives the longest pass as settle does.
-double runFor(double millis)
+// Runs the event loop for a while, as between two keys, timing each pass as settle does.
+void runFor(double millis, Held& held)
 {
-    double held = 0;
     const Clock::time_point begin = Clock::now();
     while (millisSince(begin) < millis) {
-        const Clock::time_point start = Clock::now();
-        QCoreApplication::processEvents();
-        held = std::max(held, millisSince(start));
+        held.time([] { QCoreApplication::processEvents(); });
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    return held;
 }
 
 // One keystroke of a search and its deletion, each until the dashboard shows its answer: filter,
@@ -165,11 +184,12 @@ double runFor(double millis)
 void BM_SearchKeystroke(benchmark::State& state)
 {
     Dashboard& d = dashboard();
+    Held held;
     for (auto _ : state) {
         d.state.setQuery(QStringLiteral("kod"));
-        settle(d.state);
+        settle(d.state, held);
         d.state.setQuery(QStringLiteral("ko"));
-        settle(d.state);
+        settle(d.state, held);
     }
     d.state.setQuery(QString());
     state.SetItemsProcessed(state.iterations() * 2);
@@ -261,13 +281,12 @@ void BM_TypingAgainstScan(benchmark::State& state)
     std::vector<double> scans;
     std::vector<double> settles;
     std::vector<double> ripgreps;
-    double held = 0;
+    Held held;
     for (auto _ : state) {
         for (const QString& query : typed) {
             const Clock::time_point start = Clock::now();
-            d.state.setQuery(query);
-            held = std::max(held, millisSince(start));
-            held = std::max(held, settle(d.state));
+            held.time([&] { d.state.setQuery(query); });
+            settle(d.state, held);
             keystrokes.push_back(millisSince(start));
         }
         Clock::time_point start = Clock::now();
@@ -280,12 +299,11 @@ void BM_TypingAgainstScan(benchmark::State& state)
         QCoreApplication::processEvents();
         for (qsizetype length = 1; length <= typedQuery.size(); ++length) {
             start = Clock::now();
-            d.state.setQuery(typedQuery.left(length));
-            held = std::max(held, millisSince(start));
+            held.time([&] { d.state.setQuery(typedQuery.left(length)); });
             if (length < typedQuery.size())
-                held = std::max(held, runFor(50));
+                runFor(50, held);
         }
-        held = std::max(held, settle(d.state));
+        settle(d.state, held);
         settles.push_back(millisSince(start));
         ripgreps.push_back(ripgrepMillis(typedQuery, d.repo.notesDir()));
         d.state.setQuery(QString());
@@ -297,7 +315,8 @@ void BM_TypingAgainstScan(benchmark::State& state)
     state.counters["settled_ms"] = median(settles);
     state.counters["rg_ms"] = median(ripgreps);
     state.counters["settled_to_rg"] = median(settles) / median(ripgreps);
-    state.counters["held_ms"] = held;
+    state.counters["held_ms"] = held.wall;
+    state.counters["held_cpu_ms"] = held.cpu;
 }
 BENCHMARK(BM_TypingAgainstScan)->Arg(10'000)->Arg(50'000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
