@@ -209,14 +209,12 @@ void Note::prepareSearch() const
 {
     lowerTitle();
     lowerTags();
-    lowerBody();
 }
 
 void Note::adoptSearchForms(const Note& other)
 {
     _lowerTitle = other._lowerTitle;
     _lowerTags = other._lowerTags;
-    _lowerBody = other._lowerBody;
 }
 
 QStringList Note::LowerList::operator()(const QStringList& values) const
