@@ -257,18 +257,11 @@ void BM_MemoryAfterSearch(benchmark::State& state)
     QCoreApplication::processEvents();
     malloc_trim(0);
     const qint64 added = residentBytes() - base;
-    // What the bodies take: two bytes a character as held, and one for the lower-cased search
-    // form (Latin-1) or two (beyond it).
+    // What the bodies take as held, two bytes a character; the search keeps no lower-cased copy.
     qint64 bodyChars = 0;
-    qint64 searchFormBytes = 0;
-    for (const NotePtr& note : repo.all()) {
-        const QString& body = note->body;
-        bodyChars += body.size();
-        const bool latin1 = std::all_of(body.cbegin(), body.cend(), [](QChar c) { return c.unicode() < 0x100; });
-        searchFormBytes += latin1 ? body.size() : 2 * body.size();
-    }
+    for (const NotePtr& note : repo.all())
+        bodyChars += note->body.size();
     state.counters["bodies_mb"] = double(2 * bodyChars) / 1e6;
-    state.counters["body_search_forms_mb"] = double(searchFormBytes) / 1e6;
     state.counters["base_rss_mb"] = double(base) / 1e6;
     state.counters["store_mb"] = double(storeBytes) / 1e6;
     state.counters["added_rss_mb"] = double(added) / 1e6;

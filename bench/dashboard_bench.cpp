@@ -9,6 +9,8 @@
 #include "shell/app_state.h"
 #include "shell/startup.h"
 #include "dashboard/note_list_model.h"
+#include "services/background_filter.h"
+#include "services/note_filter.h"
 #include "services/notes_repo.h"
 
 #include <QCoreApplication>
@@ -20,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -129,33 +132,51 @@ void BM_ModelSetNotesOneMoved(benchmark::State& state)
 }
 BENCHMARK(BM_ModelSetNotesOneMoved)->Unit(benchmark::kMillisecond);
 
-// Runs the event loop until the dashboard shows the answer to the newest query; gives the longest
-// time one pass of the event loop held the thread (the answer taken into the rows).
-double settle(const AppState& state)
+// The CPU time the calling thread has used.
+double threadCpuMillis()
 {
-    double held = 0;
-    for (;;) {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The longest one step held the UI thread: on the clock, and in the thread's own CPU time. On a
+// busy machine the two differ by the time other threads had the cores while the step waited.
+struct Held {
+    double wall = 0;
+    double cpu = 0;
+
+    template<typename Step>
+    void time(Step step)
+    {
         const Clock::time_point start = Clock::now();
-        QCoreApplication::processEvents();
-        held = std::max(held, millisSince(start));
+        const double cpuStart = threadCpuMillis();
+        step();
+        cpu = std::max(cpu, threadCpuMillis() - cpuStart);
+        wall = std::max(wall, millisSince(start));
+    }
+};
+
+// Runs the event loop until the dashboard shows the answer to the newest query, timing each pass
+// of the event loop (the answer taken into the rows) into `held`.
+void settle(const AppState& state, Held& held)
+{
+    for (;;) {
+        held.time([] { QCoreApplication::processEvents(); });
         if (!state.searching())
-            return held;
+            return;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }
 
-// Runs the event loop for a while, as between two keys; gives the longest pass as settle does.
-double runFor(double millis)
+// Runs the event loop for a while, as between two keys, timing each pass as settle does.
+void runFor(double millis, Held& held)
 {
-    double held = 0;
     const Clock::time_point begin = Clock::now();
     while (millisSince(begin) < millis) {
-        const Clock::time_point start = Clock::now();
-        QCoreApplication::processEvents();
-        held = std::max(held, millisSince(start));
+        held.time([] { QCoreApplication::processEvents(); });
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    return held;
 }
 
 // One keystroke of a search and its deletion, each until the dashboard shows its answer: filter,
@@ -163,16 +184,63 @@ double runFor(double millis)
 void BM_SearchKeystroke(benchmark::State& state)
 {
     Dashboard& d = dashboard();
+    Held held;
     for (auto _ : state) {
         d.state.setQuery(QStringLiteral("kod"));
-        settle(d.state);
+        settle(d.state, held);
         d.state.setQuery(QStringLiteral("ko"));
-        settle(d.state);
+        settle(d.state, held);
     }
     d.state.setQuery(QString());
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+
+// The first of the two things the UI thread does after a list changed and before a search can
+// run: the background filter taking the new list (one note saved), timed on the asking thread.
+void BM_SearchTakesChangedList(benchmark::State& state)
+{
+    Dashboard& d = dashboard(int(state.range(0)));
+    BackgroundFilter filter;
+    filter.prepare(d.repo.all());
+    std::vector<double> taken;
+    for (auto _ : state) {
+        const NotePtr note = d.repo.all().last();
+        note->onBodyEdited(note->body + u' ');
+        d.repo.save(note);
+        const NoteList all = d.repo.all();
+        const Clock::time_point start = Clock::now();
+        filter.prepare(all);
+        taken.push_back(millisSince(start));
+    }
+    state.counters["held_ms"] = median(taken);
+}
+BENCHMARK(BM_SearchTakesChangedList)->Arg(10'000)->Arg(50'000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The second: the note list model showing every note taking the answer to a one-letter query
+// (another order, most notes kept), and the answer to the cleared query after it.
+void BM_ModelTakesAnswer(benchmark::State& state)
+{
+    Dashboard& d = dashboard(int(state.range(0)));
+    const NoteList all = NoteFilter{}.apply(d.repo.all());
+    const NoteList answer = NoteFilter{.query = QStringLiteral("p")}.apply(d.repo.all());
+    NoteListModel model(d.repo.notesDir());
+    model.setNotes(all);
+    std::vector<double> toAnswer;
+    std::vector<double> back;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        model.setNotes(answer);
+        toAnswer.push_back(millisSince(start));
+        start = Clock::now();
+        model.setNotes(all);
+        back.push_back(millisSince(start));
+    }
+    state.counters["answer_ms"] = median(toAnswer);
+    state.counters["cleared_ms"] = median(back);
+    state.counters["answer_rows"] = double(answer.size());
+}
+BENCHMARK(BM_ModelTakesAnswer)->Arg(10'000)->Arg(50'000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // `rg -il QUERY` over the note files, as a whole process.
 double ripgrepMillis(const QString& query, const QString& notesDir)
@@ -213,13 +281,12 @@ void BM_TypingAgainstScan(benchmark::State& state)
     std::vector<double> scans;
     std::vector<double> settles;
     std::vector<double> ripgreps;
-    double held = 0;
+    Held held;
     for (auto _ : state) {
         for (const QString& query : typed) {
             const Clock::time_point start = Clock::now();
-            d.state.setQuery(query);
-            held = std::max(held, millisSince(start));
-            held = std::max(held, settle(d.state));
+            held.time([&] { d.state.setQuery(query); });
+            settle(d.state, held);
             keystrokes.push_back(millisSince(start));
         }
         Clock::time_point start = Clock::now();
@@ -232,12 +299,11 @@ void BM_TypingAgainstScan(benchmark::State& state)
         QCoreApplication::processEvents();
         for (qsizetype length = 1; length <= typedQuery.size(); ++length) {
             start = Clock::now();
-            d.state.setQuery(typedQuery.left(length));
-            held = std::max(held, millisSince(start));
+            held.time([&] { d.state.setQuery(typedQuery.left(length)); });
             if (length < typedQuery.size())
-                held = std::max(held, runFor(50));
+                runFor(50, held);
         }
-        held = std::max(held, settle(d.state));
+        settle(d.state, held);
         settles.push_back(millisSince(start));
         ripgreps.push_back(ripgrepMillis(typedQuery, d.repo.notesDir()));
         d.state.setQuery(QString());
@@ -249,7 +315,8 @@ void BM_TypingAgainstScan(benchmark::State& state)
     state.counters["settled_ms"] = median(settles);
     state.counters["rg_ms"] = median(ripgreps);
     state.counters["settled_to_rg"] = median(settles) / median(ripgreps);
-    state.counters["held_ms"] = held;
+    state.counters["held_ms"] = held.wall;
+    state.counters["held_cpu_ms"] = held.cpu;
 }
 BENCHMARK(BM_TypingAgainstScan)->Arg(10'000)->Arg(50'000)->Iterations(5)->Unit(benchmark::kMillisecond);
 

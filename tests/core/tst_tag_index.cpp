@@ -62,8 +62,16 @@ NoteList saved(const NoteList& all, qsizetype position, const QString& body)
     return next;
 }
 
+// The N-th note made a favourite in place, the list announced anew in the same order.
+NoteList starred(const NoteList& all, qsizetype position)
+{
+    all[position]->favorite = true;
+    return NoteList(all.cbegin(), all.cend());
+}
+
 // One step of a session at the dashboard: "q:TEXT" types a query, "save:N:BODY" saves the N-th note
-// of the list with a new body, "trash", "fav", "tag:TAG" and "all" change the view.
+// of the list with a new body, "star:N" makes the N-th note a favourite where it stands, "trash",
+// "fav", "tag:TAG" and "all" change the view.
 void applyStep(const QString& step, NoteFilter& filter, NoteList& all)
 {
     if (step.startsWith(u"q:")) {
@@ -71,6 +79,8 @@ void applyStep(const QString& step, NoteFilter& filter, NoteList& all)
     } else if (step.startsWith(u"save:")) {
         const QStringList parts = step.split(u':');
         all = saved(all, parts[1].toInt(), parts[2]);
+    } else if (step.startsWith(u"star:")) {
+        all = starred(all, step.mid(5).toInt());
     } else if (step == u"trash") {
         filter.showTrash = true;
     } else if (step == u"fav") {
@@ -204,6 +214,7 @@ private slots:
         QTest::newRow("a save makes a new match") << steps("q:ko q:kod save:8:en_kodsnutt q:kod q:kods");
         QTest::newRow("a save ends a match") << steps("q:ko save:4:x q:kod");
         QTest::newRow("a save between the same query") << steps("q:plan save:4:plan q:plan");
+        QTest::newRow("a favourite made where it stands") << steps("fav q:ko star:2 q:ko q:kod");
         QTest::newRow("views change under the query") << steps("q:ko trash q:kod all fav q:k tag:kod q:ko all tag:plan q:kod");
     }
     void rememberedSearchesEqualFreshOnes()

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Ombrel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "util/files.h"
+#include "util/search_text.h"
 #include "util/text.h"
 
 #include <QRandomGenerator>
@@ -73,21 +74,65 @@ private slots:
         }
     }
 
-    // The one-byte form the search keeps: the same letters, and none as soon as one character
-    // lies beyond Latin-1, wherever it stands in the blocks the conversion works in.
-    void toLowerLatin1AgreesAndRefusesWideText()
+    // The one-byte form the search compares a Latin-1 query in: toLower's result with each unit
+    // beyond Latin-1 written as the byte given, for every character, and wherever a wide character
+    // stands in the blocks the conversion works in.
+    void toLowerLatin1IntoAgreesWithToLower()
     {
+        const auto expected = [](const QString& text) {
+            QByteArray bytes;
+            for (QChar c : text::toLower(text))
+                bytes += c.unicode() < 0x100 ? char(c.unicode()) : '\x01';
+            return bytes;
+        };
+        const auto converted = [](const QString& text) {
+            QByteArray bytes(2 * text.size(), Qt::Uninitialized);
+            bytes.truncate(text::toLowerLatin1Into(text, '\x01', bytes.data()));
+            return bytes;
+        };
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            if (QChar::isSurrogate(c))
+                continue;
+            const QString one = QString::fromUcs4(&c, 1);
+            if (converted(one) != expected(one))
+                QFAIL(qPrintable(QStringLiteral("U+%1").arg(quint32(c), 4, 16, QLatin1Char('0'))));
+        }
         QRandomGenerator rng(11);
+        const QStringList wide{QStringLiteral("İ"), QStringLiteral("Ω"), QString::fromUcs4(U"𐐀"), QString(QChar(0xD801))};
         for (int length = 0; length < 100; ++length) {
             QString text;
             for (int i = 0; i < length; ++i)
                 text += QChar(char16_t(rng.bounded(1, 0x100)));
-            QCOMPARE(text::toLowerLatin1(text), std::optional(text::toLower(text).toLatin1()));
+            QCOMPARE(converted(text), expected(text));
             if (length > 0) {
-                text[rng.bounded(length)] = QChar(0x130);
-                QCOMPARE(text::toLowerLatin1(text), std::nullopt);
+                text.insert(rng.bounded(length), wide[rng.bounded(wide.size())]);
+                QCOMPARE(converted(text), expected(text));
             }
         }
+    }
+
+    // The search lower-cases a body a block at a time: it finds exactly what the whole lower-cased
+    // text holds, across the borders of the blocks too, for queries in Latin-1 and beyond it.
+    void lowerCaseContainsAgreesWithTheWholeLowerCase()
+    {
+        QRandomGenerator rng(13);
+        const QStringList pieces{QStringLiteral("Årets budget "), QStringLiteral("MÖTE "), QStringLiteral("İ"),
+                                 QStringLiteral("ΟΔΟΣ "),         QStringLiteral("K"),     QString(QChar(0x212A)),
+                                 QStringLiteral("ß\n"),           QString::fromUcs4(U"𐐀"), QStringLiteral("kod ")};
+        for (int round = 0; round < 200; ++round) {
+            QString text;
+            while (text.size() < 1600)
+                text += pieces[rng.bounded(pieces.size())];
+            const QString lowered = text::toLower(text);
+            for (int probe = 0; probe < 10; ++probe) {
+                QString query = lowered.mid(rng.bounded(lowered.size()), 1 + rng.bounded(14));
+                if (probe % 2)
+                    query[rng.bounded(query.size())] = QChar(char16_t(rng.bounded(0x20, 0x400)));
+                QCOMPARE(lowerCaseContains(text, SearchQuery(query)), text::has(lowered, query));
+            }
+        }
+        QVERIFY(lowerCaseContains(QStringLiteral("Kod"), SearchQuery(QString())));
+        QVERIFY(!lowerCaseContains(QString(), SearchQuery(QStringLiteral("k"))));
     }
 
     // The UTF-8 form the CLI's search compares in: the UTF-8 of the UTF-16 lower-casing, for every

@@ -25,6 +25,8 @@ private:
     bool _removeMissing()
     {
         const QSet<Key> wanted(_to.cbegin(), _to.cend());
+        if (_missingRuns(wanted) > _limit)
+            return false;
         for (int last = int(_work.size()) - 1; last >= 0; --last) {
             if (wanted.contains(_work[last]))
                 continue;
@@ -37,6 +39,20 @@ private:
             last = first;
         }
         return true;
+    }
+
+    // How many runs of neighbouring keys the new list does not hold, each one removal; counted
+    // first so that a list beyond the limit is given up before any key is moved.
+    qsizetype _missingRuns(const QSet<Key>& wanted) const
+    {
+        qsizetype runs = 0;
+        bool inRun = false;
+        for (const Key& key : _work) {
+            const bool missing = !wanted.contains(key);
+            runs += missing && !inRun;
+            inRun = missing;
+        }
+        return runs;
     }
 
     bool _arrange()

@@ -6,40 +6,15 @@
 #include "dashboard/note_card_rules.h"
 
 #include <QDateTime>
-#include <QSet>
+#include <QHash>
 #include <QUrl>
+
+#include <numeric>
+#include <vector>
 
 namespace {
 
 QDateTime toDateTime(const Timestamp& time) { return QDateTime::fromMSecsSinceEpoch(time.millis(), Qt::UTC); }
-
-QStringList idsOf(const NoteList& notes)
-{
-    QStringList ids;
-    ids.reserve(notes.size());
-    for (const NotePtr& note : notes)
-        ids.append(note->id);
-    return ids;
-}
-
-// Rows are keyed by note id, so a list that holds an id twice (two files claiming one id) shows the
-// first of them only.
-NoteList firstOfEachId(const NoteList& notes)
-{
-    QSet<QString> seen;
-    seen.reserve(notes.size());
-    NoteList unique;
-    unique.reserve(notes.size());
-    for (const NotePtr& note : notes) {
-        if (!seen.contains(note->id)) {
-            seen.insert(note->id);
-            unique.append(note);
-        }
-    }
-    return unique;
-}
-
-quintptr keyOf(const NotePtr& note) { return quintptr(note.get()); }
 
 QUrl imageUrl(const Note& note, const QString& notesDir)
 {
@@ -52,6 +27,13 @@ QUrl imageUrl(const Note& note, const QString& notesDir)
 NoteListModel::Stamp NoteListModel::Stamp::of(const NotePtr& note)
 {
     return {note.get(), note->modifiedAt.micros(), note->favorite, note->trashed, note->title, note->tags, note->attachments};
+}
+
+bool NoteListModel::Stamp::matches(const Note& note) const
+{
+    return record == &note && modifiedAt == note.modifiedAt.micros() && favorite == note.favorite && trashed == note.trashed
+        && (title.isSharedWith(note.title) || title == note.title) && (tags.isSharedWith(note.tags) || tags == note.tags)
+        && (attachments.isSharedWith(note.attachments) || attachments == note.attachments);
 }
 
 NoteListModel::NoteListModel(QString notesDir, QObject* parent) : KeyedListModel(parent), _notesDir(std::move(notesDir)) {}
@@ -90,65 +72,96 @@ QVariant NoteListModel::data(const QModelIndex& index, int role) const
 void NoteListModel::setNotes(const NoteList& given)
 {
     const int before = count();
-    if (const std::optional<QList<quintptr>> keys = _rowKeysOf(given)) {
-        _follow(given, planListEdits(_rowKeys(), *keys, editLimit));
+    std::optional<Keyed> keyed = _keyedByRecord(given);
+    if (!keyed)
+        keyed = _keyedById(given);
+    if (const std::optional<QList<ListEdit>> edits = planListEdits(_rowNumbers(), keyed->keys, editLimit)) {
+        applyEdits(*edits, _rows, keyed->notes, [](const NotePtr& note) { return Row{note, Stamp::of(note)}; });
+        _refreshChangedRows(keyed->notes);
     } else {
-        const NoteList notes = firstOfEachId(given);
-        _follow(notes, planListEdits(_ids(), idsOf(notes), editLimit));
+        _replaceAll(*keyed);
     }
     if (count() != before)
         emit countChanged();
 }
 
-void NoteListModel::_follow(const NoteList& notes, const std::optional<QList<ListEdit>>& edits)
-{
-    if (edits) {
-        applyEdits(*edits, _rows, notes, [](const NotePtr& note) { return Row{note, Stamp::of(note)}; });
-        _refreshChangedRows(notes);
-    } else {
-        _replaceAll(notes);
-    }
-}
-
 // Rows hold notes of distinct ids, so when every note of a list already has a row and none comes
 // twice, the notes' addresses stand for their ids one to one, and the rows follow the list without
 // reading an id (the usual case while a search is typed on).
-std::optional<QList<quintptr>> NoteListModel::_rowKeysOf(const NoteList& notes) const
+std::optional<NoteListModel::Keyed> NoteListModel::_keyedByRecord(const NoteList& notes) const
 {
     if (notes.size() > _rows.size())
         return std::nullopt;
-    const QList<quintptr> rowKeys = _rowKeys();
-    const QSet<quintptr> shown(rowKeys.cbegin(), rowKeys.cend());
-    QSet<quintptr> seen;
-    seen.reserve(notes.size());
-    QList<quintptr> keys;
-    keys.reserve(notes.size());
+    QHash<const Note*, qsizetype> rowOf;
+    rowOf.reserve(_rows.size());
+    for (qsizetype row = 0; row < _rows.size(); ++row)
+        rowOf.insert(_rows[row].note.get(), row);
+    std::vector<bool> taken(size_t(_rows.size()), false);
+    Keyed keyed{notes, {}};
+    keyed.keys.reserve(notes.size());
     for (const NotePtr& note : notes) {
-        const quintptr key = keyOf(note);
-        if (!shown.contains(key) || seen.contains(key))
+        const auto row = rowOf.constFind(note.get());
+        if (row == rowOf.cend() || taken[size_t(*row)])
             return std::nullopt;
-        seen.insert(key);
-        keys.append(key);
+        taken[size_t(*row)] = true;
+        keyed.keys.append(quintptr(*row));
     }
-    return keys;
+    return keyed;
 }
 
-QList<quintptr> NoteListModel::_rowKeys() const
+// Rows are keyed by note id, so a list that holds an id twice (two files claiming one id) shows the
+// first of them only.
+NoteListModel::Keyed NoteListModel::_keyedById(const NoteList& notes) const
 {
-    QList<quintptr> keys;
-    keys.reserve(_rows.size());
-    for (const Row& row : _rows)
-        keys.append(keyOf(row.note));
-    return keys;
+    QHash<QString, quintptr> keyOf;
+    keyOf.reserve(_rows.size() + notes.size());
+    for (qsizetype row = 0; row < _rows.size(); ++row)
+        keyOf.insert(_rows[row].note->id, quintptr(row));
+    std::vector<bool> taken(size_t(_rows.size()), false);
+    quintptr next = quintptr(_rows.size());
+    Keyed keyed;
+    keyed.notes.reserve(notes.size());
+    keyed.keys.reserve(notes.size());
+    for (const NotePtr& note : notes) {
+        const auto known = keyOf.constFind(note->id);
+        quintptr key = next;
+        if (known == keyOf.cend())
+            keyOf.insert(note->id, next++);
+        else if (*known < quintptr(_rows.size()) && !taken[*known])
+            key = *known;
+        else
+            continue;
+        if (key < quintptr(_rows.size()))
+            taken[key] = true;
+        keyed.notes.append(note);
+        keyed.keys.append(key);
+    }
+    return keyed;
 }
 
-void NoteListModel::_replaceAll(const NoteList& notes)
+QList<quintptr> NoteListModel::_rowNumbers() const
+{
+    QList<quintptr> numbers(_rows.size());
+    std::iota(numbers.begin(), numbers.end(), quintptr(0));
+    return numbers;
+}
+
+// The rows of notes the new list keeps are taken over with their stamps when the note still shows
+// as stamped; only the others are stamped.
+void NoteListModel::_replaceAll(const Keyed& keyed)
 {
     beginResetModel();
-    _rows.clear();
-    _rows.reserve(notes.size());
-    for (const NotePtr& note : notes)
-        _rows.append({note, Stamp::of(note)});
+    QList<Row> rows;
+    rows.reserve(keyed.notes.size());
+    for (qsizetype i = 0; i < keyed.notes.size(); ++i) {
+        const NotePtr& note = keyed.notes[i];
+        const quintptr key = keyed.keys[i];
+        if (key < quintptr(_rows.size()) && _rows[qsizetype(key)].stamp.matches(*note))
+            rows.append(std::move(_rows[qsizetype(key)]));
+        else
+            rows.append({note, Stamp::of(note)});
+    }
+    _rows = std::move(rows);
     endResetModel();
 }
 
@@ -157,13 +170,9 @@ void NoteListModel::_refreshChangedRows(const NoteList& notes)
 {
     int runStart = -1;
     for (int row = 0; row <= _rows.size(); ++row) {
-        bool changed = false;
-        if (row < _rows.size()) {
-            Stamp now = Stamp::of(notes[row]);
-            changed = !(now == _rows[row].stamp);
-            if (changed)
-                _rows[row] = {notes[row], std::move(now)};
-        }
+        const bool changed = row < _rows.size() && !_rows[row].stamp.matches(*notes[row]);
+        if (changed)
+            _rows[row] = {notes[row], Stamp::of(notes[row])};
         if (changed && runStart < 0)
             runStart = row;
         if (!changed && runStart >= 0) {
@@ -171,13 +180,4 @@ void NoteListModel::_refreshChangedRows(const NoteList& notes)
             runStart = -1;
         }
     }
-}
-
-QStringList NoteListModel::_ids() const
-{
-    QStringList ids;
-    ids.reserve(_rows.size());
-    for (const Row& row : _rows)
-        ids.append(row.note->id);
-    return ids;
 }

@@ -12,7 +12,8 @@
 // id: a new list moves, inserts and removes rows instead of resetting, and only rows whose note
 // changed report new data, so a delegate stays with its note (and its hover state) and a save
 // touches one card. A new list that is a different list altogether (a new search, another view)
-// replaces the rows whole, which costs the view less than thousands of single steps.
+// replaces the rows whole, which costs the view less than thousands of single steps; the rows of
+// notes it keeps keep their stamps, so only the notes new to the list are stamped.
 class NoteListModel : public KeyedListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -63,19 +64,26 @@ private:
         QStringList attachments;
 
         static Stamp of(const NotePtr& note);
-        bool operator==(const Stamp&) const = default;
+        // Whether the note still shows as stamped; reads the note without copying from it.
+        bool matches(const Note& note) const;
     };
     struct Row {
         NotePtr note;
         Stamp stamp;
     };
 
-    void _follow(const NoteList& notes, const std::optional<QList<ListEdit>>& edits);
-    std::optional<QList<quintptr>> _rowKeysOf(const NoteList& notes) const;
-    QList<quintptr> _rowKeys() const;
-    void _replaceAll(const NoteList& notes);
+    // The notes a list gives rows, and for each the number of the row that shows it now, or a
+    // number past the rows for a note that has none.
+    struct Keyed {
+        NoteList notes;
+        QList<quintptr> keys;
+    };
+
+    std::optional<Keyed> _keyedByRecord(const NoteList& notes) const;
+    Keyed _keyedById(const NoteList& notes) const;
+    QList<quintptr> _rowNumbers() const;
+    void _replaceAll(const Keyed& keyed);
     void _refreshChangedRows(const NoteList& notes);
-    QStringList _ids() const;
 
     QString _notesDir;
     QList<Row> _rows;

@@ -80,6 +80,13 @@ QString yamlList(const QStringList& items)
     return QLatin1Char('[') + escaped.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
+// Texts and lists that share their data are equal without reading it.
+template<typename Shared>
+bool same(const Shared& a, const Shared& b)
+{
+    return a.isSharedWith(b) || a == b;
+}
+
 } // namespace
 
 namespace note_format {
@@ -190,18 +197,24 @@ QString Note::preview() const
     return {};
 }
 
+bool Note::sameValues(const Note& other) const
+{
+    return same(id, other.id) && same(title, other.title) && same(tags, other.tags) && same(attachments, other.attachments)
+        && favorite == other.favorite && trashed == other.trashed && trashedAt == other.trashedAt && createdAt == other.createdAt
+        && modifiedAt == other.modifiedAt && same(body, other.body) && same(filePath, other.filePath)
+        && same(conflictOf, other.conflictOf) && fileVersion == other.fileVersion;
+}
+
 void Note::prepareSearch() const
 {
     lowerTitle();
     lowerTags();
-    lowerBody();
 }
 
 void Note::adoptSearchForms(const Note& other)
 {
     _lowerTitle = other._lowerTitle;
     _lowerTags = other._lowerTags;
-    _lowerBody = other._lowerBody;
 }
 
 QStringList Note::LowerList::operator()(const QStringList& values) const

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "util/file_version.h"
-#include "util/search_text.h"
 #include "util/text.h"
 #include "util/timestamp.h"
 
@@ -61,13 +60,19 @@ public:
     // One line for note cards.
     QString preview() const;
 
+    // Whether every field holds the same value as in the other record (the search forms aside).
+    // Texts and lists shared between the two compare without being read, so comparing a record
+    // with a copy of it costs no more than reading the record.
+    bool sameValues(const Note& other) const;
+
     void onBodyEdited(const QString& text);
 
-    // Title, tags and body lower-cased for the search, each made once per value.
+    // Title and tags lower-cased for the search, each made once per value. The body has no such
+    // form: the search lower-cases it as it reads it (lowerCaseContains), so no second copy of
+    // every body is held.
     const QString& lowerTitle() const { return _lowerTitle.of(title); }
     const QStringList& lowerTags() const { return _lowerTags.of(tags); }
-    const SearchText& lowerBody() const { return _lowerBody.of(body); }
-    // Makes the three now, so that the first search finds them ready.
+    // Makes the two now, so that the first search finds them ready.
     void prepareSearch() const;
     // Takes the search forms another record of this note has made; a form made from a value this
     // record does not share is made again when asked for.
@@ -97,13 +102,9 @@ private:
     struct LowerList {
         QStringList operator()(const QStringList& values) const;
     };
-    struct LowerBody {
-        SearchText operator()(const QString& value) const { return SearchText::lowerCased(value); }
-    };
 
     SearchForm<QString, QString, LowerText> _lowerTitle;
     SearchForm<QStringList, QStringList, LowerList> _lowerTags;
-    SearchForm<QString, SearchText, LowerBody> _lowerBody;
 };
 
 using NotePtr = std::shared_ptr<Note>;

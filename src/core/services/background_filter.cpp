@@ -57,7 +57,7 @@ void BackgroundFilter::prepare(const NoteList& all)
 const std::shared_ptr<const BackgroundFilter::Copies>& BackgroundFilter::_copiesOf(const NoteList& all)
 {
     if (!_copies || !_copies->originals.isSharedWith(all) || _copies->originals.size() != all.size())
-        _copies = Copies::of(all);
+        _copies = Copies::of(all, _copies.get());
     return _copies;
 }
 
@@ -93,35 +93,26 @@ void BackgroundFilter::_work()
         if (!found)
             continue;
         QMetaObject::invokeMethod(
-            this, [this, number = request->number, notes = request->copies->originalsOf(*found)] { _answer(number, notes); },
+            this, [this, number = request->number, notes = _originalsOf(request->copies, *found)] { _answer(number, notes); },
             Qt::QueuedConnection);
     }
 }
 
-// Copies of a new list take the search forms of the copies before, note by note.
+// Notes copied anew take the search forms of their copies before; the others share them.
 void BackgroundFilter::_takeFormsOf(const std::shared_ptr<const Copies>& copies)
 {
-    if (_formsHeldBy == copies)
+    if (_formsTaken == copies)
         return;
-    if (_formsHeldBy) {
-        QHash<const Note*, qsizetype> before;
-        before.reserve(_formsHeldBy->originals.size());
-        for (qsizetype i = 0; i < _formsHeldBy->originals.size(); ++i)
-            before.insert(_formsHeldBy->originals[i].get(), i);
-        for (qsizetype i = 0; i < copies->originals.size(); ++i) {
-            const auto it = before.constFind(copies->originals[i].get());
-            if (it != before.cend())
-                (*copies->records)[size_t(i)].adoptSearchForms((*_formsHeldBy->records)[size_t(*it)]);
-        }
-    }
-    _formsHeldBy = copies;
+    for (const auto& [copy, before] : copies->renewed)
+        copy->adoptSearchForms(*before);
+    _formsTaken = copies;
 }
 
 void BackgroundFilter::_prepareAll(const Copies& copies, std::stop_token stop)
 {
-    QtConcurrent::blockingMap(*copies.records, [&stop](const Note& note) {
+    QtConcurrent::blockingMap(copies.notes.cbegin(), copies.notes.cend(), [&stop](const NotePtr& note) {
         if (!stop.stop_requested())
-            note.prepareSearch();
+            note->prepareSearch();
     });
 }
 
@@ -150,26 +141,46 @@ void BackgroundFilter::_setSearching(bool searching)
     emit searchingChanged();
 }
 
-std::shared_ptr<const BackgroundFilter::Copies> BackgroundFilter::Copies::of(const NoteList& all)
+NoteList BackgroundFilter::_originalsOf(const std::shared_ptr<const Copies>& copies, const NoteList& found)
 {
-    auto copies = std::make_shared<Copies>();
-    copies->originals = all;
-    copies->records = std::make_shared<std::vector<Note>>();
-    copies->records->reserve(size_t(all.size()));
-    copies->notes.reserve(all.size());
-    for (const NotePtr& note : all) {
-        copies->records->push_back(*note);
-        copies->notes.append(NotePtr(copies->records, &copies->records->back()));
+    if (_indexed != copies) {
+        _originalOf.clear();
+        _originalOf.reserve(copies->notes.size());
+        for (qsizetype i = 0; i < copies->notes.size(); ++i)
+            _originalOf.insert(copies->notes[i].get(), copies->originals[i]);
+        _indexed = copies;
     }
-    return copies;
-}
-
-// The copies are records of one vector, so a copy's position is its distance from the first.
-NoteList BackgroundFilter::Copies::originalsOf(const NoteList& found) const
-{
     NoteList notes;
     notes.reserve(found.size());
     for (const NotePtr& copy : found)
-        notes.append(originals.at(copy.get() - records->data()));
+        notes.append(_originalOf.value(copy.get()));
     return notes;
+}
+
+std::shared_ptr<const BackgroundFilter::Copies> BackgroundFilter::Copies::of(const NoteList& all, const Copies* before)
+{
+    QHash<const Note*, qsizetype> positionBefore;
+    if (before) {
+        positionBefore.reserve(before->originals.size());
+        for (qsizetype i = 0; i < before->originals.size(); ++i)
+            positionBefore.insert(before->originals[i].get(), i);
+    }
+    auto copies = std::make_shared<Copies>();
+    copies->originals = all;
+    copies->notes.reserve(all.size());
+    for (const NotePtr& note : all) {
+        const auto it = positionBefore.constFind(note.get());
+        if (it == positionBefore.cend()) {
+            copies->notes.append(std::make_shared<Note>(*note));
+            continue;
+        }
+        const NotePtr& copy = before->notes[*it];
+        if (copy->sameValues(*note)) {
+            copies->notes.append(copy);
+            continue;
+        }
+        copies->notes.append(std::make_shared<Note>(*note));
+        copies->renewed.append({copies->notes.last(), copy});
+    }
+    return copies;
 }

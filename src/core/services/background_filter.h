@@ -4,6 +4,7 @@
 
 #include "services/note_filter.h"
 
+#include <QHash>
 #include <QObject>
 #include <QThreadPool>
 
@@ -11,7 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <stop_token>
-#include <vector>
+#include <utility>
 
 // The dashboard's filter for a thread that must never wait for a search (the UI thread while a
 // query is typed). A view without a query, and any request over a short list, is answered at once;
@@ -21,9 +22,11 @@
 // requests as RememberingFilter remembers them.
 //
 // The repository changes notes in place on the thread that asks, so the search never reads them:
-// it reads copies, made on the asking thread once for each new list, and answers with the notes
-// themselves. The lower-cased search forms live in the copies: each new set of copies takes them
-// from the set before, and `prepare` makes them for a list before the first search.
+// it reads copies, made on the asking thread for each new list, and answers with the notes
+// themselves. A new list keeps the copies of the notes that did not change since the list before
+// and copies only the others, so a save costs one copy. The lower-cased search forms live in the
+// copies: a note copied anew takes the forms of its copy before, and `prepare` makes them for a
+// list before the first search.
 class BackgroundFilter : public QObject {
     Q_OBJECT
 public:
@@ -48,14 +51,16 @@ signals:
     void searchingChanged();
 
 private:
-    // Copies of the notes of one list, in its order, and the list itself.
+    // Copies of the notes of one list, in its order, and the list itself. The copies are never
+    // changed after they are made, but for their search forms, which only the search thread makes.
     struct Copies {
         NoteList originals;
-        std::shared_ptr<std::vector<Note>> records;
-        NoteList notes; // pointers into records
+        NoteList notes;
+        // Notes copied anew that had a copy in the list before, with that copy.
+        QList<std::pair<NotePtr, NotePtr>> renewed;
 
-        static std::shared_ptr<const Copies> of(const NoteList& all);
-        NoteList originalsOf(const NoteList& copies) const;
+        // Shares the copies of `before` for every note whose values they still hold.
+        static std::shared_ptr<const Copies> of(const NoteList& all, const Copies* before);
     };
     struct Request {
         quint64 number = 0;
@@ -68,6 +73,7 @@ private:
     void _work();
     void _takeFormsOf(const std::shared_ptr<const Copies>& copies);
     static void _prepareAll(const Copies& copies, std::stop_token stop);
+    NoteList _originalsOf(const std::shared_ptr<const Copies>& copies, const NoteList& found);
     std::optional<Request> _takeNext();
     void _answer(quint64 number, const NoteList& notes);
     void _setSearching(bool searching);
@@ -84,6 +90,8 @@ private:
     bool _working = false;
     // Only on the search thread.
     RememberingFilter _remembered;
-    std::shared_ptr<const Copies> _formsHeldBy; // the copies whose search forms are the newest
+    std::shared_ptr<const Copies> _formsTaken; // the newest copies that took the forms of those before
+    std::shared_ptr<const Copies> _indexed; // the copies that _originalOf maps
+    QHash<const Note*, NotePtr> _originalOf;
     QThreadPool _thread;
 };

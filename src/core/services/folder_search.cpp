@@ -81,8 +81,6 @@ Read scored(Note note, const Key* key)
     auto kept = std::make_shared<Note>(std::move(note));
     const int score = key ? TagIndex::score(*kept, key->text) : 0;
     kept->body = QString();
-    // Made again for the empty body, the body's search form lets go of the old one.
-    kept->prepareSearch();
     return {kept, score, {}};
 }
 

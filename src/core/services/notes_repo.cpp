@@ -112,6 +112,7 @@ void NotesRepo::takeLoaded(LoadedNotes loaded)
 {
     _notes = std::move(loaded.notes);
     _unreadable = std::move(loaded.unreadable);
+    _written.clear();
     _initialized = true;
     _announce();
     applyFolderChanges(std::exchange(_changedBeforeLoad, {}));
@@ -142,6 +143,7 @@ void NotesRepo::_reload()
     LoadedNotes loaded = NotesLoader::load(_notesDir);
     _notes = std::move(loaded.notes);
     _unreadable = std::move(loaded.unreadable);
+    _written.clear();
     _announce();
 }
 
@@ -173,8 +175,13 @@ void NotesRepo::applyFolderChanges(const QStringList& names)
             continue;
         const QString path = QDir(_notesDir).filePath(name);
         const QFileInfo info(path);
-        (info.isFile() && !info.isSymLink() ? present : gone).append(path);
+        if (!info.isFile() || info.isSymLink())
+            gone.append(path);
+        else if (!_isAsWritten(path))
+            present.append(path);
     }
+    if (present.isEmpty() && gone.isEmpty())
+        return;
     const LoadedNotes read = NotesLoader::readFiles(present, Timestamp::now());
     const QList<UnreadableFile> unreadableBefore = _unreadable;
     QHash<QString, NotePtr> byId;
@@ -198,8 +205,23 @@ void NotesRepo::applyFolderChanges(const QStringList& names)
             _unreadable.removeIf([&](const UnreadableFile& file) { return file.path == path; });
         dropped.insert(path);
     }
-    if (_replaceFolderNotes(taken, dropped) || _unreadable != unreadableBefore)
+    const bool listChanged = _replaceFolderNotes(taken, dropped);
+    // A file another program wrote, or a note the list no longer holds, may stand where this
+    // repository wrote last.
+    if (listChanged)
+        _written.clear();
+    if (listChanged || _unreadable != unreadableBefore)
         _announce();
+}
+
+// Whether the file holds what this repository wrote there last, and was readable when it did: the
+// report of its own write, which changes nothing.
+bool NotesRepo::_isAsWritten(const QString& path) const
+{
+    const auto written = _written.constFind(path);
+    const bool unreadable
+        = std::any_of(_unreadable.cbegin(), _unreadable.cend(), [&](const UnreadableFile& file) { return file.path == path; });
+    return written != _written.cend() && !unreadable && written->isCurrent(path);
 }
 
 // Whether a note read from a file that changed is taken: not when it is what this repository wrote
@@ -286,6 +308,7 @@ void NotesRepo::_writeToDisk(Note& note)
 {
     const QByteArray bytes = fileBytes(note);
     note.fileVersion = FileVersion(files::writeAtomically(note.filePath, bytes), bytes);
+    _written.insert(note.filePath, note.fileVersion);
 }
 
 NotePtr NotesRepo::create()
@@ -609,6 +632,7 @@ void NotesRepo::_putFirst(const NotePtr& note)
 void NotesRepo::_removeFromList(const QString& id)
 {
     _notes.removeIf([&](const NotePtr& n) { return n->id == id; });
+    _written.clear();
 }
 
 void NotesRepo::_removeFile(const QString& path)

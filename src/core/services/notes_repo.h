@@ -6,6 +6,7 @@
 #include "services/notes_loader.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -130,6 +131,7 @@ private:
     std::optional<QString> _fileOf(const QString& id) const;
     void _refuseForeignFile(const QString& path, const QString& id) const;
     void _saveChanged(const NotePtr& note, Note changed, bool silent);
+    bool _isAsWritten(const QString& path) const;
     bool _takesFolderNote(const NotePtr& read, QHash<QString, NotePtr>& byId);
     bool _replaceFolderNotes(const NoteList& takenNewestLast, const QSet<QString>& dropped);
     void _setUnreadable(const QString& path, const QString& reason);
@@ -145,5 +147,9 @@ private:
     NoteList _notes;
     QList<UnreadableFile> _unreadable;
     QStringList _changedBeforeLoad;
+    // Each file as this repository last wrote it, while the list holds what it wrote there, so
+    // that the folder's report of the write is recognised without reading the file or looking at
+    // any other note.
+    QHash<QString, FileVersion> _written;
     bool _initialized = false;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "models/note.h"
+#include "util/search_text.h"
 
 #include <QList>
 #include <QString>

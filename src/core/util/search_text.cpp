@@ -4,41 +4,99 @@
 
 #include "util/text.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <optional>
 
 namespace {
+
+// The units lower-cased at a time: small enough that a match near the start of a long note is
+// found without lower-casing the rest.
+constexpr qsizetype blockUnits = 512;
 
 bool fitsLatin1(QStringView s)
 {
     return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 0x100; });
 }
 
+// The first byte value that the bytes do not hold, if any.
+std::optional<char> absentFrom(const QByteArray& bytes)
+{
+    std::array<bool, 256> held{};
+    for (char b : bytes)
+        held[uchar(b)] = true;
+    const auto free = std::find(held.cbegin(), held.cend(), false);
+    if (free == held.cend())
+        return std::nullopt;
+    return char(free - held.cbegin());
+}
+
+// The end of the block that starts at `start`: a surrogate pair is never cut.
+qsizetype blockEnd(QStringView text, qsizetype start)
+{
+    qsizetype end = std::min(text.size(), start + blockUnits);
+    if (end < text.size() && text[end - 1].isHighSurrogate())
+        ++end;
+    return end;
+}
+
+// A Latin-1 query against the text lower-cased into one byte a character, where a character whose
+// lower case lies beyond Latin-1 becomes a byte the query does not hold: such a character can never
+// be part of a match. The last bytes of each block are kept in front of the next, so a match across
+// the border of two blocks is found.
+bool latin1Contains(QStringView text, const SearchQuery& query)
+{
+    const QByteArray& needle = query.latin1();
+    const qsizetype overlap = needle.size() - 1;
+    QVarLengthArray<char, 2 * blockUnits + 64> buffer(overlap + 2 * (blockUnits + 1));
+    qsizetype filled = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype end = blockEnd(text, start);
+        filled += text::toLowerLatin1Into(text.sliced(start, end - start), query.absentByte(), buffer.data() + filled);
+        if (memmem(buffer.constData(), size_t(filled), needle.constData(), size_t(needle.size())))
+            return true;
+        const qsizetype kept = std::min(overlap, filled);
+        std::memmove(buffer.data(), buffer.constData() + filled - kept, size_t(kept));
+        filled = kept;
+        start = end;
+    }
+    return false;
+}
+
+// Any other query against the text lower-cased into UTF-16, a block at a time as above.
+bool wideContains(QStringView text, const QString& needle)
+{
+    QString lowered;
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype end = blockEnd(text, start);
+        lowered += text::toLower(text.sliced(start, end - start));
+        if (text::has(lowered, needle))
+            return true;
+        lowered.remove(0, std::max(qsizetype(0), lowered.size() - (needle.size() - 1)));
+        start = end;
+    }
+    return false;
+}
+
 } // namespace
 
 SearchQuery::SearchQuery(QString lowered) : _text(std::move(lowered))
 {
-    if (fitsLatin1(_text))
-        _latin1 = _text.toLatin1();
-}
-
-SearchText SearchText::lowerCased(QStringView text)
-{
-    SearchText result;
-    if (std::optional<QByteArray> latin1 = text::toLowerLatin1(text)) {
-        result._latin1 = std::move(*latin1);
-        return result;
+    if (!fitsLatin1(_text))
+        return;
+    QByteArray latin1 = _text.toLatin1();
+    if (const std::optional<char> absent = absentFrom(latin1)) {
+        _latin1 = std::move(latin1);
+        _absent = *absent;
     }
-    result._wide = text::toLower(text);
-    result._isWide = true;
-    return result;
 }
 
-bool SearchText::contains(const SearchQuery& query) const
+bool lowerCaseContains(QStringView text, const SearchQuery& query)
 {
-    if (_isWide)
-        return text::has(_wide, query.text());
-    if (query.latin1().isNull())
-        return query.isEmpty();
-    const QByteArray& needle = query.latin1();
-    return memmem(_latin1.constData(), size_t(_latin1.size()), needle.constData(), size_t(needle.size())) != nullptr;
+    if (query.isEmpty())
+        return true;
+    return query.latin1().isNull() ? wideContains(text, query.text()) : latin1Contains(text, query);
 }

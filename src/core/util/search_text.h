@@ -15,25 +15,16 @@ public:
     bool isEmpty() const { return _text.isEmpty(); }
     // The text in Latin-1, or null when a character lies beyond it.
     const QByteArray& latin1() const { return _latin1; }
+    // A byte that the Latin-1 form does not hold, for the characters a match can never contain.
+    char absentByte() const { return _absent; }
 
 private:
     QString _text;
     QByteArray _latin1;
+    char _absent = 0;
 };
 
-// A lower-cased text kept for the search: one byte a character when every character lies in
-// Latin-1, as all Swedish text does, else UTF-16. Finds a query as one substring of UTF-16 units,
-// exactly as a search in the UTF-16 text would.
-class SearchText {
-public:
-    SearchText() = default;
-    // Lower-cases the text with the full Unicode mapping (text::toLower).
-    static SearchText lowerCased(QStringView text);
-
-    bool contains(const SearchQuery& query) const;
-
-private:
-    QByteArray _latin1;
-    QString _wide; // used only when some character lies beyond Latin-1
-    bool _isWide = false;
-};
+// Whether the lower case of `text` (text::toLower, the full Unicode mapping) holds the query as one
+// substring of UTF-16 units. The text is lower-cased a block at a time while it is searched, so no
+// lower-cased copy is kept, and the search stops at the first match.
+bool lowerCaseContains(QStringView text, const SearchQuery& query);

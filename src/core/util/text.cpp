@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace text {
 
 bool isSpace(QChar c) { return c.isSpace() || c == QChar(0xFEFF); }
@@ -91,31 +93,51 @@ QString toLower(QStringView s)
     return out;
 }
 
-std::optional<QByteArray> toLowerLatin1(QStringView s)
+qsizetype toLowerLatin1Into(QStringView s, char beyond, char* to)
 {
     // Blocks of a fixed size, checked and converted without a branch, so the compiler can do
-    // each block in a few vector instructions.
+    // each block in a few vector instructions; a block with a character beyond Latin-1 is done
+    // one character at a time.
     constexpr qsizetype block = 32;
-    QByteArray out(s.size(), Qt::Uninitialized);
-    char* to = out.data();
     const char16_t* from = s.utf16();
     const qsizetype size = s.size();
-    qsizetype i = 0;
-    for (; i + block <= size; i += block) {
+    qsizetype written = 0;
+    for (qsizetype i = 0; i < size;) {
         char16_t high = 0;
-        for (qsizetype k = 0; k < block; ++k)
-            high |= from[i + k] & 0xFF00;
-        if (high != 0)
-            return std::nullopt;
-        for (qsizetype k = 0; k < block; ++k)
-            to[i + k] = char(lowerLatin1(from[i + k]));
+        if (i + block <= size) {
+            for (qsizetype k = 0; k < block; ++k)
+                high |= from[i + k] & 0xFF00;
+        }
+        if (i + block <= size && high == 0) {
+            char* out = to + written;
+            for (qsizetype k = 0; k < block; ++k)
+                out[k] = char(lowerLatin1(from[i + k]));
+            written += block;
+            i += block;
+            continue;
+        }
+        const qsizetype blockEnd = std::min(size, i + block);
+        while (i < blockEnd) {
+            const char16_t c = from[i++];
+            if (c < 0x100) {
+                to[written++] = char(lowerLatin1(c));
+                continue;
+            }
+            char32_t code = c;
+            if (QChar::isHighSurrogate(c) && i < size && QChar::isLowSurrogate(from[i]))
+                code = QChar::surrogateToUcs4(c, from[i++]);
+            if (code == capitalIWithDot) {
+                to[written++] = 'i';
+                to[written++] = beyond;
+                continue;
+            }
+            const char32_t lower = QChar::toLower(code);
+            to[written++] = lower < 0x100 ? char(lower) : beyond;
+            if (QChar::requiresSurrogates(lower))
+                to[written++] = beyond;
+        }
     }
-    for (; i < size; ++i) {
-        if (from[i] >= 0x100)
-            return std::nullopt;
-        to[i] = char(lowerLatin1(from[i]));
-    }
-    return out;
+    return written;
 }
 
 namespace {

@@ -29,9 +29,10 @@ inline bool has(QStringView s, QStringView needle) { return find(s, needle) >= 0
 // Lower-cases with the full Unicode case mapping, independent of the locale, in one pass and one
 // allocation; the Latin-1 letters (all of Swedish) take a fast path.
 QString toLower(QStringView s);
-// The same lower-casing written in Latin-1, one byte a character; none when a character of s lies
-// beyond Latin-1.
-std::optional<QByteArray> toLowerLatin1(QStringView s);
+// The same lower-casing written in Latin-1, one byte a character, at `to` (room for two bytes a
+// unit of s): toLower's result with each unit beyond Latin-1 written as `beyond`. Gives the number
+// of bytes written.
+qsizetype toLowerLatin1Into(QStringView s, char beyond, char* to);
 
 // The same lower-casing done on UTF-8 bytes, written into `out` (its content replaced): a substring
 // of the result is a substring of the UTF-8 form of toLower's result, and the reverse. False when
