@@ -101,17 +101,16 @@ Drawer {
                 Layout.fillWidth: true
                 spacing: 2
 
-                Text {
+                Label {
                     objectName: "accountEmail"
                     Layout.fillWidth: true
                     text: sheet.email !== "" ? sheet.email : "Inloggad"
                     elide: Text.ElideRight
                     color: Theme.colors.onSurface
-                    font.family: Theme.fontFamily
                     font.pixelSize: 16
                     font.weight: Font.Bold
                 }
-                Text {
+                Label {
                     objectName: "accountState"
                     Layout.fillWidth: true
                     text: sheet.stateLine
@@ -122,7 +121,7 @@ Drawer {
             }
         }
 
-        Text {
+        Label {
             objectName: "accountConflicts"
             Layout.fillWidth: true
             Layout.topMargin: 14
@@ -137,7 +136,7 @@ Drawer {
         Repeater {
             model: sheet.problems
 
-            Text {
+            Label {
                 required property string modelData
 
                 Layout.fillWidth: true
@@ -155,7 +154,7 @@ Drawer {
             visible: sheet.folderHeldFor !== ""
             spacing: 8
 
-            Text {
+            Label {
                 objectName: "accountFolderQuestion"
                 Layout.fillWidth: true
                 text: "Ladda upp anteckningarna i den här mappen till " + sheet.folderHeldFor + "?"

@@ -99,7 +99,7 @@ FocusScope {
                 onClicked: screen._close()
             }
             // The app bar's title, in the style the settings screen's has.
-            Text {
+            Label {
                 objectName: "loginTitle"
                 Layout.fillWidth: true
                 Accessible.role: Accessible.Heading
@@ -148,7 +148,7 @@ FocusScope {
                 }
             }
 
-            Text {
+            Label {
                 Layout.fillWidth: true
                 Layout.topMargin: 24
                 text: "Synka mellan dina enheter"
@@ -158,7 +158,7 @@ FocusScope {
                 font: Theme.text.headlineSmall.font
             }
 
-            Text {
+            Label {
                 objectName: "explanation"
                 Layout.fillWidth: true
                 Layout.topMargin: 8
@@ -237,7 +237,7 @@ FocusScope {
                 color: Theme.colors.onSurface
                 selectionColor: Qt.alpha(Theme.colors.primary, 0.35)
                 selectedTextColor: Theme.colors.onSurface
-                font.family: Theme.fontFamily
+                // Large, widely spaced digits, easy to check against the mail.
                 font.pixelSize: 26
                 font.weight: Font.Bold
                 font.letterSpacing: 8
@@ -292,7 +292,7 @@ FocusScope {
                         name: "error_outline"
                         color: Theme.colors.error
                     }
-                    Text {
+                    Label {
                         objectName: "errorText"
                         Layout.fillWidth: true
                         text: flow.error
@@ -303,7 +303,7 @@ FocusScope {
                 }
             }
 
-            Text {
+            Label {
                 Layout.fillWidth: true
                 Layout.topMargin: 28
                 text: "Använd samma email på telefon och dator — då delas dina anteckningar och bilder live mellan dem."
@@ -315,7 +315,7 @@ FocusScope {
         }
     }
 
-    component FieldLabel: Text {
+    component FieldLabel: Label {
         Layout.topMargin: 28
         Layout.bottomMargin: 6
         color: Qt.alpha(Theme.colors.onSurface, 0.8)

@@ -92,7 +92,7 @@ AbstractButton {
                 size: 14
                 color: indicator.stateColor
             }
-            Text {
+            Label {
                 objectName: "syncLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 text: indicator.label

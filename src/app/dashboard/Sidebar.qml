@@ -92,13 +92,12 @@ Rectangle {
                 }
             }
 
-            Text {
+            Label {
                 objectName: "brandName"
                 // On the logo's centre: the row is taller than the logo by its bottom padding.
                 anchors.verticalCenter: logoBox.verticalCenter
                 text: "Ombrel"
                 color: Theme.colors.onSurface
-                font.family: Theme.fontFamily
                 font.pixelSize: 18
                 font.weight: Font.Bold
                 font.letterSpacing: -0.2
@@ -150,20 +149,20 @@ Rectangle {
             width: top.width - top.leftPadding - top.rightPadding
             height: 46
 
-            Text {
+            Label {
                 anchors.left: parent.left
                 anchors.leftMargin: 12
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 8
                 text: "TAGGAR"
                 color: Qt.alpha(Theme.colors.onSurface, 0.5)
-                font.family: Theme.fontFamily
+                // Small spaced capitals, bolder than any label style.
                 font.pixelSize: 11
                 font.weight: Font.Bold
                 font.letterSpacing: 1.4
             }
 
-            Text {
+            Label {
                 objectName: "tagCount"
                 anchors.right: parent.right
                 anchors.rightMargin: 12
@@ -171,9 +170,7 @@ Rectangle {
                 anchors.bottomMargin: 8
                 text: String(AppState.tags.count)
                 color: Qt.alpha(Theme.colors.onSurface, 0.35)
-                font.family: Theme.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.Medium
+                font: Theme.text.labelSmall.font
             }
         }
     }
@@ -209,7 +206,7 @@ Rectangle {
         }
     }
 
-    Text {
+    Label {
         objectName: "emptyTags"
         anchors.top: top.bottom
         anchors.left: parent.left
@@ -220,7 +217,6 @@ Rectangle {
         text: "Lägg till #taggar i en anteckning så dyker de upp här automatiskt."
         wrapMode: Text.Wrap
         color: Qt.alpha(Theme.colors.onSurface, 0.5)
-        font.family: Theme.fontFamily
         font.pixelSize: 13
         lineHeight: 1.3
     }
@@ -286,11 +282,10 @@ Rectangle {
                     color: Qt.alpha(Theme.colors.onSurface, 0.7)
                 }
 
-                Text {
+                Label {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Inställningar"
                     color: Theme.colors.onSurface
-                    font.family: Theme.fontFamily
                     font.pixelSize: 14
                     font.weight: Font.Medium
                 }
@@ -356,7 +351,7 @@ Rectangle {
                 color: tile.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.7)
             }
 
-            Text {
+            Label {
                 anchors.left: tileIcon.right
                 anchors.leftMargin: 12
                 anchors.right: countText.left
@@ -365,12 +360,12 @@ Rectangle {
                 text: tile.label
                 elide: Text.ElideRight
                 color: tile.selected ? Theme.colors.primary : Theme.colors.onSurface
-                font.family: Theme.fontFamily
+                // The weight follows the selection, so the row sets its font itself.
                 font.pixelSize: 14
                 font.weight: tile.selected ? Font.DemiBold : Font.Medium
             }
 
-            Text {
+            Label {
                 id: countText
 
                 objectName: "count"
@@ -378,7 +373,6 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: String(tile.count)
                 color: tile.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.45)
-                font.family: Theme.fontFamily
                 font.pixelSize: 13
                 font.weight: Font.Medium
             }
@@ -432,7 +426,7 @@ Rectangle {
                 color: row.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.35)
             }
 
-            Text {
+            Label {
                 anchors.left: dot.right
                 anchors.leftMargin: 12
                 anchors.right: tagCountText.left
@@ -441,20 +435,19 @@ Rectangle {
                 text: "#" + row.tagText
                 elide: Text.ElideRight
                 color: row.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.85)
-                font.family: Theme.fontFamily
+                // The weight follows the selection, so the row sets its font itself.
                 font.pixelSize: 14
                 font.weight: row.selected ? Font.DemiBold : Font.Normal
             }
 
-            Text {
+            Label {
                 id: tagCountText
 
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 text: String(row.tagCount)
                 color: row.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.45)
-                font.family: Theme.fontFamily
-                font.pixelSize: 12
+                font: Theme.text.bodySmall.font
             }
         }
     }

@@ -53,7 +53,7 @@ Drawer {
                 color: Qt.alpha(Theme.colors.onSurface, 0.2)
             }
 
-            Text {
+            Label {
                 objectName: "unreadableFilesHeading"
                 x: 24
                 width: parent.width - 48
@@ -65,14 +65,13 @@ Drawer {
                 Accessible.role: Accessible.Heading
             }
 
-            Text {
+            Label {
                 x: 24
                 width: parent.width - 48
                 text: "Filerna ligger kvar orörda i mappen notes. Rätta dem i en textredigerare så dyker anteckningarna upp här."
                 wrapMode: Text.Wrap
                 color: Theme.colors.onSurfaceVariant
-                font.family: Theme.fontFamily
-                font.pixelSize: 14
+                font: Theme.text.bodyMedium.font
             }
 
             Repeater {
@@ -86,18 +85,17 @@ Drawer {
                     width: sheetColumn.width - 48
                     spacing: 2
 
-                    Text {
+                    Label {
                         objectName: "unreadableFileName"
                         width: parent.width
                         text: parent.modelData.name
                         wrapMode: Text.WrapAnywhere
                         color: Theme.colors.onSurface
-                        font.family: Theme.fontFamily
                         font.pixelSize: 15
                         font.weight: Font.DemiBold
                     }
 
-                    Text {
+                    Label {
                         objectName: "unreadableFileReason"
                         width: parent.width
                         text: parent.modelData.reason

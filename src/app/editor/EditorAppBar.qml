@@ -51,9 +51,6 @@ Rectangle {
                 anchors.centerIn: parent
                 text: RelativeTime.savedLabel(bar.editor.savedAt, AppState.clock.now)
                 color: Qt.alpha(Theme.colors.onSurface, 0.65)
-                font.family: Theme.fontFamily
-                font.pixelSize: 12
-                font.weight: Font.Medium
             }
         }
         Item { Layout.fillWidth: true }

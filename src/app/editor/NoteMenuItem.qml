@@ -28,12 +28,11 @@ MenuItem {
             name: item.iconName
             color: item.colour
         }
-        Text {
+        Label {
             anchors.verticalCenter: parent.verticalCenter
             text: item.text
             color: item.colour
-            font.family: Theme.fontFamily
-            font.pixelSize: 14
+            font: Theme.text.bodyMedium.font
         }
     }
 }

@@ -18,7 +18,7 @@ ColumnLayout {
     Layout.fillWidth: true
     spacing: 6
 
-    Text {
+    Label {
         text: field.label
         color: Qt.alpha(Theme.colors.onSurface, 0.8)
         font: Theme.text.labelLarge.font

@@ -29,17 +29,14 @@ Rectangle {
             tip: "Tillbaka"
             onClicked: bar.backRequested()
         }
-        Text {
+        Label {
             objectName: "settingsTitle"
             Accessible.role: Accessible.Heading
             Layout.fillWidth: true
             text: "Inställningar"
             elide: Text.ElideRight
             color: Theme.colors.onSurface
-            font.family: Theme.fontFamily
-            font.pixelSize: 16
-            font.weight: Font.DemiBold
-            font.letterSpacing: 0.1
+            font: Theme.appBar.title.font
         }
         TextButton {
             objectName: "saveButton"

@@ -3,6 +3,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
 import Ombrel
 
 // A short text whose digits all take the same width, so a changing number does not make the
@@ -24,7 +25,7 @@ Row {
     Repeater {
         model: root.text.split("")
 
-        Text {
+        Label {
             required property string modelData
 
             width: /[0-9]/.test(modelData) ? digit.advanceWidth : implicitWidth
