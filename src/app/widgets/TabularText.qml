@@ -3,7 +3,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import Ombrel
 
 // A short text whose digits all take the same width, so a changing number does not make the
@@ -25,7 +24,9 @@ Row {
     Repeater {
         model: root.text.split("")
 
-        Label {
+        // Plain Text, not Label: these cells are remade whenever the text changes, and a screen
+        // reader is to meet none of them, one character each.
+        Text {
             required property string modelData
 
             width: /[0-9]/.test(modelData) ? digit.advanceWidth : implicitWidth
