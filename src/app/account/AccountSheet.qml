@@ -9,7 +9,7 @@ import Ombrel
 
 // The account, sliding up from the bottom: who is signed in, what sync is doing, and "Logga ut".
 // Escape, a tap outside or "Logga ut" closes it.
-Drawer {
+BottomSheet {
     id: sheet
 
     objectName: "accountSheet"
@@ -41,46 +41,16 @@ Drawer {
         AppState.signOut()
     }
 
-    parent: Overlay.overlay
-    edge: Qt.BottomEdge
-    width: parent ? parent.width : 0
-    height: column.implicitHeight
-    modal: true
-    focus: true
-    // Opened by the sync indicator only, never by a drag from the window's edge.
-    dragMargin: 0
-    padding: 0
-    background: Rectangle {
-        color: Theme.colors.surface
-        radius: 20
-
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 20
-            color: parent.color
-        }
-    }
-
     ColumnLayout {
         id: column
 
-        anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(560, sheet.width - 48)
+        x: (sheet.columnWidth - width) / 2
         spacing: 0
-
-        Rectangle {
-            Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 12
-            implicitWidth: 36
-            implicitHeight: 4
-            radius: 2
-            color: Qt.alpha(Theme.colors.onSurface, 0.2)
-        }
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.topMargin: 20
+            Layout.topMargin: 8
             spacing: 14
 
             Rectangle {
@@ -173,7 +143,7 @@ Drawer {
         TextButton {
             objectName: "signOutButton"
             Layout.topMargin: 20
-            Layout.bottomMargin: 24
+            Layout.bottomMargin: 4
             variant: "outlined"
             text: "Logga ut"
             iconName: "logout"

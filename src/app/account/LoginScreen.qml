@@ -78,37 +78,14 @@ FocusScope {
         color: Theme.pageBackground
     }
 
-    Rectangle {
+    TitleBar {
         id: titleBar
 
         anchors.left: parent.left
         anchors.right: parent.right
-        implicitHeight: 64
-        color: Theme.appBar.background
-
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 8
-            anchors.rightMargin: 12
-            spacing: 4
-
-            IconButton {
-                objectName: "backButton"
-                iconName: "arrow_back"
-                tip: "Tillbaka"
-                onClicked: screen._close()
-            }
-            // The app bar's title, in the style the settings screen's has.
-            Label {
-                objectName: "loginTitle"
-                Layout.fillWidth: true
-                Accessible.role: Accessible.Heading
-                text: "Logga in"
-                elide: Text.ElideRight
-                color: Theme.colors.onSurface
-                font: Theme.appBar.title.font
-            }
-        }
+        title: "Logga in"
+        titleLabel.objectName: "loginTitle"
+        onBackRequested: screen._close()
     }
 
     Flickable {
@@ -196,7 +173,7 @@ FocusScope {
                 topPadding: Theme.input.paddingVertical
                 bottomPadding: Theme.input.paddingVertical
                 selectByMouse: true
-                background: FieldBackground { focused: emailField.activeFocus }
+                background: FieldFrame { focused: emailField.activeFocus }
 
                 Icon {
                     anchors.left: parent.left
@@ -246,7 +223,7 @@ FocusScope {
                 topPadding: 14
                 bottomPadding: 14
                 selectByMouse: true
-                background: FieldBackground { focused: codeField.activeFocus }
+                background: FieldFrame { focused: codeField.activeFocus }
             }
             TextButton {
                 objectName: "verifyButton"
@@ -320,14 +297,5 @@ FocusScope {
         Layout.bottomMargin: 6
         color: Qt.alpha(Theme.colors.onSurface, 0.8)
         font: Theme.text.labelLarge.font
-    }
-
-    component FieldBackground: Rectangle {
-        property bool focused
-
-        radius: Theme.input.radius
-        color: Theme.input.fill
-        border.width: focused ? Theme.input.focusBorderWidth : Theme.input.borderWidth
-        border.color: focused ? Theme.input.focusBorderColor : Theme.input.borderColor
     }
 }

@@ -371,58 +371,28 @@ Item {
         }
     }
 
-    Menu {
+    AppMenu {
         id: menu
 
         property var entries: []
 
         objectName: "contextMenu"
-        padding: 6
-        topPadding: 6
-        bottomPadding: 6
-        background: Rectangle {
-            implicitWidth: 260
-            radius: 12
-            color: Theme.colors.surfaceContainer
-            border.width: 1
-            border.color: Theme.colors.outline
-        }
+        minimumWidth: 260
 
         Repeater {
             model: menu.entries
 
-            MenuItem {
+            AppMenuItem {
                 id: entry
 
                 required property var modelData
 
                 objectName: "menu-" + modelData.value
                 text: modelData.text
-                height: 48
-                leftPadding: 14
-                rightPadding: 14
+                iconName: modelData.icon
+                danger: modelData.danger
+                iconColour: modelData.icon === "star" ? Theme.favoriteGold : entry.colour
                 onTriggered: card.chooseMenuAction(modelData.value)
-                background: Rectangle {
-                    radius: 8
-                    color: entry.highlighted ? Qt.alpha(Theme.colors.onSurface, 0.07) : "transparent"
-                }
-                contentItem: Row {
-                    spacing: 12
-
-                    Icon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: entry.modelData.icon
-                        color: entry.modelData.danger ? Theme.dangerRed
-                             : entry.modelData.icon === "star" ? Theme.favoriteGold : Theme.colors.onSurface
-                    }
-
-                    Label {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: entry.text
-                        color: entry.modelData.danger ? Theme.dangerRed : Theme.colors.onSurface
-                        font: Theme.text.bodyMedium.font
-                    }
-                }
             }
         }
     }

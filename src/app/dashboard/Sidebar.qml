@@ -104,7 +104,7 @@ Rectangle {
             }
         }
 
-        NavTile {
+        NavRow {
             objectName: "navAll"
             width: top.width - top.leftPadding - top.rightPadding
             iconName: "dashboard"
@@ -114,7 +114,7 @@ Rectangle {
             onTap: AppState.clearFilters()
         }
 
-        NavTile {
+        NavRow {
             objectName: "navFavorites"
             width: top.width - top.leftPadding - top.rightPadding
             iconName: "star_border"
@@ -124,7 +124,7 @@ Rectangle {
             onTap: AppState.toggleFavoritesFilter()
         }
 
-        NavTile {
+        NavRow {
             objectName: "navConflicts"
             width: top.width - top.leftPadding - top.rightPadding
             visible: AppState.conflictCount > 0 || AppState.conflictsOnly
@@ -135,7 +135,7 @@ Rectangle {
             onTap: AppState.toggleConflictsFilter()
         }
 
-        NavTile {
+        NavRow {
             objectName: "navTrash"
             width: top.width - top.leftPadding - top.rightPadding
             iconName: "delete_outline"
@@ -194,13 +194,18 @@ Rectangle {
         visible: count > 0
         ScrollBar.vertical: ScrollBar {}
 
-        delegate: TagRow {
+        delegate: NavRow {
             required property string tag
-            required property int count
+            // The row's own `count` takes the role's value: the role is read through the model.
+            required property var model
 
+            objectName: "tagRow-" + tag
+            dense: true
+            label: "#" + tag
+            labelColor: Qt.alpha(Theme.colors.onSurface, 0.85)
+            labelWeight: Font.Normal
             width: tagList.width - tagList.leftMargin - tagList.rightMargin
-            tagText: tag
-            tagCount: count
+            count: model.count
             selected: AppState.activeTag === tag
             onTap: sidebar._chooseTag(tag)
         }
@@ -303,152 +308,6 @@ Rectangle {
             iconColor: Qt.alpha(Theme.colors.onSurface, 0.8)
             tip: sidebar.offersLight ? "Byt till ljust läge" : "Byt till mörkt läge"
             onClicked: sidebar._toggleTheme()
-        }
-    }
-
-    component NavTile: ItemDelegate {
-        id: tile
-
-        hoverEnabled: true
-
-        property string iconName
-        property string label
-        property bool selected
-        property int count
-        signal tap()
-
-        height: 40
-        leftPadding: 12
-        rightPadding: 12
-        focusPolicy: Qt.StrongFocus
-        Accessible.name: label
-        Accessible.description: count === 1 ? "1 anteckning" : count + " anteckningar"
-        Accessible.selected: selected
-        Accessible.onPressAction: tile.tap()
-        onClicked: tile.tap()
-        background: Rectangle {
-            radius: 10
-            color: tile.selected ? Qt.alpha(Theme.colors.primary, 0.14)
-                 : Theme.stateTint(Theme.colors.onSurface, tile.hovered, false)
-
-            InkRipple {
-                anchors.fill: parent
-                radius: parent.radius
-                pressed: tile.pressed
-                pressX: tile.pressX
-                pressY: tile.pressY
-            }
-        }
-
-        FocusRing { visible: tile.visualFocus }
-        contentItem: Item {
-            Icon {
-                id: tileIcon
-
-                anchors.left: parent.left
-                anchors.verticalCenter: parent.verticalCenter
-                name: tile.iconName
-                color: tile.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.7)
-            }
-
-            Label {
-                anchors.left: tileIcon.right
-                anchors.leftMargin: 12
-                anchors.right: countText.left
-                anchors.rightMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
-                text: tile.label
-                elide: Text.ElideRight
-                color: tile.selected ? Theme.colors.primary : Theme.colors.onSurface
-                // The weight follows the selection, so the row sets its font itself.
-                font.pixelSize: 14
-                font.weight: tile.selected ? Font.DemiBold : Font.Medium
-            }
-
-            Label {
-                id: countText
-
-                objectName: "count"
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                text: String(tile.count)
-                color: tile.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.45)
-                font.pixelSize: 13
-                font.weight: Font.Medium
-            }
-        }
-    }
-
-    component TagRow: ItemDelegate {
-        id: row
-
-        hoverEnabled: true
-
-        property string tagText
-        property int tagCount
-        property bool selected
-        signal tap()
-
-        objectName: "tagRow-" + tagText
-        Accessible.name: "#" + tagText
-        Accessible.description: tagCount === 1 ? "1 anteckning" : tagCount + " anteckningar"
-        Accessible.selected: selected
-        Accessible.onPressAction: row.tap()
-        height: 34
-        leftPadding: 14
-        rightPadding: 12
-        focusPolicy: Qt.StrongFocus
-        onClicked: row.tap()
-        background: Rectangle {
-            radius: 9
-            color: row.selected ? Qt.alpha(Theme.colors.primary, 0.14)
-                 : Theme.stateTint(Theme.colors.onSurface, row.hovered, false)
-
-            InkRipple {
-                anchors.fill: parent
-                radius: parent.radius
-                pressed: row.pressed
-                pressX: row.pressX
-                pressY: row.pressY
-            }
-        }
-
-        FocusRing { visible: row.visualFocus; parentRadius: 9 }
-        contentItem: Item {
-            Rectangle {
-                id: dot
-
-                anchors.left: parent.left
-                anchors.verticalCenter: parent.verticalCenter
-                width: 6
-                height: 6
-                radius: 3
-                color: row.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.35)
-            }
-
-            Label {
-                anchors.left: dot.right
-                anchors.leftMargin: 12
-                anchors.right: tagCountText.left
-                anchors.rightMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
-                text: "#" + row.tagText
-                elide: Text.ElideRight
-                color: row.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.85)
-                // The weight follows the selection, so the row sets its font itself.
-                font.pixelSize: 14
-                font.weight: row.selected ? Font.DemiBold : Font.Normal
-            }
-
-            Label {
-                id: tagCountText
-
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                text: String(row.tagCount)
-                color: row.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.45)
-                font: Theme.text.bodySmall.font
-            }
         }
     }
 }
