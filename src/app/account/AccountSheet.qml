@@ -26,15 +26,7 @@ BottomSheet {
     // The signed-in address while the data folder belongs to another account; empty otherwise.
     property string folderHeldFor
 
-    readonly property string stateLine: {
-        switch (status) {
-        case SyncStatus.Connecting: return "Ansluter…"
-        case SyncStatus.Syncing: return "Synkar…"
-        case SyncStatus.Idle: return "Synk är på — alla enheter delar samma data"
-        case SyncStatus.Error: return lastError !== "" ? lastError : "Sync-fel"
-        default: return "Offline"
-        }
-    }
+    readonly property string stateLine: SyncStatusText.line(status, lastError)
 
     function _signOut() {
         close()
