@@ -17,7 +17,6 @@ FocusScope {
 
     property alias _emailCtl: emailField.text
     property alias _codeCtl: codeField.text
-    readonly property int _codeLength: 10
     // The code field's text after the last accepted edit.
     property string _acceptedCode
 
@@ -36,21 +35,14 @@ FocusScope {
             view.pop()
     }
 
-    // Keeps the digits of what was typed or pasted, at most ten; an edit that would make more
-    // leaves a full code as it was.
+    // Keeps what the flow accepts of the field's edit (see LoginFlow.filterCode).
     function _acceptCode() {
-        const edited = codeField.text
-        let digits = edited.replace(/[^0-9]/g, "")
-        let cursor = edited.slice(0, codeField.cursorPosition).replace(/[^0-9]/g, "").length
-        if (digits.length > _codeLength) {
-            digits = _acceptedCode.length >= _codeLength ? _acceptedCode : digits.slice(0, _codeLength)
-            cursor = Math.min(cursor, digits.length)
+        const kept = flow.filterCode(codeField.text, codeField.cursorPosition, _acceptedCode)
+        if (kept.text !== codeField.text) {
+            codeField.text = kept.text
+            codeField.cursorPosition = kept.cursor
         }
-        if (digits !== edited) {
-            codeField.text = digits
-            codeField.cursorPosition = cursor
-        }
-        _acceptedCode = digits
+        _acceptedCode = kept.text
     }
 
     Keys.onEscapePressed: _close()
