@@ -9,7 +9,7 @@ import Ombrel
 
 // The account, sliding up from the bottom: who is signed in, what sync is doing, and "Logga ut".
 // Escape, a tap outside or "Logga ut" closes it.
-Drawer {
+BottomSheet {
     id: sheet
 
     objectName: "accountSheet"
@@ -26,61 +26,23 @@ Drawer {
     // The signed-in address while the data folder belongs to another account; empty otherwise.
     property string folderHeldFor
 
-    readonly property string stateLine: {
-        switch (status) {
-        case SyncStatus.Connecting: return "Ansluter…"
-        case SyncStatus.Syncing: return "Synkar…"
-        case SyncStatus.Idle: return "Synk är på — alla enheter delar samma data"
-        case SyncStatus.Error: return lastError !== "" ? lastError : "Sync-fel"
-        default: return "Offline"
-        }
-    }
+    readonly property string stateLine: SyncStatusText.line(status, lastError)
 
     function _signOut() {
         close()
         AppState.signOut()
     }
 
-    parent: Overlay.overlay
-    edge: Qt.BottomEdge
-    width: parent ? parent.width : 0
-    height: column.implicitHeight
-    modal: true
-    focus: true
-    // Opened by the sync indicator only, never by a drag from the window's edge.
-    dragMargin: 0
-    padding: 0
-    background: Rectangle {
-        color: Theme.colors.surface
-        radius: 20
-
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 20
-            color: parent.color
-        }
-    }
-
     ColumnLayout {
         id: column
 
-        anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(560, sheet.width - 48)
+        x: (sheet.columnWidth - width) / 2
         spacing: 0
-
-        Rectangle {
-            Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 12
-            implicitWidth: 36
-            implicitHeight: 4
-            radius: 2
-            color: Qt.alpha(Theme.colors.onSurface, 0.2)
-        }
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.topMargin: 20
+            Layout.topMargin: 8
             spacing: 14
 
             Rectangle {
@@ -101,17 +63,16 @@ Drawer {
                 Layout.fillWidth: true
                 spacing: 2
 
-                Text {
+                Label {
                     objectName: "accountEmail"
                     Layout.fillWidth: true
                     text: sheet.email !== "" ? sheet.email : "Inloggad"
                     elide: Text.ElideRight
                     color: Theme.colors.onSurface
-                    font.family: Theme.fontFamily
                     font.pixelSize: 16
                     font.weight: Font.Bold
                 }
-                Text {
+                Label {
                     objectName: "accountState"
                     Layout.fillWidth: true
                     text: sheet.stateLine
@@ -122,7 +83,7 @@ Drawer {
             }
         }
 
-        Text {
+        Label {
             objectName: "accountConflicts"
             Layout.fillWidth: true
             Layout.topMargin: 14
@@ -137,7 +98,7 @@ Drawer {
         Repeater {
             model: sheet.problems
 
-            Text {
+            Label {
                 required property string modelData
 
                 Layout.fillWidth: true
@@ -155,7 +116,7 @@ Drawer {
             visible: sheet.folderHeldFor !== ""
             spacing: 8
 
-            Text {
+            Label {
                 objectName: "accountFolderQuestion"
                 Layout.fillWidth: true
                 text: "Ladda upp anteckningarna i den här mappen till " + sheet.folderHeldFor + "?"
@@ -174,7 +135,7 @@ Drawer {
         TextButton {
             objectName: "signOutButton"
             Layout.topMargin: 20
-            Layout.bottomMargin: 24
+            Layout.bottomMargin: 4
             variant: "outlined"
             text: "Logga ut"
             iconName: "logout"

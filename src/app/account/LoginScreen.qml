@@ -17,7 +17,6 @@ FocusScope {
 
     property alias _emailCtl: emailField.text
     property alias _codeCtl: codeField.text
-    readonly property int _codeLength: 10
     // The code field's text after the last accepted edit.
     property string _acceptedCode
 
@@ -36,21 +35,14 @@ FocusScope {
             view.pop()
     }
 
-    // Keeps the digits of what was typed or pasted, at most ten; an edit that would make more
-    // leaves a full code as it was.
+    // Keeps what the flow accepts of the field's edit (see LoginFlow.filterCode).
     function _acceptCode() {
-        const edited = codeField.text
-        let digits = edited.replace(/[^0-9]/g, "")
-        let cursor = edited.slice(0, codeField.cursorPosition).replace(/[^0-9]/g, "").length
-        if (digits.length > _codeLength) {
-            digits = _acceptedCode.length >= _codeLength ? _acceptedCode : digits.slice(0, _codeLength)
-            cursor = Math.min(cursor, digits.length)
+        const kept = flow.filterCode(codeField.text, codeField.cursorPosition, _acceptedCode)
+        if (kept.text !== codeField.text) {
+            codeField.text = kept.text
+            codeField.cursorPosition = kept.cursor
         }
-        if (digits !== edited) {
-            codeField.text = digits
-            codeField.cursorPosition = cursor
-        }
-        _acceptedCode = digits
+        _acceptedCode = kept.text
     }
 
     Keys.onEscapePressed: _close()
@@ -78,37 +70,14 @@ FocusScope {
         color: Theme.pageBackground
     }
 
-    Rectangle {
+    TitleBar {
         id: titleBar
 
         anchors.left: parent.left
         anchors.right: parent.right
-        implicitHeight: 64
-        color: Theme.appBar.background
-
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 8
-            anchors.rightMargin: 12
-            spacing: 4
-
-            IconButton {
-                objectName: "backButton"
-                iconName: "arrow_back"
-                tip: "Tillbaka"
-                onClicked: screen._close()
-            }
-            // The app bar's title, in the style the settings screen's has.
-            Text {
-                objectName: "loginTitle"
-                Layout.fillWidth: true
-                Accessible.role: Accessible.Heading
-                text: "Logga in"
-                elide: Text.ElideRight
-                color: Theme.colors.onSurface
-                font: Theme.appBar.title.font
-            }
-        }
+        title: "Logga in"
+        titleLabel.objectName: "loginTitle"
+        onBackRequested: screen._close()
     }
 
     Flickable {
@@ -148,7 +117,7 @@ FocusScope {
                 }
             }
 
-            Text {
+            Label {
                 Layout.fillWidth: true
                 Layout.topMargin: 24
                 text: "Synka mellan dina enheter"
@@ -158,7 +127,7 @@ FocusScope {
                 font: Theme.text.headlineSmall.font
             }
 
-            Text {
+            Label {
                 objectName: "explanation"
                 Layout.fillWidth: true
                 Layout.topMargin: 8
@@ -196,7 +165,7 @@ FocusScope {
                 topPadding: Theme.input.paddingVertical
                 bottomPadding: Theme.input.paddingVertical
                 selectByMouse: true
-                background: FieldBackground { focused: emailField.activeFocus }
+                background: FieldFrame { focused: emailField.activeFocus }
 
                 Icon {
                     anchors.left: parent.left
@@ -237,7 +206,7 @@ FocusScope {
                 color: Theme.colors.onSurface
                 selectionColor: Qt.alpha(Theme.colors.primary, 0.35)
                 selectedTextColor: Theme.colors.onSurface
-                font.family: Theme.fontFamily
+                // Large, widely spaced digits, easy to check against the mail.
                 font.pixelSize: 26
                 font.weight: Font.Bold
                 font.letterSpacing: 8
@@ -246,7 +215,7 @@ FocusScope {
                 topPadding: 14
                 bottomPadding: 14
                 selectByMouse: true
-                background: FieldBackground { focused: codeField.activeFocus }
+                background: FieldFrame { focused: codeField.activeFocus }
             }
             TextButton {
                 objectName: "verifyButton"
@@ -292,7 +261,7 @@ FocusScope {
                         name: "error_outline"
                         color: Theme.colors.error
                     }
-                    Text {
+                    Label {
                         objectName: "errorText"
                         Layout.fillWidth: true
                         text: flow.error
@@ -303,7 +272,7 @@ FocusScope {
                 }
             }
 
-            Text {
+            Label {
                 Layout.fillWidth: true
                 Layout.topMargin: 28
                 text: "Använd samma email på telefon och dator — då delas dina anteckningar och bilder live mellan dem."
@@ -315,19 +284,10 @@ FocusScope {
         }
     }
 
-    component FieldLabel: Text {
+    component FieldLabel: Label {
         Layout.topMargin: 28
         Layout.bottomMargin: 6
         color: Qt.alpha(Theme.colors.onSurface, 0.8)
         font: Theme.text.labelLarge.font
-    }
-
-    component FieldBackground: Rectangle {
-        property bool focused
-
-        radius: Theme.input.radius
-        color: Theme.input.fill
-        border.width: focused ? Theme.input.focusBorderWidth : Theme.input.borderWidth
-        border.color: focused ? Theme.input.focusBorderColor : Theme.input.borderColor
     }
 }

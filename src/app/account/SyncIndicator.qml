@@ -32,15 +32,7 @@ AbstractButton {
         default: return Qt.alpha(Theme.colors.onSurface, 0.6)
         }
     }
-    readonly property string label: {
-        switch (status) {
-        case SyncStatus.Connecting: return "Ansluter…"
-        case SyncStatus.Syncing: return "Synkar…"
-        case SyncStatus.Idle: return "Synkad"
-        case SyncStatus.Error: return "Sync-fel"
-        default: return "Logga in för sync"
-        }
-    }
+    readonly property string label: SyncStatusText.label(status)
     readonly property bool _working: status === SyncStatus.Connecting || status === SyncStatus.Syncing
 
     function _onTap() {
@@ -92,7 +84,7 @@ AbstractButton {
                 size: 14
                 color: indicator.stateColor
             }
-            Text {
+            Label {
                 objectName: "syncLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 text: indicator.label

@@ -6,6 +6,8 @@
 #include "backend_error.h"
 #include "util/errors.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString invalidAddress = QStringLiteral("Skriv en giltig email-adress");
@@ -28,6 +30,16 @@ QString verifyFailure(const std::exception& error)
 {
     const auto* backend = dynamic_cast<const BackendError*>(&error);
     return backend && backend->status() == tooManyRequests ? backend->message() : codeRefused;
+}
+
+QString digitsOf(QStringView text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    }
+    return digits;
 }
 
 } // namespace
@@ -104,4 +116,14 @@ void LoginFlow::_set(bool codeSent, bool busy, QString error)
     _busy = busy;
     _error = std::move(error);
     emit changed();
+}
+
+CodeEdit LoginFlow::filterCode(const QString& edited, int cursor, const QString& accepted)
+{
+    CodeEdit result{digitsOf(edited), int(digitsOf(QStringView(edited).left(cursor)).size())};
+    if (result.text.size() > codeLength) {
+        result.text = accepted.size() >= codeLength ? accepted : result.text.left(codeLength);
+        result.cursor = std::min(result.cursor, int(result.text.size()));
+    }
+    return result;
 }

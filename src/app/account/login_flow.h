@@ -10,6 +10,19 @@
 #include <QString>
 #include <QCoroTask>
 
+// The code field after an edit: the text it keeps and where its cursor stands.
+struct CodeEdit {
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(int cursor MEMBER cursor)
+public:
+    QString text;
+    int cursor = 0;
+
+    bool operator==(const CodeEdit&) const = default;
+};
+
 // The login screen's state and its two actions: ask for a one-time code for an address, then sign
 // in with the code. It lives as long as the screen shows; a request that ends after that changes
 // nothing here (a verification that succeeds still signs the user in). The texts being typed stay
@@ -37,6 +50,12 @@ public:
     Q_INVOKABLE void verifyCode(const QString& email, const QString& code);
     // Back to the address stage, without an error; the screen empties its code field.
     Q_INVOKABLE void changeEmail();
+
+    static constexpr int codeLength = 10;
+    // What the code field keeps of a typed or pasted edit: its digits, at most codeLength of them,
+    // with the cursor after the digits that stood before it. An edit that would make more digits
+    // leaves a full code (`accepted`, the text after the last edit) as it was.
+    Q_INVOKABLE static CodeEdit filterCode(const QString& edited, int cursor, const QString& accepted);
 
 signals:
     void authChanged();

@@ -77,7 +77,7 @@ Item {
                 width: Math.min(titleText.implicitWidth, parent.width - badge.width - 10)
                 height: titleText.implicitHeight
 
-                Text {
+                Label {
                     id: titleText
 
                     objectName: "dashboardTitle"
@@ -86,7 +86,6 @@ Item {
                     text: bar.title
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    font.family: Theme.fontFamily
                     font.pixelSize: bar.wide ? 28 : 24
                     font.weight: Font.Bold
                     font.letterSpacing: -0.4
@@ -126,7 +125,7 @@ Item {
             }
         }
 
-        Text {
+        Label {
             objectName: "dashboardSubtitle"
             width: parent.width
             text: bar.subtitle
@@ -134,8 +133,7 @@ Item {
             maximumLineCount: 2
             elide: Text.ElideRight
             color: Qt.alpha(Theme.colors.onSurface, 0.55)
-            font.family: Theme.fontFamily
-            font.pixelSize: 14
+            font: Theme.text.bodyMedium.font
         }
     }
 

@@ -3,6 +3,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
 import Ombrel
 
 // Centred badge, heading and line: "no hits" while filtered, "no notes yet" otherwise.
@@ -33,7 +34,7 @@ Column {
 
     Item { width: 1; height: 6 }
 
-    Text {
+    Label {
         objectName: "emptyHeading"
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
@@ -43,7 +44,7 @@ Column {
         font: Theme.text.titleLarge.font
     }
 
-    Text {
+    Label {
         objectName: "emptyText"
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
@@ -52,7 +53,6 @@ Column {
         wrapMode: Text.Wrap
         lineHeight: 1.35
         color: Qt.alpha(Theme.colors.onSurface, 0.6)
-        font.family: Theme.fontFamily
-        font.pixelSize: 14
+        font: Theme.text.bodyMedium.font
     }
 }

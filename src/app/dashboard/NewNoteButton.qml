@@ -3,6 +3,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
 import Qt5Compat.GraphicalEffects as Effects
 import Ombrel
 
@@ -65,11 +66,10 @@ Item {
                 color: "white"
             }
 
-            Text {
+            Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Ny anteckning"
                 color: "white"
-                font.family: Theme.fontFamily
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
             }

@@ -111,11 +111,10 @@ Item {
                 color: Theme.dangerRed
             }
 
-            Text {
+            Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Till papperskorg"
                 color: Theme.dangerRed
-                font.family: Theme.fontFamily
                 font.pixelSize: 14
                 font.weight: Font.Bold
             }
@@ -207,7 +206,7 @@ Item {
             anchors.rightMargin: 12
             anchors.bottomMargin: 14
 
-            Text {
+            Label {
                 id: titleText
 
                 objectName: "cardTitle"
@@ -219,7 +218,6 @@ Item {
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 color: Theme.colors.onSurface
-                font.family: Theme.fontFamily
                 font.pixelSize: 16
                 font.weight: Font.Bold
                 lineHeight: 1.15
@@ -249,7 +247,7 @@ Item {
                 }
             }
 
-            Text {
+            Label {
                 id: previewText
 
                 objectName: "cardPreview"
@@ -266,8 +264,7 @@ Item {
                 elide: Text.ElideRight
                 clip: true
                 color: Qt.alpha(Theme.colors.onSurface, card.preview.length > 0 ? 0.68 : 0.4)
-                font.family: Theme.fontFamily
-                font.pixelSize: 14
+                font: Theme.text.bodyMedium.font
                 lineHeight: 1.4
             }
 
@@ -302,14 +299,13 @@ Item {
                         }
                     }
 
-                    Text {
+                    Label {
                         objectName: "moreTags"
                         visible: card.moreTags !== ""
                         height: 22
                         verticalAlignment: Text.AlignVCenter
                         text: card.moreTags
                         color: Qt.alpha(Theme.colors.onSurface, 0.55)
-                        font.family: Theme.fontFamily
                         font.pixelSize: 11
                         font.weight: Font.Bold
                     }
@@ -375,59 +371,28 @@ Item {
         }
     }
 
-    Menu {
+    AppMenu {
         id: menu
 
         property var entries: []
 
         objectName: "contextMenu"
-        padding: 6
-        topPadding: 6
-        bottomPadding: 6
-        background: Rectangle {
-            implicitWidth: 260
-            radius: 12
-            color: Theme.colors.surfaceContainer
-            border.width: 1
-            border.color: Theme.colors.outline
-        }
+        minimumWidth: 260
 
         Repeater {
             model: menu.entries
 
-            MenuItem {
+            AppMenuItem {
                 id: entry
 
                 required property var modelData
 
                 objectName: "menu-" + modelData.value
                 text: modelData.text
-                height: 48
-                leftPadding: 14
-                rightPadding: 14
+                iconName: modelData.icon
+                danger: modelData.danger
+                iconColour: modelData.icon === "star" ? Theme.favoriteGold : entry.colour
                 onTriggered: card.chooseMenuAction(modelData.value)
-                background: Rectangle {
-                    radius: 8
-                    color: entry.highlighted ? Qt.alpha(Theme.colors.onSurface, 0.07) : "transparent"
-                }
-                contentItem: Row {
-                    spacing: 12
-
-                    Icon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: entry.modelData.icon
-                        color: entry.modelData.danger ? Theme.dangerRed
-                             : entry.modelData.icon === "star" ? Theme.favoriteGold : Theme.colors.onSurface
-                    }
-
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: entry.text
-                        color: entry.modelData.danger ? Theme.dangerRed : Theme.colors.onSurface
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 14
-                    }
-                }
             }
         }
     }

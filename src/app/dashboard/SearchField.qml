@@ -18,8 +18,7 @@ TextField {
     placeholderText: "Sök i alla anteckningar…"
     placeholderTextColor: Theme.input.hintColor
     color: Theme.colors.onSurface
-    font.family: Theme.fontFamily
-    font.pixelSize: 14
+    font: Theme.text.bodyMedium.font
     leftPadding: 42
     rightPadding: clearButton.visible ? 40 : 14
     verticalAlignment: TextInput.AlignVCenter

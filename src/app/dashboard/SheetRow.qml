@@ -40,11 +40,10 @@ ItemDelegate {
             color: sheetRow.danger ? Theme.dangerRed : Theme.colors.onSurface
         }
 
-        Text {
+        Label {
             anchors.verticalCenter: parent.verticalCenter
             text: sheetRow.label
             color: sheetRow.danger ? Theme.dangerRed : Theme.colors.onSurface
-            font.family: Theme.fontFamily
             font.pixelSize: 15
         }
     }

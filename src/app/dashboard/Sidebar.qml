@@ -92,20 +92,19 @@ Rectangle {
                 }
             }
 
-            Text {
+            Label {
                 objectName: "brandName"
                 // On the logo's centre: the row is taller than the logo by its bottom padding.
                 anchors.verticalCenter: logoBox.verticalCenter
                 text: "Ombrel"
                 color: Theme.colors.onSurface
-                font.family: Theme.fontFamily
                 font.pixelSize: 18
                 font.weight: Font.Bold
                 font.letterSpacing: -0.2
             }
         }
 
-        NavTile {
+        NavRow {
             objectName: "navAll"
             width: top.width - top.leftPadding - top.rightPadding
             iconName: "dashboard"
@@ -115,7 +114,7 @@ Rectangle {
             onTap: AppState.clearFilters()
         }
 
-        NavTile {
+        NavRow {
             objectName: "navFavorites"
             width: top.width - top.leftPadding - top.rightPadding
             iconName: "star_border"
@@ -125,7 +124,7 @@ Rectangle {
             onTap: AppState.toggleFavoritesFilter()
         }
 
-        NavTile {
+        NavRow {
             objectName: "navConflicts"
             width: top.width - top.leftPadding - top.rightPadding
             visible: AppState.conflictCount > 0 || AppState.conflictsOnly
@@ -136,7 +135,7 @@ Rectangle {
             onTap: AppState.toggleConflictsFilter()
         }
 
-        NavTile {
+        NavRow {
             objectName: "navTrash"
             width: top.width - top.leftPadding - top.rightPadding
             iconName: "delete_outline"
@@ -150,20 +149,20 @@ Rectangle {
             width: top.width - top.leftPadding - top.rightPadding
             height: 46
 
-            Text {
+            Label {
                 anchors.left: parent.left
                 anchors.leftMargin: 12
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 8
                 text: "TAGGAR"
                 color: Qt.alpha(Theme.colors.onSurface, 0.5)
-                font.family: Theme.fontFamily
+                // Small spaced capitals, bolder than any label style.
                 font.pixelSize: 11
                 font.weight: Font.Bold
                 font.letterSpacing: 1.4
             }
 
-            Text {
+            Label {
                 objectName: "tagCount"
                 anchors.right: parent.right
                 anchors.rightMargin: 12
@@ -171,9 +170,7 @@ Rectangle {
                 anchors.bottomMargin: 8
                 text: String(AppState.tags.count)
                 color: Qt.alpha(Theme.colors.onSurface, 0.35)
-                font.family: Theme.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.Medium
+                font: Theme.text.labelSmall.font
             }
         }
     }
@@ -197,19 +194,24 @@ Rectangle {
         visible: count > 0
         ScrollBar.vertical: ScrollBar {}
 
-        delegate: TagRow {
+        delegate: NavRow {
             required property string tag
-            required property int count
+            // The row's own `count` takes the role's value: the role is read through the model.
+            required property var model
 
+            objectName: "tagRow-" + tag
+            dense: true
+            label: "#" + tag
+            labelColor: Qt.alpha(Theme.colors.onSurface, 0.85)
+            labelWeight: Font.Normal
             width: tagList.width - tagList.leftMargin - tagList.rightMargin
-            tagText: tag
-            tagCount: count
+            count: model.count
             selected: AppState.activeTag === tag
             onTap: sidebar._chooseTag(tag)
         }
     }
 
-    Text {
+    Label {
         objectName: "emptyTags"
         anchors.top: top.bottom
         anchors.left: parent.left
@@ -220,7 +222,6 @@ Rectangle {
         text: "Lägg till #taggar i en anteckning så dyker de upp här automatiskt."
         wrapMode: Text.Wrap
         color: Qt.alpha(Theme.colors.onSurface, 0.5)
-        font.family: Theme.fontFamily
         font.pixelSize: 13
         lineHeight: 1.3
     }
@@ -286,11 +287,10 @@ Rectangle {
                     color: Qt.alpha(Theme.colors.onSurface, 0.7)
                 }
 
-                Text {
+                Label {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Inställningar"
                     color: Theme.colors.onSurface
-                    font.family: Theme.fontFamily
                     font.pixelSize: 14
                     font.weight: Font.Medium
                 }
@@ -308,154 +308,6 @@ Rectangle {
             iconColor: Qt.alpha(Theme.colors.onSurface, 0.8)
             tip: sidebar.offersLight ? "Byt till ljust läge" : "Byt till mörkt läge"
             onClicked: sidebar._toggleTheme()
-        }
-    }
-
-    component NavTile: ItemDelegate {
-        id: tile
-
-        hoverEnabled: true
-
-        property string iconName
-        property string label
-        property bool selected
-        property int count
-        signal tap()
-
-        height: 40
-        leftPadding: 12
-        rightPadding: 12
-        focusPolicy: Qt.StrongFocus
-        Accessible.name: label
-        Accessible.description: count === 1 ? "1 anteckning" : count + " anteckningar"
-        Accessible.selected: selected
-        Accessible.onPressAction: tile.tap()
-        onClicked: tile.tap()
-        background: Rectangle {
-            radius: 10
-            color: tile.selected ? Qt.alpha(Theme.colors.primary, 0.14)
-                 : Theme.stateTint(Theme.colors.onSurface, tile.hovered, false)
-
-            InkRipple {
-                anchors.fill: parent
-                radius: parent.radius
-                pressed: tile.pressed
-                pressX: tile.pressX
-                pressY: tile.pressY
-            }
-        }
-
-        FocusRing { visible: tile.visualFocus }
-        contentItem: Item {
-            Icon {
-                id: tileIcon
-
-                anchors.left: parent.left
-                anchors.verticalCenter: parent.verticalCenter
-                name: tile.iconName
-                color: tile.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.7)
-            }
-
-            Text {
-                anchors.left: tileIcon.right
-                anchors.leftMargin: 12
-                anchors.right: countText.left
-                anchors.rightMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
-                text: tile.label
-                elide: Text.ElideRight
-                color: tile.selected ? Theme.colors.primary : Theme.colors.onSurface
-                font.family: Theme.fontFamily
-                font.pixelSize: 14
-                font.weight: tile.selected ? Font.DemiBold : Font.Medium
-            }
-
-            Text {
-                id: countText
-
-                objectName: "count"
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                text: String(tile.count)
-                color: tile.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.45)
-                font.family: Theme.fontFamily
-                font.pixelSize: 13
-                font.weight: Font.Medium
-            }
-        }
-    }
-
-    component TagRow: ItemDelegate {
-        id: row
-
-        hoverEnabled: true
-
-        property string tagText
-        property int tagCount
-        property bool selected
-        signal tap()
-
-        objectName: "tagRow-" + tagText
-        Accessible.name: "#" + tagText
-        Accessible.description: tagCount === 1 ? "1 anteckning" : tagCount + " anteckningar"
-        Accessible.selected: selected
-        Accessible.onPressAction: row.tap()
-        height: 34
-        leftPadding: 14
-        rightPadding: 12
-        focusPolicy: Qt.StrongFocus
-        onClicked: row.tap()
-        background: Rectangle {
-            radius: 9
-            color: row.selected ? Qt.alpha(Theme.colors.primary, 0.14)
-                 : Theme.stateTint(Theme.colors.onSurface, row.hovered, false)
-
-            InkRipple {
-                anchors.fill: parent
-                radius: parent.radius
-                pressed: row.pressed
-                pressX: row.pressX
-                pressY: row.pressY
-            }
-        }
-
-        FocusRing { visible: row.visualFocus; parentRadius: 9 }
-        contentItem: Item {
-            Rectangle {
-                id: dot
-
-                anchors.left: parent.left
-                anchors.verticalCenter: parent.verticalCenter
-                width: 6
-                height: 6
-                radius: 3
-                color: row.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.35)
-            }
-
-            Text {
-                anchors.left: dot.right
-                anchors.leftMargin: 12
-                anchors.right: tagCountText.left
-                anchors.rightMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
-                text: "#" + row.tagText
-                elide: Text.ElideRight
-                color: row.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.85)
-                font.family: Theme.fontFamily
-                font.pixelSize: 14
-                font.weight: row.selected ? Font.DemiBold : Font.Normal
-            }
-
-            Text {
-                id: tagCountText
-
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                text: String(row.tagCount)
-                color: row.selected ? Theme.colors.primary : Qt.alpha(Theme.colors.onSurface, 0.45)
-                font.family: Theme.fontFamily
-                font.pixelSize: 12
-            }
         }
     }
 }

@@ -31,7 +31,7 @@ Rectangle {
         anchors.rightMargin: 8
         spacing: 8
 
-        Text {
+        Label {
             objectName: "unreadableFilesText"
             width: row.width - showButton.width - row.spacing
             anchors.verticalCenter: parent.verticalCenter
@@ -39,8 +39,7 @@ Rectangle {
                                          : bar.files.length + " anteckningsfiler kunde inte läsas"
             elide: Text.ElideRight
             color: Theme.colors.onErrorContainer
-            font.family: Theme.fontFamily
-            font.pixelSize: 14
+            font: Theme.text.bodyMedium.font
         }
 
         TextButton {

@@ -66,13 +66,12 @@ Item {
             }
         }
 
-        Text {
+        Label {
             objectName: "missingText"
             anchors.centerIn: parent
             visible: !tile._shown
             text: tile._exists ? "Bilden kan inte visas" : "Bilden hittas inte"
             color: Qt.alpha(Theme.colors.onSurface, 0.5)
-            font.family: Theme.fontFamily
             font.pixelSize: 13
         }
 

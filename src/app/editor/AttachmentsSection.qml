@@ -3,6 +3,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Ombrel
 
@@ -29,10 +30,10 @@ ColumnLayout {
             name: "image"
             color: Qt.alpha(Theme.colors.onSurface, 0.55)
         }
-        Text {
+        Label {
             text: "BIFOGADE BILDER"
             color: Qt.alpha(Theme.colors.onSurface, 0.55)
-            font.family: Theme.fontFamily
+            // Small spaced capitals, bolder than any label style.
             font.pixelSize: 11
             font.weight: Font.ExtraBold
             font.letterSpacing: 1.4
@@ -44,14 +45,13 @@ ColumnLayout {
             radius: 9
             color: Qt.alpha(Theme.colors.primary, 0.13)
 
-            Text {
+            Label {
                 id: countText
 
                 objectName: "attachmentCountText"
                 anchors.centerIn: parent
                 text: section.attachments.length
                 color: Theme.colors.primary
-                font.family: Theme.fontFamily
                 font.pixelSize: 11
                 font.weight: Font.Bold
             }

@@ -3,6 +3,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
 import Qt5Compat.GraphicalEffects as Effects
 import Ombrel
 
@@ -41,12 +42,10 @@ Rectangle {
                 name: "download"
                 color: Theme.colors.primary
             }
-            Text {
+            Label {
                 text: "Släpp bilden här"
                 color: Theme.colors.primary
-                font.family: Theme.fontFamily
-                font.pixelSize: 16
-                font.weight: Font.DemiBold
+                font: Theme.text.titleMedium.font
             }
         }
     }

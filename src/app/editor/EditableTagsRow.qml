@@ -100,11 +100,10 @@ Flow {
                 name: "add"
                 color: Theme.colors.primary
             }
-            Text {
+            Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Lägg till tagg"
                 color: Theme.colors.primary
-                font.family: Theme.fontFamily
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
             }
@@ -130,7 +129,6 @@ Flow {
         color: Theme.colors.onSurface
         selectionColor: Qt.alpha(Theme.colors.primary, 0.35)
         selectedTextColor: Theme.colors.onSurface
-        font.family: Theme.fontFamily
         font.pixelSize: 13
         selectByMouse: true
         onAccepted: row._commit()

@@ -9,13 +9,12 @@ import Ombrel
 
 // The editor's top bar: back, the saved label, and the favourite, attach and menu buttons. It shows
 // the state of `editor` and leaves every action but the favourite toggle to the screen.
-Rectangle {
+TitleBar {
     id: bar
 
     required property NoteEditor editor
     property bool reading: false
 
-    signal backRequested()
     signal attachRequested()
     signal copyRequested()
     signal trashRequested()
@@ -25,100 +24,76 @@ Rectangle {
     implicitHeight: 56
     color: "transparent"
 
-    RowLayout {
-        anchors.fill: parent
-        anchors.leftMargin: 8
-        anchors.rightMargin: 8
-        spacing: 4
+    Rectangle {
+        Layout.leftMargin: 4
+        implicitWidth: savedLabel.implicitWidth + 20
+        implicitHeight: 26
+        radius: 13
+        color: Qt.alpha(Theme.colors.onSurface, 0.06)
 
-        IconButton {
-            objectName: "backButton"
-            iconName: "arrow_back"
-            tip: "Tillbaka"
-            onClicked: bar.backRequested()
+        TabularText {
+            id: savedLabel
+
+            objectName: "savedLabel"
+            anchors.centerIn: parent
+            text: RelativeTime.savedLabel(bar.editor.savedAt, AppState.clock.now)
+            color: Qt.alpha(Theme.colors.onSurface, 0.65)
         }
-        Rectangle {
-            Layout.leftMargin: 4
-            implicitWidth: savedLabel.implicitWidth + 20
-            implicitHeight: 26
-            radius: 13
-            color: Qt.alpha(Theme.colors.onSurface, 0.06)
+    }
+    Item { Layout.fillWidth: true }
+    ReadingModeButton {
+        objectName: "readingModeButton"
+        Layout.rightMargin: 4
+        reading: bar.reading
+        onClicked: bar.readingToggleRequested()
+    }
+    IconButton {
+        objectName: "favoriteButton"
+        iconName: bar.editor.favorite ? "star" : "star_border"
+        iconColor: bar.editor.favorite ? Theme.favoriteGold : Theme.colors.onSurface
+        tip: bar.editor.favorite ? "Ta bort favorit" : "Markera som favorit"
+        Accessible.name: "Favorit"
+        Accessible.checkable: true
+        Accessible.checked: bar.editor.favorite
+        onClicked: bar.editor.toggleFavorite()
+    }
+    IconButton {
+        objectName: "attachButton"
+        iconName: "add_photo_alternate"
+        tip: "Bifoga bild"
+        onClicked: bar.attachRequested()
+    }
+    IconButton {
+        id: menuButton
 
-            TabularText {
-                id: savedLabel
+        objectName: "menuButton"
+        iconName: "more_horiz"
+        Accessible.name: "Fler val"
+        onClicked: noteMenu.popup(menuButton, menuButton.width - noteMenu.width, menuButton.height + 4)
 
-                objectName: "savedLabel"
-                anchors.centerIn: parent
-                text: RelativeTime.savedLabel(bar.editor.savedAt, AppState.clock.now)
-                color: Qt.alpha(Theme.colors.onSurface, 0.65)
-                font.family: Theme.fontFamily
-                font.pixelSize: 12
-                font.weight: Font.Medium
+        AppMenu {
+            id: noteMenu
+
+            objectName: "noteMenu"
+
+            AppMenuItem {
+                objectName: "copyItem"
+                text: "Kopiera text"
+                iconName: "content_copy"
+                onTriggered: bar.copyRequested()
             }
-        }
-        Item { Layout.fillWidth: true }
-        ReadingModeButton {
-            objectName: "readingModeButton"
-            Layout.rightMargin: 4
-            reading: bar.reading
-            onClicked: bar.readingToggleRequested()
-        }
-        IconButton {
-            objectName: "favoriteButton"
-            iconName: bar.editor.favorite ? "star" : "star_border"
-            iconColor: bar.editor.favorite ? Theme.favoriteGold : Theme.colors.onSurface
-            tip: bar.editor.favorite ? "Ta bort favorit" : "Markera som favorit"
-            Accessible.name: "Favorit"
-            Accessible.checkable: true
-            Accessible.checked: bar.editor.favorite
-            onClicked: bar.editor.toggleFavorite()
-        }
-        IconButton {
-            objectName: "attachButton"
-            iconName: "add_photo_alternate"
-            tip: "Bifoga bild"
-            onClicked: bar.attachRequested()
-        }
-        IconButton {
-            id: menuButton
-
-            objectName: "menuButton"
-            iconName: "more_horiz"
-            Accessible.name: "Fler val"
-            onClicked: noteMenu.popup(menuButton, menuButton.width - noteMenu.width, menuButton.height + 4)
-
-            Menu {
-                id: noteMenu
-
-                objectName: "noteMenu"
-                padding: 6
-                background: Rectangle {
-                    implicitWidth: 220
-                    radius: 12
-                    color: Theme.colors.surfaceContainer
-                    border.width: 1
-                    border.color: Theme.colors.outline
-                }
-
-                NoteMenuItem {
-                    objectName: "copyItem"
-                    text: "Kopiera text"
-                    iconName: "content_copy"
-                    onTriggered: bar.copyRequested()
-                }
-                NoteMenuItem {
-                    objectName: "exportItem"
-                    text: "Exportera som HTML…"
-                    iconName: "download"
-                    onTriggered: bar.exportRequested()
-                }
-                NoteMenuItem {
-                    objectName: "trashItem"
-                    text: "Till papperskorg"
-                    iconName: "delete_outline"
-                    colour: Theme.dangerRed
-                    onTriggered: bar.trashRequested()
-                }
+            AppMenuItem {
+                objectName: "exportItem"
+                text: "Exportera som HTML…"
+                iconName: "download"
+                onTriggered: bar.exportRequested()
+            }
+            AppMenuItem {
+                objectName: "trashItem"
+                text: "Till papperskorg"
+                iconName: "delete_outline"
+                danger: true
+                onTriggered: bar.trashRequested()
             }
         }
     }

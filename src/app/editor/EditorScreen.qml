@@ -257,7 +257,7 @@ FocusScope {
                     color: Theme.colors.onSurface
                     selectionColor: Qt.alpha(Theme.colors.primary, 0.35)
                     selectedTextColor: Theme.colors.onSurface
-                    font.family: Theme.fontFamily
+                    // Larger than any heading of the type scale: the title is the page's headline.
                     font.pixelSize: 34
                     font.weight: Font.ExtraBold
                     font.letterSpacing: -0.5
@@ -309,7 +309,7 @@ FocusScope {
                 color: Theme.colors.onSurface
                 selectionColor: Qt.alpha(Theme.colors.primary, 0.35)
                 selectedTextColor: Theme.colors.onSurface
-                font.family: Theme.fontFamily
+                // Between the body styles (14 and 16), as in the reading view.
                 font.pixelSize: 15
                 selectByMouse: true
                 background: null
@@ -335,7 +335,7 @@ FocusScope {
                     pixelSize: bodyField.font.pixelSize
                 }
 
-                Text {
+                Label {
                     objectName: "bodyHint"
                     width: parent.width
                     visible: bodyField.length === 0 && !bodyField.preeditText

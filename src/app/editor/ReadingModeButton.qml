@@ -23,12 +23,11 @@ AbstractButton {
         color: button.down ? Qt.alpha(Theme.colors.primary, 0.2)
                            : button.hovered ? Qt.alpha(Theme.colors.primary, 0.14) : Qt.alpha(Theme.colors.primary, 0.08)
     }
-    contentItem: Text {
+    contentItem: Label {
         text: button.text
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         color: Theme.colors.primary
-        font.family: Theme.fontFamily
         font.pixelSize: 13
         font.weight: Font.DemiBold
     }

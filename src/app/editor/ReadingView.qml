@@ -38,7 +38,7 @@ TextEdit {
     color: Theme.colors.onSurface
     selectionColor: Qt.alpha(Theme.colors.primary, 0.35)
     selectedTextColor: Theme.colors.onSurface
-    font.family: Theme.fontFamily
+    // The editor's text size, so a note keeps its lines when switching to reading.
     font.pixelSize: 15
     text: renderer.html
     onLinkActivated: link => view._activate(link)

@@ -3,6 +3,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Ombrel
 
@@ -20,14 +21,14 @@ RowLayout {
     Layout.minimumHeight: 40
     spacing: 8
 
-    Text {
+    Label {
         Layout.preferredWidth: 140
         Layout.alignment: Qt.AlignVCenter
         text: row.label
         color: Qt.alpha(Theme.colors.onSurface, 0.7)
         font: Theme.text.bodyMedium.font
     }
-    Text {
+    Label {
         objectName: "value"
         Layout.fillWidth: true
         Layout.alignment: Qt.AlignVCenter

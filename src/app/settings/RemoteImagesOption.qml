@@ -44,13 +44,13 @@ AbstractButton {
             Layout.fillWidth: true
             spacing: 2
 
-            Text {
+            Label {
                 Layout.fillWidth: true
                 text: option.text
                 color: Theme.colors.onSurface
                 font: Theme.text.bodyLarge.font
             }
-            Text {
+            Label {
                 Layout.fillWidth: true
                 text: "Bilder från webben i anteckningar hämtas bara när detta är på. Annars visas adressens värd i stället för bilden."
                 wrapMode: Text.Wrap

@@ -18,7 +18,7 @@ ColumnLayout {
     Layout.fillWidth: true
     spacing: 6
 
-    Text {
+    Label {
         text: field.label
         color: Qt.alpha(Theme.colors.onSurface, 0.8)
         font: Theme.text.labelLarge.font
@@ -41,11 +41,6 @@ ColumnLayout {
         topPadding: Theme.input.paddingVertical
         bottomPadding: Theme.input.paddingVertical
         selectByMouse: true
-        background: Rectangle {
-            radius: Theme.input.radius
-            color: Theme.input.fill
-            border.width: input.activeFocus ? Theme.input.focusBorderWidth : Theme.input.borderWidth
-            border.color: input.activeFocus ? Theme.input.focusBorderColor : Theme.input.borderColor
-        }
+        background: FieldFrame { focused: input.activeFocus }
     }
 }

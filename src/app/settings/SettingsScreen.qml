@@ -147,7 +147,7 @@ FocusScope {
             Item { Layout.preferredHeight: 24 }
             SectionTitle { label: "Git-sync" }
             SettingsCard {
-                Text {
+                Label {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
                     text: "Anteckningarna lagras lokalt i " + actions.rootDir

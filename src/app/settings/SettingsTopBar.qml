@@ -4,48 +4,21 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Ombrel
 
 // The settings screen's top bar: back, the title and "Spara".
-Rectangle {
+TitleBar {
     id: bar
 
-    signal backRequested()
     signal saveRequested()
 
-    implicitHeight: 64
-    color: Theme.appBar.background
+    title: "Inställningar"
+    titleLabel.objectName: "settingsTitle"
 
-    RowLayout {
-        anchors.fill: parent
-        anchors.leftMargin: 8
-        anchors.rightMargin: 12
-        spacing: 4
-
-        IconButton {
-            objectName: "backButton"
-            iconName: "arrow_back"
-            tip: "Tillbaka"
-            onClicked: bar.backRequested()
-        }
-        Text {
-            objectName: "settingsTitle"
-            Accessible.role: Accessible.Heading
-            Layout.fillWidth: true
-            text: "Inställningar"
-            elide: Text.ElideRight
-            color: Theme.colors.onSurface
-            font.family: Theme.fontFamily
-            font.pixelSize: 16
-            font.weight: Font.DemiBold
-            font.letterSpacing: 0.1
-        }
-        TextButton {
-            objectName: "saveButton"
-            text: "Spara"
-            iconName: "check"
-            onClicked: bar.saveRequested()
-        }
+    TextButton {
+        objectName: "saveButton"
+        text: "Spara"
+        iconName: "check"
+        onClicked: bar.saveRequested()
     }
 }

@@ -60,13 +60,13 @@ AbstractButton {
             Layout.fillWidth: true
             spacing: 2
 
-            Text {
+            Label {
                 Layout.fillWidth: true
                 text: option.title
                 color: Theme.colors.onSurface
                 font: Theme.text.bodyLarge.font
             }
-            Text {
+            Label {
                 Layout.fillWidth: true
                 text: option.subtitle
                 wrapMode: Text.Wrap

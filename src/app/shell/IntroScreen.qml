@@ -110,13 +110,11 @@ Item {
             visible: picture.status !== Image.Ready
             color: Theme.nightBackground
 
-            Text {
+            Label {
                 anchors.centerIn: parent
                 text: "Ombrel"
                 color: "white"
-                font.family: Theme.fontFamily
-                font.pixelSize: 32
-                font.weight: Font.Bold
+                font: Theme.text.headlineLarge.font
             }
         }
     }
@@ -135,8 +133,6 @@ Item {
             objectName: "progressText"
             text: intro._progressLabel
             color: Qt.rgba(1, 1, 1, 0.7)
-            font.family: Theme.fontFamily
-            font.pixelSize: 12
             font.weight: Font.DemiBold
             font.letterSpacing: 0.8
         }

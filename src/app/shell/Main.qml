@@ -24,7 +24,6 @@ ApplicationWindow {
         return editor ? editor.windowTitle : "Ombrel"
     }
     color: Theme.pageBackground
-    font.family: Theme.fontFamily
 
     // The profile's theme choice picks the look; "system" follows the operating system.
     Binding {

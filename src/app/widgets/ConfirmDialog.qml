@@ -30,7 +30,7 @@ Dialog {
         border.color: Theme.colors.outline
     }
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.55 : 0.32) }
-    header: Text {
+    header: Label {
         topPadding: 24
         leftPadding: 24
         rightPadding: 24
@@ -42,7 +42,7 @@ Dialog {
     contentItem: ColumnLayout {
         spacing: 20
 
-        Text {
+        Label {
             objectName: "dialogText"
             Layout.fillWidth: true
             text: dialog.text

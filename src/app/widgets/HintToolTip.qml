@@ -19,7 +19,7 @@ ToolTip {
         radius: Theme.tooltip.radius
         color: Theme.tooltip.background
     }
-    contentItem: Text {
+    contentItem: Label {
         text: tip.text
         color: Theme.tooltip.text.color
         font: Theme.tooltip.text.font

@@ -48,7 +48,7 @@ Rectangle {
 
     Behavior on opacity { NumberAnimation { duration: 180 } }
 
-    Text {
+    Label {
         id: text
 
         objectName: "messageText"

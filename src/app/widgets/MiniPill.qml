@@ -3,6 +3,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
 import Ombrel
 
 // A small read-only tag pill: "#" and the tag, bold, in its colour on the same colour at 13 %. A tag
@@ -27,7 +28,7 @@ Item {
         color: pill._fill
     }
 
-    Text {
+    Label {
         id: label
 
         objectName: "pillText"
@@ -37,7 +38,7 @@ Item {
         text: "#" + pill.tag
         // Bold 11 px is text of normal size: WCAG AA asks 4.5:1 of it.
         color: Theme.readableOn(pill.color, pill._fill, 4.5)
-        font.family: Theme.fontFamily
+        // A pill's text is bold, which no label style is.
         font.pixelSize: 11
         font.weight: Font.Bold
     }

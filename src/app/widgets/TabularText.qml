@@ -24,6 +24,8 @@ Row {
     Repeater {
         model: root.text.split("")
 
+        // Plain Text, not Label: these cells are remade whenever the text changes, and a screen
+        // reader is to meet none of them, one character each.
         Text {
             required property string modelData
 

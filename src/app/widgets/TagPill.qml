@@ -38,12 +38,12 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 6
 
-        Text {
+        Label {
             objectName: "tagText"
             anchors.verticalCenter: parent.verticalCenter
             text: pill.tag
             color: pill.tagColor
-            font.family: Theme.fontFamily
+            // A chip's text is bold, which no label style is.
             font.pixelSize: 12
             font.weight: Font.Bold
             font.letterSpacing: 0.2

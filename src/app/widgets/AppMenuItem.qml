@@ -6,12 +6,15 @@ import QtQuick
 import QtQuick.Controls
 import Ombrel
 
-// An entry of the editor's note menu: an icon and a label in one colour.
+// An entry of an AppMenu: an icon and a label, both in `colour` unless the icon has a colour of its
+// own; `danger` paints both red, for an action that destroys.
 MenuItem {
     id: item
 
     property string iconName
-    property color colour: Theme.colors.onSurface
+    property bool danger: false
+    property color colour: danger ? Theme.dangerRed : Theme.colors.onSurface
+    property color iconColour: colour
 
     implicitHeight: 48
     leftPadding: 12
@@ -26,14 +29,13 @@ MenuItem {
         Icon {
             anchors.verticalCenter: parent.verticalCenter
             name: item.iconName
-            color: item.colour
+            color: item.iconColour
         }
-        Text {
+        Label {
             anchors.verticalCenter: parent.verticalCenter
             text: item.text
             color: item.colour
-            font.family: Theme.fontFamily
-            font.pixelSize: 14
+            font: Theme.text.bodyMedium.font
         }
     }
 }
