@@ -60,6 +60,7 @@ public:
     std::optional<AgreedNote> note(const QString& id) const;
     void agree(const QString& id, AgreedNote agreed) { _notes.insert(id, std::move(agreed)); }
     void forget(const QString& id) { _notes.remove(id); }
+    QStringList agreedIds() const { return _notes.keys(); }
     // Whether the note differs from what was last agreed (or was never agreed).
     bool changedHere(const Note& note) const;
 

@@ -15,15 +15,18 @@
 #include <QCoroTimer>
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace {
 
 const QString notesTable = QStringLiteral("notes");
-const QString tombstonesTable = QStringLiteral("note_tombstones");
-const QString countersTable = QStringLiteral("note_revision_counters");
+// Rows and tombstones above a cursor in one list, then the counter (see the migration).
+const QString changesView = QStringLiteral("note_changes");
 const QString rowColumns = QStringLiteral("id, title, data, synced_attachments, updated_at, revision");
+const QString changeColumns = QStringLiteral("id, kind, title, data, synced_attachments, updated_at, revision");
+const QString kindColumn = QStringLiteral("kind");
+const QString tombstoneKind = QStringLiteral("tombstone");
+const QString counterKind = QStringLiteral("counter");
 const QString writtenColumns = QStringLiteral("id, revision");
 const QString channelPrefix = QStringLiteral("public:notes:user=");
 const QString idColumn = QStringLiteral("id");
@@ -111,7 +114,8 @@ QString displayTitle(const Note& note) { return note.title.isEmpty() ? note.id :
 
 } // namespace
 
-// The rows and tombstones of one page, in revision order, and the cursor after them.
+// The rows and tombstones of one page, in revision order, and the cursor after them; `behind` when
+// the server's counter is below the cursor.
 struct SyncService::PullPage {
     struct Item {
         qint64 revision;
@@ -121,6 +125,7 @@ struct SyncService::PullPage {
     QList<Item> items;
     qint64 cursor = 0;
     bool more = false;
+    bool behind = false;
 };
 
 SyncService::SyncService(AuthService& auth, NotesRepo& repo, BackendClient& backend, QObject* parent, QString statePath)
@@ -235,10 +240,20 @@ QCoro::Task<> SyncService::leave()
     co_await _disconnect();
 }
 
+// The ids of notes synced under the other account are that account's rows, which no other account
+// may write: those notes go up as new notes, under new ids. Notes never synced keep theirs. The
+// ids are renewed before the folder changes hands, so that an interruption leaves the folder bound
+// to the other account, and a second adoption renews what is left.
 QCoro::Task<> SyncService::adoptFolder()
 {
     try {
-        _state.reset(_userId());
+        _state.load();
+        const QString userId = _userId();
+        if (_state.account() != userId) {
+            const QStringList synced = _state.agreedIds();
+            _repo.renewIds(QSet<QString>(synced.cbegin(), synced.cend()));
+        }
+        _state.reset(userId);
         _state.save();
     } catch (const std::exception& error) {
         _fail(describe(error));
@@ -296,8 +311,14 @@ QCoro::Task<> SyncService::_reconnect()
         co_await qCoro(&_repo, &NotesRepo::changes);
     if (!self)
         co_return;
-    // Subscribed before the pull, so that a change made while the pull runs asks for another.
-    _subscribeRealtime();
+    // Joined before the pull: a change made after the join raises an event, one made before is in
+    // the pull, and so one pull is enough. A channel that has not joined in time gets a pull of its
+    // own when it does.
+    RealtimeChannel* channel = _subscribeRealtime();
+    if (!channel->isJoined())
+        co_await qCoro(channel, &RealtimeChannel::joined, joinWait);
+    if (!self)
+        co_return;
     _ready = true;
     co_await _step(true, true);
 }
@@ -318,8 +339,8 @@ bool SyncService::_bindState(const QString& userId)
     return false;
 }
 
-// A connect pulls after checking the cursor and pushes every note; a later step pulls if asked and
-// pushes the notes saved since.
+// A connect pulls and pushes every note; a later step pulls if asked and pushes the notes saved
+// since.
 QCoro::Task<> SyncService::_step(bool pull, bool pushAll)
 {
     if (!_ready || !_auth.isLoggedIn())
@@ -329,7 +350,7 @@ QCoro::Task<> SyncService::_step(bool pull, bool pushAll)
     QSet<QString> ids;
     try {
         if (pull)
-            co_await _pull(pushAll);
+            co_await _pull();
         if (!self)
             co_return;
         ids = std::exchange(_dirty, {});
@@ -366,7 +387,7 @@ QCoro::Task<> SyncService::_disconnect()
 
 // Every event, whatever it carries (a large row may come cut short, a deletion only with its
 // key), is a reason to pull.
-void SyncService::_subscribeRealtime()
+RealtimeChannel* SyncService::_subscribeRealtime()
 {
     const QString userId = _userId();
     RealtimeChannel* channel = _sb.realtime().channel(channelPrefix + userId);
@@ -379,16 +400,17 @@ void SyncService::_subscribeRealtime()
                                    if (self)
                                        self->_want(self->_pullWanted);
                                });
-    // The pull may have read the rows before the server began to send this channel's events: one
-    // more pull once it has joined (and after every rejoin) leaves no gap.
+    // A join after the connect's pull (a late one, or any rejoin) may have missed changes: one more
+    // pull leaves no gap.
     const auto pullIfCurrent = [this, channel] {
-        if (_channel == channel)
+        if (_channel == channel && _ready)
             _want(_pullWanted);
     };
     connect(channel, &RealtimeChannel::joined, this, pullIfCurrent);
     connect(channel, &RealtimeChannel::rejoined, this, pullIfCurrent);
     channel->subscribe();
     _channel = channel;
+    return channel;
 }
 
 void SyncService::_onNoteSaved(const NotePtr& note)
@@ -415,16 +437,20 @@ void SyncService::_onNoteDeleted(const QString& id)
         _want(_pushWanted);
 }
 
-QCoro::Task<> SyncService::_pull(bool checkCursor)
+QCoro::Task<> SyncService::_pull()
 {
     QPointer<SyncService> self(this);
-    if (checkCursor)
-        co_await _checkCursor();
     bool more = true;
     while (self && more) {
         const PullPage page = co_await _fetchPage(_state.cursor());
         if (!self)
             co_return;
+        if (page.behind) {
+            // The server was reset or restored: everything agreed with it is forgotten and the
+            // whole list is read again.
+            _state.reset(_state.account());
+            continue;
+        }
         for (const PullPage::Item& item : page.items) {
             try {
                 if (item.tombstone)
@@ -446,48 +472,30 @@ QCoro::Task<> SyncService::_pull(bool checkCursor)
     }
 }
 
-// Rows and tombstones are two lists with one cursor: a full page of either ends the page at its
-// last revision, so nothing of the other list beyond that is taken before the next page.
+// Rows and tombstones come in one list read in one snapshot, so the cursor never passes a
+// revision that a page has not shown. The last page ends with the counter; a page that ends
+// without it, with room to spare, comes from a server behind the cursor.
 QCoro::Task<SyncService::PullPage> SyncService::_fetchPage(qint64 cursor)
 {
-    const QString userId = _userId();
-    const PageAfter after{revisionColumn, cursor, pageSize};
-    const QJsonArray rows = co_await _sb.tables().selectPage(notesTable, rowColumns, rowsOf(userId), after);
-    const QJsonArray tombstones = co_await _sb.tables().selectPage(tombstonesTable, writtenColumns, rowsOf(userId), after);
+    const QJsonArray changes
+        = co_await _sb.tables().selectPage(changesView, changeColumns, rowsOf(_userId()), {revisionColumn, cursor, pageSize});
     PullPage page;
-    qint64 bound = std::numeric_limits<qint64>::max();
-    for (const QJsonArray* list : {&rows, &tombstones}) {
-        if (list->size() >= pageSize) {
-            bound = std::min(bound, rowRevision(list->last().toObject()));
-            page.more = true;
-        }
-    }
     page.cursor = cursor;
-    for (const QJsonArray* list : {&rows, &tombstones}) {
-        for (const QJsonValue& value : *list) {
-            const QJsonObject row = value.toObject();
-            const qint64 revision = rowRevision(row);
-            if (revision <= bound) {
-                page.items.append({revision, row, list == &tombstones});
-                page.cursor = std::max(page.cursor, revision);
-            }
+    bool counted = false;
+    for (const QJsonValue& value : changes) {
+        const QJsonObject change = value.toObject();
+        const QString kind = change.value(kindColumn).toString();
+        if (kind == counterKind) {
+            counted = true;
+            continue;
         }
+        const qint64 revision = rowRevision(change);
+        page.items.append({revision, change, kind == tombstoneKind});
+        page.cursor = std::max(page.cursor, revision);
     }
-    std::stable_sort(page.items.begin(), page.items.end(), [](const auto& a, const auto& b) { return a.revision < b.revision; });
+    page.more = !counted && changes.size() >= pageSize;
+    page.behind = !counted && !page.more && cursor > 0;
     co_return page;
-}
-
-// A server whose counter is behind the cursor was reset or restored: everything agreed with it is
-// forgotten and the whole list is read again.
-QCoro::Task<> SyncService::_checkCursor()
-{
-    if (_state.cursor() == 0)
-        co_return;
-    const std::optional<QJsonObject> counter
-        = co_await _sb.tables().selectFirst(countersTable, QStringLiteral("last_revision"), rowsOf(_userId()));
-    const qint64 last = counter ? qint64(counter->value(QStringLiteral("last_revision")).toDouble()) : 0;
-    if (last < _state.cursor())
-        _state.reset(_state.account());
 }
 
 QCoro::Task<> SyncService::_applyRow(QJsonObject row)

@@ -59,6 +59,8 @@ public:
     static constexpr int pushBatch = 200;
     static constexpr std::chrono::seconds firstRetry{1};
     static constexpr std::chrono::seconds lastRetry{300};
+    // How long a connect waits for the channel to join before it pulls all the same.
+    static constexpr std::chrono::seconds joinWait{5};
 
     // Installs the repository's hooks, listens to the auth events and starts the first reconnect.
     // The agreed state is kept at statePath, by default beside the data folder (see AgreedState).
@@ -91,7 +93,8 @@ public:
     // auth event nothing is pulled or pushed.
     QCoro::Task<> leave();
     // Binds the data folder to the signed-in account, forgetting what was agreed with the other,
-    // and syncs it: its notes are uploaded to this account.
+    // and syncs it: its notes are uploaded to this account, those synced under the other account
+    // under new ids (NotesRepo::renewIds), since their ids name that account's rows.
     QCoro::Task<> adoptFolder();
 
 signals:
@@ -116,13 +119,12 @@ private:
     QCoro::Task<> _step(bool pull, bool pushAll);
     QCoro::Task<> _disconnect();
     bool _bindState(const QString& userId);
-    void _subscribeRealtime();
+    RealtimeChannel* _subscribeRealtime();
     void _onNoteSaved(const NotePtr& note);
     void _onNoteDeleted(const QString& id);
 
-    QCoro::Task<> _pull(bool checkCursor);
+    QCoro::Task<> _pull();
     QCoro::Task<PullPage> _fetchPage(qint64 cursor);
-    QCoro::Task<> _checkCursor();
     QCoro::Task<> _applyRow(QJsonObject row);
     void _applyTombstone(const QString& id);
     void _merge(const NotePtr& local, const NotePtr& remote, qint64 revision);

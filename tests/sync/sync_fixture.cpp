@@ -23,9 +23,14 @@ Device::~Device()
 
 void Device::signIn(const QString& email)
 {
+    startSignIn(email);
+    QTRY_VERIFY_WITH_TIMEOUT(sync->isLive() && sync->status() == SyncStatus::Idle, 10000);
+}
+
+void Device::startSignIn(const QString& email)
+{
     blockingWait(auth->requestOtp(email));
     blockingWait(auth->verifyOtp(email, _server.http().latestCode(AuthService::normalisedEmail(email))));
-    QTRY_VERIFY_WITH_TIMEOUT(sync->isLive() && sync->status() == SyncStatus::Idle, 10000);
 }
 
 void Device::goAway()

@@ -23,6 +23,8 @@ public:
 
     // Signs in through the devserver's mailbox and waits until sync is idle and its channel joined.
     void signIn(const QString& email);
+    // Signs in through the mailbox and returns at once.
+    void startSignIn(const QString& email);
     QString userId() const { return auth->user()->id; }
     QString dataDir() const { return _dir.filePath("data"); }
     QString statePath() const { return _dir.filePath("sync-state.json"); }

@@ -278,6 +278,51 @@ private slots:
         QCOMPARE(_a->conflictCopies().size(), 0);
     }
 
+    // A folder synced under one account and adopted by another: the notes synced under the first
+    // go up under new ids (theirs name the first account's rows), a note never synced keeps its
+    // id, a conflict copy follows its note, and the first account keeps its rows as they were.
+    void anAdoptedFolderGoesUpWholeUnderTheOtherAccount()
+    {
+        _a->signIn(email());
+        const NotePtr synced = writeNote(*_a->repo, "Synkad under det första kontot");
+        const NotePtr copy = _a->repo->createConflictCopy(*synced, synced->id);
+        _a->settle();
+        const QString oldId = synced->id;
+        const QString oldCopyId = copy->id;
+        QVERIFY(!_a->row(oldId).isEmpty());
+        blockingWait(_a->auth->signOut());
+        QTRY_COMPARE(_a->sync->status(), SyncStatus::Offline);
+        const NotePtr unsynced = writeNote(*_a->repo, "Skriven utloggad");
+        const QString unsyncedId = unsynced->id;
+
+        const QString other = "andra-" + email();
+        _a->startSignIn(other);
+        QTRY_COMPARE(_a->sync->folderHeldFor(), other);
+        const int pushedBefore = _a->sync->counts().pushed;
+        blockingWait(_a->sync->adoptFolder());
+        _a->settle();
+        QCOMPARE(_a->sync->status(), SyncStatus::Idle);
+        QCOMPARE(_a->sync->refusedNotes(), (QHash<QString, QString>()));
+        QCOMPARE(_a->sync->counts().pushed - pushedBefore, 3);
+
+        QVERIFY(synced->id != oldId && copy->id != oldCopyId);
+        QCOMPARE(unsynced->id, unsyncedId);
+        QCOMPARE(copy->conflictOf, synced->id);
+        QVERIFY(!_a->repo->byId(oldId) && !_a->repo->byId(oldCopyId));
+        QCOMPARE(filesUnder(_a->repo->notesDir()).size(), 3);
+        for (const NotePtr& note : {synced, copy, unsynced}) {
+            QCOMPARE(NotesRepo::readNoteFile(note->filePath).id, note->id);
+            QCOMPARE(_a->row(note->id).value("data").toObject().value("body").toString(), note->body);
+        }
+
+        // The first account still has its two notes under their ids, and nothing of the other's.
+        _b->signIn(email());
+        _b->settle();
+        QCOMPARE(_b->repo->all().size(), 2);
+        QCOMPARE(bodyOf(*_b->repo, oldId), "Synkad under det första kontot");
+        QCOMPARE(_b->repo->byId(oldCopyId)->conflictOf, oldId);
+    }
+
     void aTokenRefreshPullsNothing()
     {
         _a->signIn(email());
