@@ -71,6 +71,12 @@ void Device::writeRow(const QJsonObject& row)
     QVERIFY2(reply.status == 201 || reply.status == 200, reply.body.constData());
 }
 
+void Device::deleteRow(const QString& noteId)
+{
+    const HttpReply reply = _server.http().send("DELETE", "/rest/v1/notes?id=eq." + noteId, {}, {}, auth->session()->accessToken);
+    QCOMPARE(reply.status, 204);
+}
+
 NotePtr writeNote(NotesRepo& repo, const QString& body)
 {
     const NotePtr note = repo.create();

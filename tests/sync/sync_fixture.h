@@ -42,6 +42,8 @@ public:
     QJsonObject row(const QString& noteId);
     // Writes a row the way another client could: the given columns, as they stand.
     void writeRow(const QJsonObject& row);
+    // Deletes the user's row of this note, as another client could.
+    void deleteRow(const QString& noteId);
 
     std::unique_ptr<BackendClient> client;
     std::unique_ptr<AuthService> auth;
