@@ -3,7 +3,8 @@
 // Cloud sync against a real devserver, through a relay that counts the bytes on the wire: the first
 // sync of a 10,000-note folder (every note uploaded), a sync with nothing changed, and the first
 // sync of an empty folder (every note downloaded), each against the bare select of all rows in the
-// same run. A plain program: each step needs a server and a store, which a benchmark loop cannot
+// same run; once for a store in this application's own form, once for one that other Markdown
+// tools wrote. A plain program: each step needs a server and a store, which a benchmark loop cannot
 // repeat.
 #include "store_generator.h"
 
@@ -90,23 +91,16 @@ void report(const char* what, const Measured& measured, const Measured& select)
                 qlonglong(measured.bytes), measured.seconds / select.seconds, double(measured.bytes) / double(select.bytes));
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// One store form from start to end, for a user of its own: device A's first sync uploads the
+// store, then three rounds of the select and of a sync with nothing changed, then device B's first
+// sync of an empty folder downloads it.
+void run(const char* name, StoreForm form, const QUrl& url, const QString& key, CountingProxy& proxy, TestHttp& http)
 {
-    QCoreApplication app(argc, argv);
-    DevServerProcess server;
-    if (const QString error = server.start(); !error.isEmpty())
-        qFatal("devserver: %s", qPrintable(error));
-    CountingProxy proxy(server.url());
-    TestHttp http(server.url(), server.key());
-    http.postJson("/devserver/v1/settings", QJsonObject{{"otp_cooldown_seconds", 0}});
-    const QString email = QStringLiteral("bench@example.com");
-
+    const QString email = QStringLiteral("bench-%1@example.com").arg(QString::fromLatin1(name).replace(u' ', u'-'));
     QTemporaryDir dir;
-    generateStore(dir.filePath("a/data"), noteCount);
-    Device a(dir.filePath("a"), proxy.url(), server.key(), http, email);
-    Device b(dir.filePath("b"), proxy.url(), server.key(), http, email);
+    generateStore(dir.filePath("a/data"), noteCount, form);
+    Device a(dir.filePath("a"), url, key, http, email);
+    Device b(dir.filePath("b"), url, key, http, email);
 
     SyncService::Counts counts;
     const Measured upload = measure(proxy, [&] { counts = a.sync(); });
@@ -129,9 +123,25 @@ int main(int argc, char* argv[])
         qFatal("first sync of an empty folder pulled %d notes", counts.pulled);
 
     const Measured select = median(selects);
+    std::printf("store written %s\n", name);
     std::printf("%-38s %9.0f ms %12lld bytes\n", "select of all 10,000 rows", select.seconds * 1000, qlonglong(select.bytes));
     report("first sync, 10,000 notes uploaded", upload, select);
     report("sync with nothing changed", median(unchanged), select);
     report("first sync of an empty folder", download, select);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    DevServerProcess server;
+    if (const QString error = server.start(); !error.isEmpty())
+        qFatal("devserver: %s", qPrintable(error));
+    CountingProxy proxy(server.url());
+    TestHttp http(server.url(), server.key());
+    http.postJson("/devserver/v1/settings", QJsonObject{{"otp_cooldown_seconds", 0}});
+    run("as this application writes it", StoreForm::ours, proxy.url(), server.key(), proxy, http);
+    run("as other Markdown tools write it", StoreForm::otherTools, proxy.url(), server.key(), proxy, http);
     return 0;
 }

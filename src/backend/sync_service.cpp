@@ -512,7 +512,7 @@ QCoro::Task<> SyncService::_applyRow(QJsonObject row)
     }
     const NotePtr local = _repo.byId(id);
     if (local && note_fingerprint::content(*local) == note_fingerprint::content(*remote)) {
-        _state.agree(id, AgreedNote::of(*remote, revision));
+        _state.agree(id, AgreedNote::of(*local, revision));
         co_return;
     }
     if (local && _state.changedHere(*local)) {
