@@ -91,16 +91,23 @@ void report(const char* what, const Measured& measured, const Measured& select)
                 qlonglong(measured.bytes), measured.seconds / select.seconds, double(measured.bytes) / double(select.bytes));
 }
 
-// One store form from start to end, for a user of its own: device A's first sync uploads the
-// store, then three rounds of the select and of a sync with nothing changed, then device B's first
-// sync of an empty folder downloads it.
-void run(const char* name, StoreForm form, const QUrl& url, const QString& key, CountingProxy& proxy, TestHttp& http)
+// One store form from start to end, on a devserver of its own (the generated ids are the same in
+// both forms, and ids are unique across users): device A's first sync uploads the store, then
+// three rounds of the select and of a sync with nothing changed, then device B's first sync of an
+// empty folder downloads it.
+void run(const char* name, StoreForm form)
 {
-    const QString email = QStringLiteral("bench-%1@example.com").arg(QString::fromLatin1(name).replace(u' ', u'-'));
+    DevServerProcess server;
+    if (const QString error = server.start(); !error.isEmpty())
+        qFatal("devserver: %s", qPrintable(error));
+    CountingProxy proxy(server.url());
+    TestHttp http(server.url(), server.key());
+    http.postJson("/devserver/v1/settings", QJsonObject{{"otp_cooldown_seconds", 0}});
+    const QString email = QStringLiteral("bench@example.com");
     QTemporaryDir dir;
     generateStore(dir.filePath("a/data"), noteCount, form);
-    Device a(dir.filePath("a"), url, key, http, email);
-    Device b(dir.filePath("b"), url, key, http, email);
+    Device a(dir.filePath("a"), proxy.url(), server.key(), http, email);
+    Device b(dir.filePath("b"), proxy.url(), server.key(), http, email);
 
     SyncService::Counts counts;
     const Measured upload = measure(proxy, [&] { counts = a.sync(); });
@@ -128,6 +135,7 @@ void run(const char* name, StoreForm form, const QUrl& url, const QString& key, 
     report("first sync, 10,000 notes uploaded", upload, select);
     report("sync with nothing changed", median(unchanged), select);
     report("first sync of an empty folder", download, select);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -135,13 +143,7 @@ void run(const char* name, StoreForm form, const QUrl& url, const QString& key, 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    DevServerProcess server;
-    if (const QString error = server.start(); !error.isEmpty())
-        qFatal("devserver: %s", qPrintable(error));
-    CountingProxy proxy(server.url());
-    TestHttp http(server.url(), server.key());
-    http.postJson("/devserver/v1/settings", QJsonObject{{"otp_cooldown_seconds", 0}});
-    run("as this application writes it", StoreForm::ours, proxy.url(), server.key(), proxy, http);
-    run("as other Markdown tools write it", StoreForm::otherTools, proxy.url(), server.key(), proxy, http);
+    run("as this application writes it", StoreForm::ours);
+    run("as other Markdown tools write it", StoreForm::otherTools);
     return 0;
 }
