@@ -22,6 +22,8 @@ namespace {
 const QString notesTable = QStringLiteral("notes");
 // Rows and tombstones above a cursor in one list, then the counter (see the migration).
 const QString changesView = QStringLiteral("note_changes");
+// Moves at every write of the user's rows; its events are small (see the migration).
+const QString countersTable = QStringLiteral("note_revision_counters");
 const QString rowColumns = QStringLiteral("id, title, data, synced_attachments, updated_at, revision");
 const QString changeColumns = QStringLiteral("id, kind, title, data, synced_attachments, updated_at, revision");
 const QString kindColumn = QStringLiteral("kind");
@@ -385,8 +387,8 @@ QCoro::Task<> SyncService::_disconnect()
     co_await _sb.realtime().removeChannel(std::exchange(_channel, nullptr));
 }
 
-// Every event, whatever it carries (a large row may come cut short, a deletion only with its
-// key), is a reason to pull.
+// The channel follows the user's counter: every write of the user's rows (by any client) moves it,
+// and each of its events is a reason to pull, never the data itself.
 RealtimeChannel* SyncService::_subscribeRealtime()
 {
     const QString userId = _userId();
@@ -394,7 +396,7 @@ RealtimeChannel* SyncService::_subscribeRealtime()
     QPointer<SyncService> self(this);
     channel->onPostgresChanges({.event = QStringLiteral("*"),
                                 .schema = QStringLiteral("public"),
-                                .table = notesTable,
+                                .table = countersTable,
                                 .filter = QStringLiteral("user_id=eq.") + userId},
                                [self](const RealtimeChange&) {
                                    if (self)

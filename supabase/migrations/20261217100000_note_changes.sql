@@ -18,3 +18,15 @@ create or replace view public.note_changes with (security_invoker = true) as
 
 revoke all on public.note_changes from public, anon;
 grant select on public.note_changes to authenticated;
+
+-- What devices listen to: the user's counter, which moves at every write of the user's rows. Its
+-- event is small, where an event of the notes table carries the whole row; a device pulls after
+-- every event anyway.
+do $$
+begin
+  if not exists (select 1 from pg_publication_tables
+                 where pubname = 'supabase_realtime' and schemaname = 'public'
+                   and tablename = 'note_revision_counters') then
+    alter publication supabase_realtime add table public.note_revision_counters;
+  end if;
+end $$;
