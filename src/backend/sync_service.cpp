@@ -313,14 +313,8 @@ QCoro::Task<> SyncService::_reconnect()
         co_await qCoro(&_repo, &NotesRepo::changes);
     if (!self)
         co_return;
-    // Joined before the pull: a change made after the join raises an event, one made before is in
-    // the pull, and so one pull is enough. A channel that has not joined in time gets a pull of its
-    // own when it does.
-    RealtimeChannel* channel = _subscribeRealtime();
-    if (!channel->isJoined())
-        co_await qCoro(channel, &RealtimeChannel::joined, joinWait);
-    if (!self)
-        co_return;
+    // Subscribed before the pull, so that a change made while the pull runs asks for another.
+    _subscribeRealtime();
     _ready = true;
     co_await _step(true, true);
 }
@@ -389,7 +383,7 @@ QCoro::Task<> SyncService::_disconnect()
 
 // The channel follows the user's counter: every write of the user's rows (by any client) moves it,
 // and each of its events is a reason to pull, never the data itself.
-RealtimeChannel* SyncService::_subscribeRealtime()
+void SyncService::_subscribeRealtime()
 {
     const QString userId = _userId();
     RealtimeChannel* channel = _sb.realtime().channel(channelPrefix + userId);
@@ -402,17 +396,16 @@ RealtimeChannel* SyncService::_subscribeRealtime()
                                    if (self)
                                        self->_want(self->_pullWanted);
                                });
-    // A join after the connect's pull (a late one, or any rejoin) may have missed changes: one more
-    // pull leaves no gap.
+    // The pull may have read the rows before the server began to send this channel's events: one
+    // more pull once it has joined (and after every rejoin) leaves no gap.
     const auto pullIfCurrent = [this, channel] {
-        if (_channel == channel && _ready)
+        if (_channel == channel)
             _want(_pullWanted);
     };
     connect(channel, &RealtimeChannel::joined, this, pullIfCurrent);
     connect(channel, &RealtimeChannel::rejoined, this, pullIfCurrent);
     channel->subscribe();
     _channel = channel;
-    return channel;
 }
 
 void SyncService::_onNoteSaved(const NotePtr& note)

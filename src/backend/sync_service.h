@@ -59,8 +59,6 @@ public:
     static constexpr int pushBatch = 200;
     static constexpr std::chrono::seconds firstRetry{1};
     static constexpr std::chrono::seconds lastRetry{300};
-    // How long a connect waits for the channel to join before it pulls all the same.
-    static constexpr std::chrono::seconds joinWait{5};
 
     // Installs the repository's hooks, listens to the auth events and starts the first reconnect.
     // The agreed state is kept at statePath, by default beside the data folder (see AgreedState).
@@ -119,7 +117,7 @@ private:
     QCoro::Task<> _step(bool pull, bool pushAll);
     QCoro::Task<> _disconnect();
     bool _bindState(const QString& userId);
-    RealtimeChannel* _subscribeRealtime();
+    void _subscribeRealtime();
     void _onNoteSaved(const NotePtr& note);
     void _onNoteDeleted(const QString& id);
 
