@@ -3,7 +3,8 @@
 // Cloud sync against a real devserver, through a relay that counts the bytes on the wire: the first
 // sync of a 10,000-note folder (every note uploaded), a sync with nothing changed, and the first
 // sync of an empty folder (every note downloaded), each against the bare select of all rows in the
-// same run. A plain program: each step needs a server and a store, which a benchmark loop cannot
+// same run; once for a store in this application's own form, once for one that other Markdown
+// tools wrote. A plain program: each step needs a server and a store, which a benchmark loop cannot
 // repeat.
 #include "store_generator.h"
 
@@ -90,11 +91,12 @@ void report(const char* what, const Measured& measured, const Measured& select)
                 qlonglong(measured.bytes), measured.seconds / select.seconds, double(measured.bytes) / double(select.bytes));
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// One store form from start to end, on a devserver of its own (the generated ids are the same in
+// both forms, and ids are unique across users): device A's first sync uploads the store, then
+// three rounds of the select and of a sync with nothing changed, then device B's first sync of an
+// empty folder downloads it.
+void run(const char* name, StoreForm form)
 {
-    QCoreApplication app(argc, argv);
     DevServerProcess server;
     if (const QString error = server.start(); !error.isEmpty())
         qFatal("devserver: %s", qPrintable(error));
@@ -102,9 +104,8 @@ int main(int argc, char* argv[])
     TestHttp http(server.url(), server.key());
     http.postJson("/devserver/v1/settings", QJsonObject{{"otp_cooldown_seconds", 0}});
     const QString email = QStringLiteral("bench@example.com");
-
     QTemporaryDir dir;
-    generateStore(dir.filePath("a/data"), noteCount);
+    generateStore(dir.filePath("a/data"), noteCount, form);
     Device a(dir.filePath("a"), proxy.url(), server.key(), http, email);
     Device b(dir.filePath("b"), proxy.url(), server.key(), http, email);
 
@@ -129,9 +130,20 @@ int main(int argc, char* argv[])
         qFatal("first sync of an empty folder pulled %d notes", counts.pulled);
 
     const Measured select = median(selects);
+    std::printf("store written %s\n", name);
     std::printf("%-38s %9.0f ms %12lld bytes\n", "select of all 10,000 rows", select.seconds * 1000, qlonglong(select.bytes));
     report("first sync, 10,000 notes uploaded", upload, select);
     report("sync with nothing changed", median(unchanged), select);
     report("first sync of an empty folder", download, select);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    run("as this application writes it", StoreForm::ours);
+    run("as other Markdown tools write it", StoreForm::otherTools);
     return 0;
 }

@@ -22,12 +22,15 @@ QByteArray sha1(const QByteArray& bytes) { return QCryptographicHash::hash(bytes
 
 QJsonObject toJson(const AgreedNote& agreed)
 {
-    return {{"rev", double(agreed.revision)},
-            {"hash", QString::fromLatin1(agreed.hash)},
-            {"text", QString::fromLatin1(agreed.textHash)},
-            {"fav", agreed.favorite},
-            {"trash", agreed.trashed},
-            {"tags", QJsonArray::fromStringList(agreed.tags)}};
+    QJsonObject json{{"rev", double(agreed.revision)},
+                     {"hash", QString::fromLatin1(agreed.hash)},
+                     {"text", QString::fromLatin1(agreed.textHash)},
+                     {"fav", agreed.favorite},
+                     {"trash", agreed.trashed},
+                     {"tags", QJsonArray::fromStringList(agreed.tags)}};
+    if (!agreed.fileDigest.isEmpty())
+        json.insert("file", QString::fromLatin1(agreed.fileDigest.toBase64()));
+    return json;
 }
 
 AgreedNote agreedFrom(const QJsonObject& json)
@@ -36,6 +39,7 @@ AgreedNote agreedFrom(const QJsonObject& json)
     agreed.revision = qint64(json.value("rev").toDouble());
     agreed.hash = json.value("hash").toString().toLatin1();
     agreed.textHash = json.value("text").toString().toLatin1();
+    agreed.fileDigest = QByteArray::fromBase64(json.value("file").toString().toLatin1());
     agreed.favorite = json.value("fav").toBool();
     agreed.trashed = json.value("trash").toBool();
     for (const QJsonValue& tag : json.value("tags").toArray())
@@ -67,6 +71,7 @@ AgreedNote AgreedNote::of(const Note& note, qint64 revision)
     const Note stored = note_fingerprint::canonical(note);
     return {revision,
             sha1(note_document::toSyncJson(stored).toJson()),
+            note.fileVersion.digest(),
             sha1((stored.title + QChar(0) + stored.body).toUtf8()),
             stored.favorite,
             stored.trashed,
@@ -137,5 +142,9 @@ std::optional<AgreedNote> AgreedState::note(const QString& id) const
 bool AgreedState::changedHere(const Note& note) const
 {
     const auto it = _notes.constFind(note.id);
-    return it == _notes.cend() || it->hash != note_fingerprint::content(note);
+    if (it == _notes.cend())
+        return true;
+    if (!it->fileDigest.isEmpty() && it->fileDigest == note.fileVersion.digest())
+        return false;
+    return it->hash != note_fingerprint::content(note);
 }

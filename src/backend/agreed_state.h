@@ -13,10 +13,12 @@
 #include <optional>
 
 // What this device and the server last agreed on for one note: the row's revision, a hash of the
-// whole synced content, a hash of the text (title and body) and the fields that merge one by one.
+// whole synced content, a hash of the text (title and body) and the fields that merge one by one;
+// and, when the note was on disk as agreed, the digest of its file's bytes.
 struct AgreedNote {
     qint64 revision = 0;
     QByteArray hash;
+    QByteArray fileDigest;
     QByteArray textHash;
     bool favorite = false;
     bool trashed = false;
@@ -60,7 +62,10 @@ public:
     std::optional<AgreedNote> note(const QString& id) const;
     void agree(const QString& id, AgreedNote agreed) { _notes.insert(id, std::move(agreed)); }
     void forget(const QString& id) { _notes.remove(id); }
-    // Whether the note differs from what was last agreed (or was never agreed).
+    QStringList agreedIds() const { return _notes.keys(); }
+    // Whether the note differs from what was last agreed (or was never agreed). A note whose file
+    // still has the bytes it had when agreed is not hashed: the repository keeps each note as its
+    // file holds it, so the same bytes are the same note.
     bool changedHere(const Note& note) const;
 
     // Deletions made here, with the revision they were made at, until the server confirms them.

@@ -15,15 +15,20 @@
 #include <QCoroTimer>
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace {
 
 const QString notesTable = QStringLiteral("notes");
-const QString tombstonesTable = QStringLiteral("note_tombstones");
+// Rows and tombstones above a cursor in one list, then the counter (see the migration).
+const QString changesView = QStringLiteral("note_changes");
+// Moves at every write of the user's rows; its events are small (see the migration).
 const QString countersTable = QStringLiteral("note_revision_counters");
 const QString rowColumns = QStringLiteral("id, title, data, synced_attachments, updated_at, revision");
+const QString changeColumns = QStringLiteral("id, kind, title, data, synced_attachments, updated_at, revision");
+const QString kindColumn = QStringLiteral("kind");
+const QString tombstoneKind = QStringLiteral("tombstone");
+const QString counterKind = QStringLiteral("counter");
 const QString writtenColumns = QStringLiteral("id, revision");
 const QString channelPrefix = QStringLiteral("public:notes:user=");
 const QString idColumn = QStringLiteral("id");
@@ -111,7 +116,8 @@ QString displayTitle(const Note& note) { return note.title.isEmpty() ? note.id :
 
 } // namespace
 
-// The rows and tombstones of one page, in revision order, and the cursor after them.
+// The rows and tombstones of one page, in revision order, and the cursor after them; `behind` when
+// the server's counter is below the cursor.
 struct SyncService::PullPage {
     struct Item {
         qint64 revision;
@@ -121,6 +127,7 @@ struct SyncService::PullPage {
     QList<Item> items;
     qint64 cursor = 0;
     bool more = false;
+    bool behind = false;
 };
 
 SyncService::SyncService(AuthService& auth, NotesRepo& repo, BackendClient& backend, QObject* parent, QString statePath)
@@ -235,10 +242,20 @@ QCoro::Task<> SyncService::leave()
     co_await _disconnect();
 }
 
+// The ids of notes synced under the other account are that account's rows, which no other account
+// may write: those notes go up as new notes, under new ids. Notes never synced keep theirs. The
+// ids are renewed before the folder changes hands, so that an interruption leaves the folder bound
+// to the other account, and a second adoption renews what is left.
 QCoro::Task<> SyncService::adoptFolder()
 {
     try {
-        _state.reset(_userId());
+        _state.load();
+        const QString userId = _userId();
+        if (_state.account() != userId) {
+            const QStringList synced = _state.agreedIds();
+            _repo.renewIds(QSet<QString>(synced.cbegin(), synced.cend()));
+        }
+        _state.reset(userId);
         _state.save();
     } catch (const std::exception& error) {
         _fail(describe(error));
@@ -318,8 +335,8 @@ bool SyncService::_bindState(const QString& userId)
     return false;
 }
 
-// A connect pulls after checking the cursor and pushes every note; a later step pulls if asked and
-// pushes the notes saved since.
+// A connect pulls and pushes every note; a later step pulls if asked and pushes the notes saved
+// since.
 QCoro::Task<> SyncService::_step(bool pull, bool pushAll)
 {
     if (!_ready || !_auth.isLoggedIn())
@@ -329,7 +346,7 @@ QCoro::Task<> SyncService::_step(bool pull, bool pushAll)
     QSet<QString> ids;
     try {
         if (pull)
-            co_await _pull(pushAll);
+            co_await _pull();
         if (!self)
             co_return;
         ids = std::exchange(_dirty, {});
@@ -364,8 +381,8 @@ QCoro::Task<> SyncService::_disconnect()
     co_await _sb.realtime().removeChannel(std::exchange(_channel, nullptr));
 }
 
-// Every event, whatever it carries (a large row may come cut short, a deletion only with its
-// key), is a reason to pull.
+// The channel follows the user's counter: every write of the user's rows (by any client) moves it,
+// and each of its events is a reason to pull, never the data itself.
 void SyncService::_subscribeRealtime()
 {
     const QString userId = _userId();
@@ -373,7 +390,7 @@ void SyncService::_subscribeRealtime()
     QPointer<SyncService> self(this);
     channel->onPostgresChanges({.event = QStringLiteral("*"),
                                 .schema = QStringLiteral("public"),
-                                .table = notesTable,
+                                .table = countersTable,
                                 .filter = QStringLiteral("user_id=eq.") + userId},
                                [self](const RealtimeChange&) {
                                    if (self)
@@ -415,16 +432,20 @@ void SyncService::_onNoteDeleted(const QString& id)
         _want(_pushWanted);
 }
 
-QCoro::Task<> SyncService::_pull(bool checkCursor)
+QCoro::Task<> SyncService::_pull()
 {
     QPointer<SyncService> self(this);
-    if (checkCursor)
-        co_await _checkCursor();
     bool more = true;
     while (self && more) {
         const PullPage page = co_await _fetchPage(_state.cursor());
         if (!self)
             co_return;
+        if (page.behind) {
+            // The server was reset or restored: everything agreed with it is forgotten and the
+            // whole list is read again.
+            _state.reset(_state.account());
+            continue;
+        }
         for (const PullPage::Item& item : page.items) {
             try {
                 if (item.tombstone)
@@ -446,48 +467,30 @@ QCoro::Task<> SyncService::_pull(bool checkCursor)
     }
 }
 
-// Rows and tombstones are two lists with one cursor: a full page of either ends the page at its
-// last revision, so nothing of the other list beyond that is taken before the next page.
+// Rows and tombstones come in one list read in one snapshot, so the cursor never passes a
+// revision that a page has not shown. The last page ends with the counter; a page that ends
+// without it, with room to spare, comes from a server behind the cursor.
 QCoro::Task<SyncService::PullPage> SyncService::_fetchPage(qint64 cursor)
 {
-    const QString userId = _userId();
-    const PageAfter after{revisionColumn, cursor, pageSize};
-    const QJsonArray rows = co_await _sb.tables().selectPage(notesTable, rowColumns, rowsOf(userId), after);
-    const QJsonArray tombstones = co_await _sb.tables().selectPage(tombstonesTable, writtenColumns, rowsOf(userId), after);
+    const QJsonArray changes
+        = co_await _sb.tables().selectPage(changesView, changeColumns, rowsOf(_userId()), {revisionColumn, cursor, pageSize});
     PullPage page;
-    qint64 bound = std::numeric_limits<qint64>::max();
-    for (const QJsonArray* list : {&rows, &tombstones}) {
-        if (list->size() >= pageSize) {
-            bound = std::min(bound, rowRevision(list->last().toObject()));
-            page.more = true;
-        }
-    }
     page.cursor = cursor;
-    for (const QJsonArray* list : {&rows, &tombstones}) {
-        for (const QJsonValue& value : *list) {
-            const QJsonObject row = value.toObject();
-            const qint64 revision = rowRevision(row);
-            if (revision <= bound) {
-                page.items.append({revision, row, list == &tombstones});
-                page.cursor = std::max(page.cursor, revision);
-            }
+    bool counted = false;
+    for (const QJsonValue& value : changes) {
+        const QJsonObject change = value.toObject();
+        const QString kind = change.value(kindColumn).toString();
+        if (kind == counterKind) {
+            counted = true;
+            continue;
         }
+        const qint64 revision = rowRevision(change);
+        page.items.append({revision, change, kind == tombstoneKind});
+        page.cursor = std::max(page.cursor, revision);
     }
-    std::stable_sort(page.items.begin(), page.items.end(), [](const auto& a, const auto& b) { return a.revision < b.revision; });
+    page.more = !counted && changes.size() >= pageSize;
+    page.behind = !counted && !page.more && cursor > 0;
     co_return page;
-}
-
-// A server whose counter is behind the cursor was reset or restored: everything agreed with it is
-// forgotten and the whole list is read again.
-QCoro::Task<> SyncService::_checkCursor()
-{
-    if (_state.cursor() == 0)
-        co_return;
-    const std::optional<QJsonObject> counter
-        = co_await _sb.tables().selectFirst(countersTable, QStringLiteral("last_revision"), rowsOf(_userId()));
-    const qint64 last = counter ? qint64(counter->value(QStringLiteral("last_revision")).toDouble()) : 0;
-    if (last < _state.cursor())
-        _state.reset(_state.account());
 }
 
 QCoro::Task<> SyncService::_applyRow(QJsonObject row)
@@ -504,7 +507,7 @@ QCoro::Task<> SyncService::_applyRow(QJsonObject row)
     }
     const NotePtr local = _repo.byId(id);
     if (local && note_fingerprint::content(*local) == note_fingerprint::content(*remote)) {
-        _state.agree(id, AgreedNote::of(*remote, revision));
+        _state.agree(id, AgreedNote::of(*local, revision));
         co_return;
     }
     if (local && _state.changedHere(*local)) {

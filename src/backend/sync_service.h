@@ -91,7 +91,8 @@ public:
     // auth event nothing is pulled or pushed.
     QCoro::Task<> leave();
     // Binds the data folder to the signed-in account, forgetting what was agreed with the other,
-    // and syncs it: its notes are uploaded to this account.
+    // and syncs it: its notes are uploaded to this account, those synced under the other account
+    // under new ids (NotesRepo::renewIds), since their ids name that account's rows.
     QCoro::Task<> adoptFolder();
 
 signals:
@@ -120,9 +121,8 @@ private:
     void _onNoteSaved(const NotePtr& note);
     void _onNoteDeleted(const QString& id);
 
-    QCoro::Task<> _pull(bool checkCursor);
+    QCoro::Task<> _pull();
     QCoro::Task<PullPage> _fetchPage(qint64 cursor);
-    QCoro::Task<> _checkCursor();
     QCoro::Task<> _applyRow(QJsonObject row);
     void _applyTombstone(const QString& id);
     void _merge(const NotePtr& local, const NotePtr& remote, qint64 revision);

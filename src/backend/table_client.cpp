@@ -20,15 +20,8 @@ QueryList query(const QString& columns, const EqualityFilters& filters)
     return items;
 }
 
-HeaderList readHeaders() { return {{"Accept-Profile", "public"}}; }
-HeaderList writeHeaders() { return {{"Content-Profile", "public"}}; }
-
-HeaderList representationHeaders()
-{
-    HeaderList headers = writeHeaders();
-    headers.append(std::pair<QByteArray, QByteArray>("Prefer", "return=representation"));
-    return headers;
-}
+// The schema is the service's default one, so no Accept-Profile or Content-Profile header is sent.
+HeaderList representationHeaders() { return {{"Prefer", "return=representation"}}; }
 
 QJsonArray rows(const HttpResponse& response)
 {
@@ -44,7 +37,7 @@ TableClient::TableClient(HttpTransport& transport, AuthClient& auth) : _transpor
 
 QCoro::Task<QJsonArray> TableClient::select(QString table, QString columns, EqualityFilters filters)
 {
-    HttpRequest request{.path = tablePath(table), .query = query(columns, filters), .headers = readHeaders()};
+    HttpRequest request{.path = tablePath(table), .query = query(columns, filters)};
     const HttpResponse response = co_await send(std::move(request));
     co_return rows(response);
 }
@@ -55,7 +48,7 @@ QCoro::Task<QJsonArray> TableClient::selectPage(QString table, QString columns, 
     items.append({page.column, QStringLiteral("gt.%1").arg(page.above)});
     items.append({QStringLiteral("order"), page.column + QStringLiteral(".asc")});
     items.append({QStringLiteral("limit"), QString::number(page.limit)});
-    HttpRequest request{.path = tablePath(table), .query = items, .headers = readHeaders()};
+    HttpRequest request{.path = tablePath(table), .query = items};
     const HttpResponse response = co_await send(std::move(request));
     co_return rows(response);
 }
@@ -64,7 +57,7 @@ QCoro::Task<std::optional<QJsonObject>> TableClient::selectFirst(QString table, 
 {
     QueryList items = query(columns, filters);
     items.append({QStringLiteral("limit"), QStringLiteral("1")});
-    HttpRequest request{.path = tablePath(table), .query = items, .headers = readHeaders()};
+    HttpRequest request{.path = tablePath(table), .query = items};
     const HttpResponse response = co_await send(std::move(request));
     const QJsonArray found = rows(response);
     if (found.isEmpty())
@@ -74,8 +67,7 @@ QCoro::Task<std::optional<QJsonObject>> TableClient::selectFirst(QString table, 
 
 QCoro::Task<> TableClient::upsert(QString table, QJsonObject row)
 {
-    HeaderList headers = writeHeaders();
-    headers.append(std::pair<QByteArray, QByteArray>("Prefer", "resolution=merge-duplicates,return=minimal"));
+    const HeaderList headers{{"Prefer", "resolution=merge-duplicates,return=minimal"}};
     HttpRequest request{.method = "POST",
                         .path = tablePath(table),
                         .body = QJsonDocument(row).toJson(QJsonDocument::Compact),

@@ -80,6 +80,39 @@ private slots:
         QCOMPARE(note_fingerprint::content(*again.byId(note->id)), before);
     }
 
+    // A note whose file still has the bytes it had when agreed is unchanged, also read again after
+    // a restart; once another editor rewrites the file, it is changed here.
+    void aNoteIsChangedHereOnceItsFileIsRewritten()
+    {
+        QTemporaryDir dir;
+        NotesRepo repo(dir.filePath("data"));
+        repo.init();
+        Note draft;
+        draft.title = "Överenskommen";
+        draft.body = "Text";
+        const NotePtr note = repo.create(draft);
+        AgreedState written(dir.filePath("state.json"));
+        written.reset("user-1");
+        written.agree(note->id, AgreedNote::of(*note, 3));
+        written.save();
+
+        AgreedState state(dir.filePath("state.json"));
+        state.load();
+        NotesRepo again(dir.filePath("data"));
+        again.init();
+        QVERIFY(!state.changedHere(*again.byId(note->id)));
+
+        QFile file(note->filePath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(bytes).replace("Text", "Text från en annan editor"));
+        file.close();
+        again.reload();
+        QVERIFY(state.changedHere(*again.byId(note->id)));
+    }
+
     void theStateLivesOutsideTheDataFolder()
     {
         const QString data = QDir::temp().filePath("ombrel-data");

@@ -70,6 +70,30 @@ private slots:
                  QJsonArray());
     }
 
+    // What a device catches up with: the user's rows and tombstones above a revision in one list,
+    // in order, ended by the counter one above them all; nothing of another user's, and nothing for
+    // a caller who is not signed in.
+    void theChangesViewListsRowsTombstonesAndTheCounter()
+    {
+        QCOMPARE(upsert(_alice, row(_alice, "n-chg-1", "One", "")).status, 201);
+        const qint64 first
+            = select(_alice, "select=revision&id=eq.n-chg-1").json().toArray().first().toObject().value("revision").toInteger();
+        QCOMPARE(upsert(_alice, row(_alice, "n-chg-2", "Two", "")).status, 201);
+        QCOMPARE(_http->send("DELETE", "/rest/v1/notes?id=eq.n-chg-1", {}, {}, _alice.accessToken).status, 204);
+
+        const QString query
+            = QStringLiteral("/rest/v1/note_changes?select=id,kind,title,revision&revision=gt.%1&order=revision.asc")
+                  .arg(first - 1);
+        const QJsonArray changes = _http->get(query, _alice.accessToken).json().toArray();
+        const QJsonArray expected{
+            QJsonObject{{"id", "n-chg-2"}, {"kind", "row"}, {"title", "Two"}, {"revision", first + 1}},
+            QJsonObject{{"id", "n-chg-1"}, {"kind", "tombstone"}, {"title", QJsonValue::Null}, {"revision", first + 2}},
+            QJsonObject{{"id", QJsonValue::Null}, {"kind", "counter"}, {"title", QJsonValue::Null}, {"revision", first + 3}}};
+        QCOMPARE(changes, expected);
+        QCOMPARE(_http->get(query + "&id=eq.n-chg-2", _bob.accessToken).json().toArray(), QJsonArray());
+        QCOMPARE(_http->get(query).status, 401);
+    }
+
     // A filtered PATCH changes only the rows that still match, and says which those were.
     void aPatchWritesOnlyAtTheGivenRevision()
     {

@@ -23,9 +23,14 @@ Device::~Device()
 
 void Device::signIn(const QString& email)
 {
+    startSignIn(email);
+    QTRY_VERIFY_WITH_TIMEOUT(sync->isLive() && sync->status() == SyncStatus::Idle, 10000);
+}
+
+void Device::startSignIn(const QString& email)
+{
     blockingWait(auth->requestOtp(email));
     blockingWait(auth->verifyOtp(email, _server.http().latestCode(AuthService::normalisedEmail(email))));
-    QTRY_VERIFY_WITH_TIMEOUT(sync->isLive() && sync->status() == SyncStatus::Idle, 10000);
 }
 
 void Device::goAway()
@@ -64,6 +69,12 @@ void Device::writeRow(const QJsonObject& row)
     const HttpReply reply = _server.http().postJson("/rest/v1/notes", row, auth->session()->accessToken,
                                                     {{"Prefer", "resolution=merge-duplicates"}});
     QVERIFY2(reply.status == 201 || reply.status == 200, reply.body.constData());
+}
+
+void Device::deleteRow(const QString& noteId)
+{
+    const HttpReply reply = _server.http().send("DELETE", "/rest/v1/notes?id=eq." + noteId, {}, {}, auth->session()->accessToken);
+    QCOMPARE(reply.status, 204);
 }
 
 NotePtr writeNote(NotesRepo& repo, const QString& body)

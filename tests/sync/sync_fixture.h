@@ -23,6 +23,8 @@ public:
 
     // Signs in through the devserver's mailbox and waits until sync is idle and its channel joined.
     void signIn(const QString& email);
+    // Signs in through the mailbox and returns at once.
+    void startSignIn(const QString& email);
     QString userId() const { return auth->user()->id; }
     QString dataDir() const { return _dir.filePath("data"); }
     QString statePath() const { return _dir.filePath("sync-state.json"); }
@@ -40,6 +42,8 @@ public:
     QJsonObject row(const QString& noteId);
     // Writes a row the way another client could: the given columns, as they stand.
     void writeRow(const QJsonObject& row);
+    // Deletes the user's row of this note, as another client could.
+    void deleteRow(const QString& noteId);
 
     std::unique_ptr<BackendClient> client;
     std::unique_ptr<AuthService> auth;

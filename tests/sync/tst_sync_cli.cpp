@@ -122,9 +122,9 @@ private slots:
         QCOMPARE(watch.exitCode(), 0);
     }
 
-    // Any error status of the notes endpoint, on the pull or on the push, leaves the command
-    // alive: the note is made here, a warning names the failure, and the exit code is 0. A 401
-    // refreshes the session and goes through.
+    // Any error status of the pull (the changes view) or of the push (the notes table) leaves the
+    // command alive: the note is made here, a warning names the failure, and the exit code is 0. A
+    // 401 refreshes the session and goes through.
     void aChangingCommandSurvivesEveryErrorStatus_data()
     {
         QTest::addColumn<int>("status");
@@ -144,7 +144,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, method);
         QFETCH(QString, warning);
-        _server->failNext("/rest/v1/notes", status, 1, method);
+        _server->failNext(method == "GET" ? "/rest/v1/note_changes" : "/rest/v1/notes", status, 1, method);
         const CliRun created = cli("a", {"new", "--title", "Trots fel", "--body", "Finns kvar"});
         _server->reset();
         QCOMPARE(created.exitCode, 0);
@@ -171,7 +171,7 @@ private slots:
     void syncFailsOnEveryErrorStatusWithItsMessage()
     {
         QFETCH(int, status);
-        _server->failNext("/rest/v1/notes", status, 1, "GET");
+        _server->failNext("/rest/v1/note_changes", status, 1, "GET");
         const CliRun failed = cli("a", {"sync"});
         _server->reset();
         QCOMPARE(failed.exitCode, 1);

@@ -12,10 +12,13 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 // What happens on the two devices while B is away, given the note both had synced.
 using AwayScenario = std::function<void(Device& a, Device& b, const QString& id)>;
 Q_DECLARE_METATYPE(AwayScenario)
+// A race on the two devices, both signed in and with the note both had synced.
+using Race = AwayScenario;
 
 namespace {
 
@@ -35,6 +38,15 @@ QStringList contents(const NotesRepo& repo)
             QStringLiteral("%1|%2|%3|%4|%5").arg(note->id, note->title, note->body, note->conflictOf).arg(note->favorite));
     found.sort();
     return found;
+}
+
+// A body of about 1.3 MB, more than the realtime service carries in one event.
+QString largeBody()
+{
+    QStringList lines;
+    for (int i = 0; i < 40000; ++i)
+        lines.append(QStringLiteral("Rad %1 av en stor anteckning.").arg(i));
+    return lines.join(u'\n');
 }
 
 QStringList bodies(const NotesRepo& repo)
@@ -278,6 +290,51 @@ private slots:
         QCOMPARE(_a->conflictCopies().size(), 0);
     }
 
+    // A folder synced under one account and adopted by another: the notes synced under the first
+    // go up under new ids (theirs name the first account's rows), a note never synced keeps its
+    // id, a conflict copy follows its note, and the first account keeps its rows as they were.
+    void anAdoptedFolderGoesUpWholeUnderTheOtherAccount()
+    {
+        _a->signIn(email());
+        const NotePtr synced = writeNote(*_a->repo, "Synkad under det första kontot");
+        const NotePtr copy = _a->repo->createConflictCopy(*synced, synced->id);
+        _a->settle();
+        const QString oldId = synced->id;
+        const QString oldCopyId = copy->id;
+        QVERIFY(!_a->row(oldId).isEmpty());
+        blockingWait(_a->auth->signOut());
+        QTRY_COMPARE(_a->sync->status(), SyncStatus::Offline);
+        const NotePtr unsynced = writeNote(*_a->repo, "Skriven utloggad");
+        const QString unsyncedId = unsynced->id;
+
+        const QString other = "andra-" + email();
+        _a->startSignIn(other);
+        QTRY_COMPARE(_a->sync->folderHeldFor(), other);
+        const int pushedBefore = _a->sync->counts().pushed;
+        blockingWait(_a->sync->adoptFolder());
+        _a->settle();
+        QCOMPARE(_a->sync->status(), SyncStatus::Idle);
+        QCOMPARE(_a->sync->refusedNotes(), (QHash<QString, QString>()));
+        QCOMPARE(_a->sync->counts().pushed - pushedBefore, 3);
+
+        QVERIFY(synced->id != oldId && copy->id != oldCopyId);
+        QCOMPARE(unsynced->id, unsyncedId);
+        QCOMPARE(copy->conflictOf, synced->id);
+        QVERIFY(!_a->repo->byId(oldId) && !_a->repo->byId(oldCopyId));
+        QCOMPARE(filesUnder(_a->repo->notesDir()).size(), 3);
+        for (const NotePtr& note : {synced, copy, unsynced}) {
+            QCOMPARE(NotesRepo::readNoteFile(note->filePath).id, note->id);
+            QCOMPARE(_a->row(note->id).value("data").toObject().value("body").toString(), note->body);
+        }
+
+        // The first account still has its two notes under their ids, and nothing of the other's.
+        _b->signIn(email());
+        _b->settle();
+        QCOMPARE(_b->repo->all().size(), 2);
+        QCOMPARE(bodyOf(*_b->repo, oldId), "Synkad under det första kontot");
+        QCOMPARE(_b->repo->byId(oldCopyId)->conflictOf, oldId);
+    }
+
     void aTokenRefreshPullsNothing()
     {
         _a->signIn(email());
@@ -400,6 +457,75 @@ private slots:
             QCOMPARE(copy->conflictOf, note->id);
             QVERIFY2(copy->title.contains("(konflikt "), qPrintable(copy->title));
         }
+    }
+
+    // Races around the server: both devices end with the same notes, every text is kept, and no
+    // copy is made.
+    void racesEndWithTheSameNotesOnBothDevices_data()
+    {
+        QTest::addColumn<Race>("race");
+        QTest::addColumn<QStringList>("bodies");
+
+        // B's pull is held after it has read; meanwhile another client edits one note and deletes
+        // another. The later revisions are not skipped by B's cursor.
+        QTest::newRow("writes commit while B's pull is held") << Race([](Device& a, Device& b, const QString& id) {
+            b.goAway();
+            const QString doomed = writeNote(*a.repo, "Kortlivad")->id;
+            a.goAway();
+            DevServerSession::shared()->delay("/rest/v1/note_changes", 3000);
+            QTimer::singleShot(1000, [&a, id, doomed] {
+                const QString now = Timestamp::now().toString();
+                a.writeRow(
+                    {{"id", id},
+                     {"user_id", a.userId()},
+                     {"title", "Gemensam"},
+                     {"data",
+                      QJsonObject{{"id", id}, {"title", "Gemensam"}, {"body", "Skriven medan B läste"}, {"modifiedAt", now}}},
+                     {"updated_at", now}});
+                a.deleteRow(doomed);
+            });
+            b.comeBack();
+            a.comeBack();
+        }) << QStringList{"Skriven medan B läste"};
+        QTest::newRow("a note over 1 MB") << Race([](Device& a, Device& b, const QString&) {
+            const NotePtr large = writeNote(*a.repo, largeBody());
+            QTRY_COMPARE_WITH_TIMEOUT(bodyOf(*b.repo, large->id).size(), large->body.size(), 30000);
+        }) << QStringList{"Gemensam", largeBody()};
+        // B's pushes fail until the service has counted 20 failures; a restart then pushes the note
+        // once, as an update of the agreed revision.
+        QTest::newRow("20 failed pushes, then a restart") << Race([](Device&, Device& b, const QString& id) {
+            DevServerSession::shared()->failNext("/rest/v1/notes", 503, 20, "PATCH");
+            for (int attempt = 0; b.sync->failures().size() < 20 && attempt < 40; ++attempt) {
+                edit(b, id, "Skriven under tjugo fel");
+                b.settle();
+            }
+            QCOMPARE(b.sync->failures().size(), 20);
+            QCOMPARE(b.sync->status(), SyncStatus::Error);
+            b.goAway();
+            b.comeBack();
+            QCOMPARE(b.sync->status(), SyncStatus::Idle);
+            QCOMPARE(b.sync->failures(), QStringList());
+        }) << QStringList{"Skriven under tjugo fel"};
+    }
+
+    void racesEndWithTheSameNotesOnBothDevices()
+    {
+        QFETCH(Race, race);
+        QFETCH(QStringList, bodies);
+        signInBoth();
+        const NotePtr note = writeNote(*_a->repo, "Gemensam");
+        QTRY_COMPARE(bodyOf(*_b->repo, note->id), "Gemensam");
+        _a->settle();
+        _b->settle();
+
+        race(*_a, *_b, note->id);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(_a->sync->status(), SyncStatus::Idle, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(_b->sync->status(), SyncStatus::Idle, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(contents(*_a->repo), contents(*_b->repo), 10000);
+        QCOMPARE(::bodies(*_a->repo), bodies);
+        QCOMPARE(_a->conflictCopies().size(), 0);
     }
 
     void unsafeImageNamesAreSkipped_data()

@@ -21,7 +21,7 @@ TableCatalog::TableCatalog(PgConnection& db, const QString& schema, const QStrin
     const PgResult tables
         = db.exec(QStringLiteral("select c.relname, c.relrowsecurity from pg_class c"
                                  " join pg_namespace n on n.oid = c.relnamespace"
-                                 " where n.nspname = $1 and c.relkind in ('r', 'p')"
+                                 " where n.nspname = $1 and c.relkind in ('r', 'p', 'v')"
                                  " and ($2::text is null or exists (select 1 from pg_publication_tables p"
                                  "      where p.pubname = $2 and p.schemaname = n.nspname and p.tablename = c.relname))"),
                   {schema, publication.isEmpty() ? std::nullopt : std::optional<QString>(publication)});

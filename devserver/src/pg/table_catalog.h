@@ -26,11 +26,12 @@ struct TableInfo {
     QString qualifiedName() const;
 };
 
-// The tables the API may name, read from the database. Request text is checked against this
+// The tables (and, as the hosted REST layer serves them too, the views) the API may name, read
+// from the database. Request text is checked against this
 // list and never used as an identifier itself.
 class TableCatalog {
 public:
-    // Reads the tables of `schema`; with a `publication`, only the tables it publishes.
+    // Reads the tables and views of `schema`; with a `publication`, only the tables it publishes.
     TableCatalog(PgConnection& db, const QString& schema, const QString& publication = {});
 
     std::optional<TableInfo> table(const QString& name) const;

@@ -332,20 +332,49 @@ NotePtr NotesRepo::createConflictCopy(const Note& version, const QString& ofId)
 NotePtr NotesRepo::create(Note draft)
 {
     draft.createdAt = draft.modifiedAt = Timestamp::now();
-    for (int attempt = 0;; ++attempt) {
-        if (attempt == newIdAttempts)
-            throw OmbrelError(QStringLiteral("Hittar inget ledigt id för en ny anteckning i %1").arg(_notesDir));
-        draft.id = _newId();
-        draft.filePath = _pathFor(draft.title, draft.id);
-        if (_writeNew(draft))
-            break;
-    }
+    _writeUnderNewId(draft);
     auto note = std::make_shared<Note>(std::move(draft));
     _notes.prepend(note);
     _announce();
     if (onPushNote)
         onPushNote(note);
     return note;
+}
+
+void NotesRepo::_writeUnderNewId(Note& note)
+{
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == newIdAttempts)
+            throw OmbrelError(QStringLiteral("Hittar inget ledigt id för en ny anteckning i %1").arg(_notesDir));
+        note.id = _newId();
+        note.filePath = _pathFor(note.title, note.id);
+        if (_writeNew(note))
+            return;
+    }
+}
+
+QHash<QString, QString> NotesRepo::renewIds(const QSet<QString>& ids)
+{
+    QHash<QString, QString> renewed;
+    for (const NotePtr& note : std::as_const(_notes)) {
+        if (!ids.contains(note->id))
+            continue;
+        // A version another program wrote since is the one that moves.
+        Note moved = _unseenVersion(*note).value_or(*note);
+        const QString oldPath = moved.filePath;
+        _writeUnderNewId(moved);
+        _removeFile(oldPath);
+        renewed.insert(note->id, moved.id);
+        *note = std::move(moved);
+    }
+    for (const NotePtr& note : NoteList(_notes)) {
+        if (renewed.contains(note->conflictOf))
+            _change(
+                note, *note, OnUnseen::changeNewer, [&](Note& n) { n.conflictOf = renewed.value(n.conflictOf); }, true);
+    }
+    if (!renewed.isEmpty())
+        _announce();
+    return renewed;
 }
 
 // Writes a new note's file unless its id is taken: by a note in the list, or by a file in the notes

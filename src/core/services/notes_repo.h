@@ -89,6 +89,11 @@ public:
 
     void applyRemote(const NotePtr& note);
     void applyRemoteDelete(const QString& id);
+    // Gives each note of these ids a new id, minted as create mints them, and points the conflict
+    // copies of those notes at the new ids. A note keeps its record and everything else; it is
+    // written under the new id before its old file goes, so an interruption leaves a note twice,
+    // never lost. Cloud sync is not told: to it these are new notes. Returns each old id's new id.
+    QHash<QString, QString> renewIds(const QSet<QString>& ids);
 
     // Installed by cloud sync; called without waiting.
     std::function<void(const NotePtr&)> onPushNote;
@@ -121,6 +126,7 @@ private:
     bool _writeNew(Note& note);
     QStringList _filesCarrying(const QString& id) const;
     void _writeToDisk(Note& note);
+    void _writeUnderNewId(Note& note);
     // What a change does when the note's file holds a version the repository has not seen: make
     // the change to that version; the same, after keeping that version as a conflict copy when its
     // title or body differ from what was seen; or keep it as such a copy and write the note given.

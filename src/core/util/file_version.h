@@ -18,6 +18,8 @@ public:
 
     bool isKnown() const { return !_digest.isEmpty(); }
     const files::FileStat& stat() const { return _stat; }
+    // The digest of the bytes; empty when unknown.
+    const QByteArray& digest() const { return _digest; }
 
     // Whether the file at the path holds these bytes still. A missing or unreadable file does not.
     bool isCurrent(const QString& path) const;
