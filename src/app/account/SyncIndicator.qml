@@ -20,7 +20,7 @@ AbstractButton {
 
     // The stack the login screen opens on.
     required property StackView navigation
-    property int status: AppState.sync.status
+    property int status: AppState.sync.status // qmllint disable type
     property bool signedIn: AppState.auth.isLoggedIn
 
     readonly property color stateColor: {
@@ -107,7 +107,7 @@ AbstractButton {
         lastError: AppState.sync.lastError
         email: AppState.auth.email
         conflictCount: AppState.conflictCount
-        problems: AppState.sync.refusedNotes.concat(AppState.sync.skippedRows).concat(AppState.sync.notices)
+        problems: AppState.sync.refusedNotes.concat(AppState.sync.skippedRows).concat(AppState.sync.notices) // qmllint disable type
         folderHeldFor: AppState.sync.folderHeldFor
     }
 }

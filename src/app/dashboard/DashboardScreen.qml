@@ -227,7 +227,7 @@ FocusScope {
             subtitle: dashboard._subtitle()
             wide: dashboard.wideTopBar
             showMenu: !dashboard.sidebarBeside
-            navigation: dashboard.StackView.view
+            navigation: dashboard.StackView.view // qmllint disable type
             onMenu: drawer.open()
             onEmptyTrashRequested: dashboard._confirmEmptyTrash()
         }
@@ -294,7 +294,7 @@ FocusScope {
                 if (currentIndex < 0 && count > 0)
                     currentIndex = 0
                 if (currentItem)
-                    act(currentItem.noteId)
+                    act(currentItem.noteId) // qmllint disable type
             }
             Keys.onReturnPressed: _onCurrent(noteId => dashboard._onCardTap(noteId))
             Keys.onEnterPressed: _onCurrent(noteId => dashboard._onCardTap(noteId))

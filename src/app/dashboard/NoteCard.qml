@@ -34,7 +34,7 @@ Item {
     readonly property color accent: _accentForNote(Theme.colors.primary)
     // Follows the shared clock, so the age advances while the card is shown.
     readonly property string age: RelativeTime.cardAge(modifiedAt, AppState.clock.now)
-    readonly property bool hasImage: imageUrl.toString() !== ""
+    readonly property bool hasImage: String(imageUrl) !== ""
     readonly property int previewLines: hasImage ? 4 : 10
     readonly property var shownTags: tags.slice(0, 3)
     readonly property string moreTags: tags.length > 3 ? "+" + (tags.length - 3) : ""

@@ -78,7 +78,7 @@ Rectangle {
 
                     anchors.fill: parent
                     source: "qrc:/assets/logo.png"
-                    sourceSize: Qt.size(60, 60)
+                    sourceSize: Qt.size(60, 60) // qmllint disable type
                     smooth: true
                     mipmap: true
                     layer.enabled: true

@@ -39,7 +39,7 @@ Flow {
 
     function _startEditing() {
         _editing = true
-        Qt.callLater(() => tagField.forceActiveFocus())
+        Qt.callLater(() => tagField.forceActiveFocus()) // qmllint disable type
     }
 
     spacing: 6

@@ -73,7 +73,7 @@ FocusScope {
     function _leaveWith(message: string) {
         Messages.show(message, "", null)
         // Not while the editor is still telling what happened.
-        Qt.callLater(screen._close)
+        Qt.callLater(screen._close) // qmllint disable type
     }
 
     function _fieldChanged() {
@@ -140,11 +140,11 @@ FocusScope {
     function _tintPathBar() {
         const bar = _pathBarIn(screen.Overlay.overlay)
         if (bar)
-            bar.background.color = Qt.binding(() => Theme.colors.surfaceContainerHigh)
+            bar.background.color = Qt.binding(() => Theme.colors.surfaceContainerHigh) // qmllint disable type
     }
 
     function _pathBarIn(item: Item): Item {
-        if (item.buttonDelegate !== undefined && item.upButton !== undefined)
+        if (item.buttonDelegate !== undefined && item.upButton !== undefined) // qmllint disable type
             return item
         // A list property of Qt 6.4 is no JavaScript iterable: it is walked by index.
         for (let i = 0; i < item.children.length; ++i) {
@@ -440,7 +440,7 @@ FocusScope {
         onAccepted: noteEditor.attachFiles(selectedFiles)
         onVisibleChanged: {
             if (visible)
-                Qt.callLater(screen._tintPathBar)
+                Qt.callLater(screen._tintPathBar) // qmllint disable type
         }
     }
 

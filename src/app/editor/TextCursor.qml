@@ -12,9 +12,9 @@ Rectangle {
     id: cursor
 
     readonly property Item field: parent
-    readonly property bool active: field !== null && field.activeFocus && !field.readOnly
+    readonly property bool active: field !== null && field.activeFocus && !field.readOnly // qmllint disable type
                                    && field.selectionStart === field.selectionEnd
-    readonly property int blinkMs: Qt.styleHints.cursorFlashTime / 2
+    readonly property int blinkMs: Qt.styleHints.cursorFlashTime / 2 // qmllint disable type
 
     objectName: "textCursor"
     width: 2

@@ -21,10 +21,10 @@ Item {
     // The picture; a missing or unreadable file shows the dark box with the product name.
     property url _picture: "qrc:/assets/intro.png"
     // Fade-in driver: 0 to 1 in 900 ms, started when the screen is first shown.
-    property real _ctl: 0
+    property real _ctl
     // Linear time through the loading line, 0 to 1 in five seconds; the value shown follows the
     // ease-in-out curve, so the line passes 50 % at half time.
-    property real clock: 0
+    property real clock
     readonly property real progress: Theme.easeInOut(clock)
     readonly property string _progressLabel: "Laddar Ombrel · " + Math.round(progress * 100) + "%"
 

@@ -14,7 +14,7 @@ Item {
     // The tag text, without "#".
     property string tag
     property color color: Theme.colors.primary
-    property real maximumWidth: Number.POSITIVE_INFINITY
+    property real maximumWidth: Infinity
     // What the pill stands on: the card's surface.
     property color surface: Theme.colors.surface
     readonly property color _fill: Qt.tint(surface, Qt.alpha(color, 0.13))

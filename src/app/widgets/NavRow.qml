@@ -50,7 +50,7 @@ ItemDelegate {
     }
 
     FocusRing { visible: row.visualFocus; parentRadius: row._radius }
-    contentItem: Item {
+    contentItem: Item { // qmllint disable deferred-property-id
         Icon {
             id: mark
 

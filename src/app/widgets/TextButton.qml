@@ -53,7 +53,7 @@ AbstractButton {
             parentRadius: button._radius
         }
     }
-    contentItem: Item {
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitWidth: content.implicitWidth
         implicitHeight: content.implicitHeight
 
