@@ -18,18 +18,27 @@ Item {
     implicitWidth: size
     implicitHeight: size
 
-    Shape {
-        anchors.fill: parent
-        layer.enabled: true
-        layer.samples: 4
-        layer.smooth: true
+    // The shape lives only while the icon is in a window. Qt 6.4's software renderer of shapes
+    // keeps a pointer to the scene node it drew into; when the icon leaves the window (a sheet or
+    // menu that closes takes its items out) that node is freed, and a new one made at the same
+    // address when it comes back is taken for the old one, so the shape draws nothing or crashes.
+    // A new shape starts with no node.
+    Repeater {
+        model: icon.Window.window !== null ? 1 : 0
 
-        ShapePath {
-            scale: Qt.size(icon.size / 24, icon.size / 24)
-            fillColor: icon.color
-            fillRule: ShapePath.OddEvenFill
-            strokeColor: "transparent"
-            PathSvg { path: Icons.paths[icon.name] || "" }
+        Shape {
+            anchors.fill: parent
+            layer.enabled: true
+            layer.samples: 4
+            layer.smooth: true
+
+            ShapePath {
+                scale: Qt.size(icon.size / 24, icon.size / 24)
+                fillColor: icon.color
+                fillRule: ShapePath.OddEvenFill
+                strokeColor: "transparent"
+                PathSvg { path: Icons.paths[icon.name] || "" }
+            }
         }
     }
 }

@@ -17,36 +17,42 @@ Item {
     implicitWidth: size
     implicitHeight: size
 
-    Shape {
-        anchors.fill: parent
-        layer.enabled: true
-        layer.samples: 4
+    // Made anew whenever the ring comes into a window, for the reason Icon gives.
+    Repeater {
+        model: ring.Window.window !== null ? 1 : 0
 
-        ShapePath {
-            strokeColor: ring.color
-            strokeWidth: ring.lineWidth
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
+        Shape {
+            objectName: "ringShape"
+            anchors.fill: parent
+            layer.enabled: true
+            layer.samples: 4
 
-            PathAngleArc {
-                centerX: ring.size / 2
-                centerY: ring.size / 2
-                radiusX: (ring.size - ring.lineWidth) / 2
-                radiusY: (ring.size - ring.lineWidth) / 2
-                startAngle: 0
-                sweepAngle: 270
+            ShapePath {
+                strokeColor: ring.color
+                strokeWidth: ring.lineWidth
+                fillColor: "transparent"
+                capStyle: ShapePath.RoundCap
+
+                PathAngleArc {
+                    centerX: ring.size / 2
+                    centerY: ring.size / 2
+                    radiusX: (ring.size - ring.lineWidth) / 2
+                    radiusY: (ring.size - ring.lineWidth) / 2
+                    startAngle: 0
+                    sweepAngle: 270
+                }
             }
-        }
 
-        // A plain animation rather than an animator: an animator that starts while its item is
-        // hidden, as the sync pill's ring is until work begins, never turns once it is shown.
-        NumberAnimation on rotation {
-            objectName: "spin"
-            from: 0
-            to: 360
-            duration: 1000
-            loops: Animation.Infinite
-            running: ring.visible
+            // A plain animation rather than an animator: an animator that starts while its item is
+            // hidden, as the sync pill's ring is until work begins, never turns once it is shown.
+            NumberAnimation on rotation {
+                objectName: "spin"
+                from: 0
+                to: 360
+                duration: 1000
+                loops: Animation.Infinite
+                running: ring.visible
+            }
         }
     }
 }

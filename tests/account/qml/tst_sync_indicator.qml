@@ -64,7 +64,7 @@ Item {
             wait(50)
             indicator.status = SyncStatus.Syncing
             verify(ring.visible)
-            const shape = ring.children[0]
+            const shape = findChild(ring, "ringShape")
             const start = shape.rotation
             tryVerify(() => Math.abs(shape.rotation - start) > 20, 2000, "the ring stands still")
         }
