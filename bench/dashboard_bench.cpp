@@ -40,7 +40,7 @@ struct Dashboard {
     AppState& state;
 
     explicit Dashboard(int count)
-        : count(count), services((generateStore(dir.path(), count), startServices(dir.path()))), repo(*services.repo),
+        : count(count), services((generateStore(dir.path(), count, StoreForm::otherTools), startServices(dir.path()))), repo(*services.repo),
           state(*services.state)
     {
         services.notesLoading->waitAndHandOver();
