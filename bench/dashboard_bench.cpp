@@ -40,8 +40,8 @@ struct Dashboard {
     AppState& state;
 
     explicit Dashboard(int count)
-        : count(count), services((generateStore(dir.path(), count, StoreForm::otherTools), startServices(dir.path()))), repo(*services.repo),
-          state(*services.state)
+        : count(count), services((generateStore(dir.path(), count, StoreForm::otherTools), startServices(dir.path()))),
+          repo(*services.repo), state(*services.state)
     {
         services.notesLoading->waitAndHandOver();
         QCoreApplication::processEvents();
