@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // What the CLI prints of a note and what the filter reads, the body left out.
@@ -105,6 +107,11 @@ private slots:
         QVERIFY(_foldingDir.isValid());
         writeFiles(_dir.path(), noteFiles);
         writeFiles(_foldingDir.path(), foldingFiles);
+        // Entries named like notes that are no files: never listed, never read.
+        const QDir folding(_foldingDir.path());
+        QVERIFY(folding.mkdir(QStringLiteral("folder.md")));
+        QVERIFY(::mkfifo(QFile::encodeName(folding.filePath(QStringLiteral("pipe.md"))).constData(), 0644) == 0);
+        QVERIFY(QFile::link(folding.filePath(QStringLiteral("capitals.md")), folding.filePath(QStringLiteral("link.md"))));
     }
 
     // Each test of the first folder reads it twice, and each read reports the file passed over for

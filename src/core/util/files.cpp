@@ -219,10 +219,13 @@ QByteArray read(const QString& path, qint64 maxBytes, const QString& limitText, 
 
 namespace {
 
-// Reads from the descriptor until its end into the buffer from `at` on, growing it; the bytes read
-// in all, or none on an error or once more than `maxBytes` stand in the buffer.
-std::optional<qint64> readToEnd(int fd, qint64 maxBytes, QByteArray& buffer, qint64 at)
+// Reads from the descriptor until its end into the front of the buffer, growing it; the bytes
+// read, or none on an error or once more than `maxBytes` stand in the buffer. A read that stops
+// at the size the file's stat gave, with room left for more, has met the end: the read that
+// would say so is spared. A file that grows meanwhile is read on to its new end.
+std::optional<qint64> readToEnd(int fd, qint64 statSize, qint64 maxBytes, QByteArray& buffer)
 {
+    qint64 at = 0;
     while (true) {
         if (at > maxBytes)
             return std::nullopt;
@@ -234,6 +237,8 @@ std::optional<qint64> readToEnd(int fd, qint64 maxBytes, QByteArray& buffer, qin
         if (got < 0 && errno != EINTR)
             return std::nullopt;
         at += std::max<ssize_t>(got, 0);
+        if (got > 0 && at == statSize && at < buffer.size())
+            return at;
     }
 }
 
@@ -251,7 +256,7 @@ std::optional<QByteArrayView> readInto(const QString& path, qint64 maxBytes, QBy
         // Room for one byte more than the file holds, so that its end is seen without growing.
         if (buffer.size() <= status.st_size)
             buffer.resize(qsizetype(std::max<qint64>(status.st_size + 1, 4096)));
-        size = readToEnd(fd, maxBytes, buffer, 0);
+        size = readToEnd(fd, status.st_size, maxBytes, buffer);
     }
     ::close(fd);
     if (!size)
