@@ -3,8 +3,10 @@
 #include "text.h"
 
 #include <QSet>
+#include <QtEndian>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace text {
@@ -302,15 +304,15 @@ bool isUtf8(QByteArrayView bytes)
     const qsizetype size = bytes.size();
     constexpr quint64 highBits = 0x8080808080808080;
     for (qsizetype i = 0; i < size;) {
-        quint64 eight = 0;
-        if (size - i >= qsizetype(sizeof eight)) {
-            std::memcpy(&eight, from + i, sizeof eight);
-            if ((eight & highBits) == 0) {
-                i += sizeof eight;
+        // Eight bytes at a time up to the first beyond ASCII.
+        if (size - i >= 8) {
+            const quint64 high = qFromLittleEndian<quint64>(from + i) & highBits;
+            if (high == 0) {
+                i += 8;
                 continue;
             }
-        }
-        if (from[i] < 0x80) {
+            i += std::countr_zero(high) / 8;
+        } else if (from[i] < 0x80) {
             ++i;
             continue;
         }
