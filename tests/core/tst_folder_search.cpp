@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // What the CLI prints of a note and what the filter reads, the body left out.
@@ -68,6 +70,30 @@ const QList<std::pair<QString, QByteArray>> noteFiles{
     {"too-large.md", front("too-large", "2025-01-01T10:00:00Z", "title: Stor\n") + QByteArray(Note::maxFileBytes, 'k')},
 };
 
+// Notes where the bytes as they stand and their lower case differ: capitals, the characters
+// beyond ASCII that lower-case into ASCII, Swedish letters, and markup around them.
+const QList<std::pair<QString, QByteArray>> foldingFiles{
+    {"capitals.md", front("capitals", "2024-02-01T10:00:00Z", "title: Versaler\n") + "ALLT I VERSALER: KOD OCH TEXT\n"},
+    {"kelvin.md", front("kelvin", "2024-02-02T10:00:00Z", "title: Temperatur\n") + "Det var 300 \xE2\x84\xAA och mer.\n"},
+    {"dotted-i.md", front("dotted-i", "2024-02-03T10:00:00Z", "title: Resa\n") + "Till \xC4\xB0stanbul i maj.\n"},
+    {"swedish.md", front("swedish", "2024-02-04T10:00:00Z", "title: Sjö\n") + "ÅÄÖ PÅ SJÖN, Σ slut.\n"},
+    {"title-only.md", front("title-only", "2024-02-05T10:00:00Z", "title: Kodgranskning\n") + "Inget här.\n"},
+    {"tag-only.md", front("tag-only", "2024-02-06T10:00:00Z", "title: Lista\ntags:\n  - Kodning\n") + "Ingenting.\n"},
+    {"hash-capital.md", front("hash-capital", "2024-02-07T10:00:00Z", "title: Tagg\n") + "text #Kodord mer\n"},
+    {"hash-kelvin.md", front("hash-kelvin", "2024-02-08T10:00:00Z", "title: Tecken\n") + "före #\xE2\x84\xAAod efter\n"},
+    {"image-hides.md", front("image-hides", "2024-02-09T10:00:00Z", "title: Bild\n") + "se ![KOD](../attachments/kod.png) här\n"},
+    {"late-bad-utf8.md", front("late-bad-utf8", "2024-02-10T10:00:00Z", "title: Sent fel\n") + QByteArray(100, 'k') + "\xE2\x82"},
+};
+
+void writeFiles(const QString& folder, const QList<std::pair<QString, QByteArray>>& files)
+{
+    for (const auto& [name, bytes] : files) {
+        QFile file(QDir(folder).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+}
+
 } // namespace
 
 // The CLI's list, search and tags read the note files without keeping bodies; their results must
@@ -78,16 +104,22 @@ private slots:
     void initTestCase()
     {
         QVERIFY(_dir.isValid());
-        for (const auto& [name, bytes] : noteFiles) {
-            QFile file(QDir(_dir.path()).filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
-        }
+        QVERIFY(_foldingDir.isValid());
+        writeFiles(_dir.path(), noteFiles);
+        writeFiles(_foldingDir.path(), foldingFiles);
+        // Entries named like notes that are no files: never listed, never read.
+        const QDir folding(_foldingDir.path());
+        QVERIFY(folding.mkdir(QStringLiteral("folder.md")));
+        QVERIFY(::mkfifo(QFile::encodeName(folding.filePath(QStringLiteral("pipe.md"))).constData(), 0644) == 0);
+        QVERIFY(QFile::link(folding.filePath(QStringLiteral("capitals.md")), folding.filePath(QStringLiteral("link.md"))));
     }
 
-    // Each test reads the folder twice, and each read reports the file passed over for its id.
+    // Each test of the first folder reads it twice, and each read reports the file passed over for
+    // its id.
     void init()
     {
+        if (QTest::currentTestFunction() == QByteArrayView("foldedMatchesAsLoaded"))
+            return;
         const QRegularExpression passedOver(QStringLiteral("Note file skipped: .*dup-old\\.md"));
         QTest::ignoreMessage(QtWarningMsg, passedOver);
         QTest::ignoreMessage(QtWarningMsg, passedOver);
@@ -153,8 +185,45 @@ private slots:
         QVERIFY(std::all_of(read.notes.cbegin(), read.notes.cend(), [](const NotePtr& n) { return n->body.isEmpty(); }));
     }
 
+    // Every way a note can match once folded, or seem to match in its bytes, gives the filter's
+    // result over the loaded notes.
+    void foldedMatchesAsLoaded_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("in a title, tags, capitals; not in an image link")
+            << "kod" << QStringList{"title-only", "hash-capital", "tag-only", "hash-kelvin", "capitals"};
+        QTest::newRow("the Kelvin sign for a k") << "300 k och" << QStringList{"kelvin"};
+        QTest::newRow("a k beside a Kelvin sign") << "och mer" << QStringList{"kelvin"};
+        QTest::newRow("the dotted capital I, folded") << QStringLiteral("i\u0307stanbul") << QStringList{"dotted-i"};
+        QTest::newRow("the dotted capital I is no plain i") << "istanbul" << QStringList{};
+        QTest::newRow("Swedish capitals") << "åäö på sjön" << QStringList{"swedish"};
+        QTest::newRow("a final sigma's capital") << "σ slut" << QStringList{"swedish"};
+        QTest::newRow("a Kelvin sign after a hash") << "före" << QStringList{"hash-kelvin"};
+        QTest::newRow("only inside an image link") << "kod.png" << QStringList{};
+        QTest::newRow("nothing") << "kodord mer text" << QStringList{};
+    }
+    void foldedMatchesAsLoaded()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, expected);
+        NoteFilter filter;
+        filter.query = query;
+        const LoadedNotes all = NotesLoader::load(_foldingDir.path());
+        const NoteList loaded = filter.apply(all.notes);
+        QStringList ids;
+        for (const NotePtr& note : loaded)
+            ids.append(note->id);
+        QCOMPARE(ids, expected);
+        const LoadedNotes found = FolderSearch::search(_foldingDir.path(), filter);
+        QCOMPARE(described(found.notes), described(loaded));
+        QCOMPARE(described(found.unreadable), described(all.unreadable));
+        QCOMPARE(found.unreadable.size(), 1);
+    }
+
 private:
     QTemporaryDir _dir;
+    QTemporaryDir _foldingDir;
 };
 
 QTEST_GUILESS_MAIN(FolderSearchTest)

@@ -7,6 +7,9 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
+
 // The lower-casing of the search against Qt's full Unicode mapping, which it must equal exactly on
 // well-formed text.
 class TextTest : public QObject {
@@ -171,12 +174,78 @@ private slots:
         QTest::newRow("non-characters") << QByteArray("\xEF\xBF\xBE\xEF\xBF\xBF\xF4\x8F\xBF\xBF");
         QTest::newRow("byte FF") << QByteArray("\xFF");
         QTest::newRow("NUL") << QByteArray("a\0b", 3);
+        QTest::newRow("valid after eight ASCII bytes") << QByteArray("abcdefgh\xC3\xA5"
+                                                                     "abcdefghijklmnop\xF0\x9F\x98\x80");
+        QTest::newRow("refused after eight ASCII bytes") << QByteArray("abcdefghijklmnop\xC0\xAF"
+                                                                       "abcdefgh");
+        QTest::newRow("refused at the end of a long text") << QByteArray("abcdefghijklmnopqrstuvwxyz\xE2\x82");
     }
     void toLowerUtf8RefusesWhatTheDecoderRefuses()
     {
         QFETCH(QByteArray, bytes);
         QByteArray lowered;
         QCOMPARE(text::toLowerUtf8(bytes, lowered), files::decodeUtf8(bytes).has_value());
+        QCOMPARE(text::isUtf8(bytes), files::decodeUtf8(bytes).has_value());
+    }
+
+    // A search of the bytes as they stand misses only what the lower case of a character beyond
+    // ASCII adds to the ASCII: for every such character it must answer "cannot tell", never "no".
+    void lowerHoldsAsciiNeverMissesWhatLowerCasingMakes()
+    {
+        QByteArray lowered;
+        for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+            if (QChar::isSurrogate(c))
+                continue;
+            const QByteArray bytes = QStringView(QChar::fromUcs4(c)).toUtf8();
+            QVERIFY(text::toLowerUtf8(bytes, lowered));
+            QByteArray ascii;
+            std::copy_if(lowered.cbegin(), lowered.cend(), std::back_inserter(ascii), [](char b) { return uchar(b) < 0x80; });
+            const bool startsWithAscii = uchar(lowered.front()) < 0x80;
+            if (text::lowersIntoAscii(bytes + "x") != startsWithAscii
+                || (!ascii.isEmpty() && text::lowerHoldsAscii(bytes, ascii) == false))
+                QFAIL(qPrintable(QStringLiteral("U+%1").arg(quint32(c), 4, 16, QLatin1Char('0'))));
+        }
+    }
+
+    void lowerHoldsAsciiAsTheLowerCasedBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QString>("holds");
+        QTest::newRow("as it stands") << QByteArray("en kod här") << QByteArray("kod") << "yes";
+        QTest::newRow("in capitals") << QByteArray("en KOD här") << QByteArray("kod") << "yes";
+        QTest::newRow("cases mixed") << QByteArray("kKkKoD") << QByteArray("kod") << "yes";
+        QTest::newRow("at the very end") << QByteArray("\xC3\xA5"
+                                                       "kod")
+                                         << QByteArray("kod") << "yes";
+        QTest::newRow("cut short at the end") << QByteArray("xko") << QByteArray("kod") << "no";
+        QTest::newRow("split by a character beyond ASCII") << QByteArray("k\xC3\xB6"
+                                                                         "d")
+                                                           << QByteArray("kod") << "no";
+        QTest::newRow("signs are no letters") << QByteArray("a@ b[") << QByteArray("a` b{") << "no";
+        QTest::newRow("signs as they stand") << QByteArray("A-B c.") << QByteArray("a-b c.") << "yes";
+        QTest::newRow("Swedish capitals around it") << QByteArray("\xC3\x85RETS") << QByteArray("rets") << "yes";
+        QTest::newRow("Kelvin sign for a k") << QByteArray("\xE2\x84\xAA"
+                                                           "od")
+                                             << QByteArray("kod") << "cannot tell";
+        QTest::newRow("Kelvin sign, a key without k") << QByteArray("\xE2\x84\xAA"
+                                                                    "od")
+                                                      << QByteArray("xod") << "no";
+        QTest::newRow("Kelvin sign, found anyway") << QByteArray("\xE2\x84\xAA kod") << QByteArray("kod") << "yes";
+        QTest::newRow("dotted capital I for an i") << QByteArray("\xC4\xB0stanbul") << QByteArray("istanbul") << "cannot tell";
+        QTest::newRow("dotted capital I, a key without i") << QByteArray("\xC4\xB0stanbul") << QByteArray("stad") << "no";
+    }
+    void lowerHoldsAsciiAsTheLowerCasedBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, key);
+        QFETCH(QString, holds);
+        const std::optional<bool> found = text::lowerHoldsAscii(bytes, key);
+        QCOMPARE(QString::fromLatin1(found ? (*found ? "yes" : "no") : "cannot tell"), holds);
+        QByteArray lowered;
+        QVERIFY(text::toLowerUtf8(bytes, lowered));
+        if (found)
+            QCOMPARE(*found, lowered.contains(key));
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -20,6 +21,7 @@ namespace {
 struct Key {
     SearchQuery text;
     QByteArray utf8;
+    bool ascii = false;
 };
 
 // A note file's bytes, cut where FrontMatter::split cuts its text.
@@ -53,20 +55,48 @@ bool contains(QByteArrayView haystack, QByteArrayView needle)
     return memmem(haystack.data(), size_t(haystack.size()), needle.data(), size_t(needle.size())) != nullptr;
 }
 
+// Whether the bytes hold the two bytes in a row: the vectorised search for the first, and a look
+// at the next wherever it stands; faster than memmem for a pair that seldom occurs.
+bool containsPair(QByteArrayView bytes, char first, char second)
+{
+    for (qsizetype i = bytes.indexOf(first); i >= 0 && i + 1 < bytes.size(); i = bytes.indexOf(first, i + 1)) {
+        if (bytes[i + 1] == second)
+            return true;
+    }
+    return false;
+}
+
 // Whether reading the body leaves it as it stands in the file but for the blanks at its start, so
 // that it gives the note no tags, no images and no title, and holds the key exactly when its bytes
-// do: no image link, no inline tag, and no run of blank lines shrunk where the key holds one.
-bool isPlainBody(QByteArrayView lowered, const Key* key)
+// do once lower-cased: no image link, no inline tag (a hash before a letter in either case, or
+// before a character that lower-cases to one), and no run of blank lines shrunk where the key
+// holds one.
+bool isPlainBody(QByteArrayView body, const Key* key)
 {
-    if (contains(lowered, "!["))
+    if (containsPair(body, '!', '['))
         return false;
-    if (key && key->utf8.contains("\n\n") && contains(lowered, "\n\n\n"))
+    if (key && key->utf8.contains("\n\n") && contains(body, "\n\n\n"))
         return false;
-    for (qsizetype i = lowered.indexOf('#'); i >= 0 && i + 1 < lowered.size(); i = lowered.indexOf('#', i + 1)) {
-        if (lowered[i + 1] >= 'a' && lowered[i + 1] <= 'z')
+    for (qsizetype i = body.indexOf('#'); i >= 0 && i + 1 < body.size(); i = body.indexOf('#', i + 1)) {
+        const char next = body[i + 1];
+        if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || text::lowersIntoAscii(body.sliced(i + 1)))
             return false;
     }
     return true;
+}
+
+// Whether the lower-cased body holds the key. An ASCII key is looked for in the bytes as they
+// stand, so most bodies are never lower-cased.
+bool bodyHolds(QByteArrayView body, const Key& key)
+{
+    if (key.ascii) {
+        if (const std::optional<bool> holds = text::lowerHoldsAscii(body, key.utf8))
+            return *holds;
+    }
+    thread_local QByteArray lowered;
+    if (!text::toLowerUtf8(body, lowered))
+        throw OmbrelError(QStringLiteral("Texten är inte UTF-8"));
+    return contains(lowered, key.utf8);
 }
 
 struct Read {
@@ -96,10 +126,10 @@ Read readAsLoaded(const QString& path, const Key* key, Timestamp now)
 
 // The whole note read from bytes already in memory; a file that fails is read again as the
 // loader reads it, for the loader's reason.
-Read readWhole(const QByteArray& bytes, const QString& path, const Key* key, Timestamp now)
+Read readWhole(QByteArrayView bytes, const QString& path, const Key* key, Timestamp now)
 {
     try {
-        if (const std::optional<QString> text = files::decodeUtf8(bytes))
+        if (const std::optional<QString> text = files::decodeUtf8(QByteArray::fromRawData(bytes.data(), bytes.size())))
             return scored(Note::fromFileString(*text, path, now), key);
     } catch (const OmbrelError&) {
     }
@@ -107,23 +137,26 @@ Read readWhole(const QByteArray& bytes, const QString& path, const Key* key, Tim
 }
 
 // One note file for the list, as NotesLoader reads it. A file whose front matter has a title and
-// whose body is plain is read no further than its front matter.
+// whose body is plain is read no further than its front matter, and its body is looked for the key
+// in its bytes.
 Read readOne(const QString& path, const Key* key, Timestamp now)
 {
+    thread_local QByteArray buffer;
     try {
-        const QByteArray bytes = files::read(path, Note::maxFileBytes, Note::maxFileSizeText());
-        const FileParts parts = partsOf(bytes);
-        QByteArray lowered;
-        const std::optional<QString> yaml = parts.yaml ? files::decodeUtf8(parts.yaml->toByteArray()) : QString();
-        if (!yaml || !text::toLowerUtf8(parts.body, lowered))
+        const std::optional<QByteArrayView> bytes = files::readInto(path, Note::maxFileBytes, buffer);
+        if (!bytes)
+            return readAsLoaded(path, key, now);
+        const FileParts parts = partsOf(*bytes);
+        const std::optional<QString> yaml
+            = parts.yaml ? files::decodeUtf8(QByteArray::fromRawData(parts.yaml->data(), parts.yaml->size())) : QString();
+        if (!yaml || !text::isUtf8(parts.body))
             return readAsLoaded(path, key, now);
         const FrontMatter front = parts.yaml ? FrontMatter::parse(*yaml) : FrontMatter();
-        if (!front.text(QStringLiteral("title")) || !isPlainBody(lowered, key))
-            return readWhole(bytes, path, key, now);
+        if (!front.text(QStringLiteral("title")) || !isPlainBody(parts.body, key))
+            return readWhole(*bytes, path, key, now);
         auto note = std::make_shared<Note>(Note::fromFrontMatter(front, path, now));
-        const int score = key
-            ? TagIndex::withBodyMatch(TagIndex::titleAndTagScore(*note, key->text.text()), contains(lowered, key->utf8))
-            : 0;
+        const int score
+            = key ? TagIndex::withBodyMatch(TagIndex::titleAndTagScore(*note, key->text.text()), bodyHolds(parts.body, *key)) : 0;
         return {note, score, {}};
     } catch (const OmbrelError&) {
         return readAsLoaded(path, key, now);
@@ -167,7 +200,9 @@ LoadedNotes FolderSearch::search(const QString& notesDir, const NoteFilter& filt
         loaded.notes = filter.viewOf(loaded.notes);
         return loaded;
     }
-    const Key key{SearchQuery(searchKey), searchKey.toUtf8()};
+    const QByteArray utf8 = searchKey.toUtf8();
+    const bool ascii = std::all_of(utf8.cbegin(), utf8.cend(), [](char c) { return uchar(c) < 0x80; });
+    const Key key{SearchQuery(searchKey), utf8, ascii};
     const QStringList paths = NotesLoader::noteFilePaths(notesDir);
     const QList<Read> read = readAll(paths, &key);
     QHash<const Note*, int> scores;

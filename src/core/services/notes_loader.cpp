@@ -5,10 +5,13 @@
 #include "util/errors.h"
 #include "util/files.h"
 
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QtConcurrent/QtConcurrentMap>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,13 +21,46 @@ struct ReadOutcome {
     QString reason;
 };
 
+// The note of a file whose bytes are read; throws OmbrelError.
+Note noteOf(QByteArrayView bytes, const files::FileStat& stat, const QString& path, Timestamp now)
+{
+    const QByteArray held = QByteArray::fromRawData(bytes.data(), bytes.size());
+    const std::optional<QString> text = files::decodeUtf8(held);
+    if (!text)
+        throw OmbrelError(QStringLiteral("%1 är inte UTF-8-text").arg(path));
+    Note note = Note::fromFileString(*text, path, now);
+    note.fileVersion = FileVersion(stat, held);
+    return note;
+}
+
+// One note file of a load, read into the thread's buffer, which keeps its room for the next file;
+// a file the buffer cannot take is read as alone, for its bytes or the reason it has none.
+Note readInBuffer(const QString& path, Timestamp now)
+{
+    thread_local QByteArray buffer;
+    files::FileStat stat;
+    if (const std::optional<QByteArrayView> bytes = files::readInto(path, Note::maxFileBytes, buffer, &stat))
+        return noteOf(*bytes, stat, path, now);
+    return NotesLoader::readFile(path, now);
+}
+
 ReadOutcome readReady(const QString& path, Timestamp now)
 {
     try {
-        return {std::make_shared<Note>(NotesLoader::readFile(path, now)), {}};
+        return {std::make_shared<Note>(readInBuffer(path, now)), {}};
     } catch (const OmbrelError& error) {
         return {nullptr, error.message()};
     }
+}
+
+// Whether a folder entry is a regular file and no link; the entry's type says so without a stat
+// on most file systems.
+bool isRegularFile(const dirent& entry, const QByteArray& path)
+{
+    if (entry.d_type != DT_UNKNOWN)
+        return entry.d_type == DT_REG;
+    struct stat status {};
+    return ::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 QString fileName(const NotePtr& note) { return QFileInfo(note->filePath).fileName(); }
@@ -74,13 +110,20 @@ LoadedNotes NotesLoader::load(const QString& notesDir)
 
 QStringList NotesLoader::noteFilePaths(const QString& notesDir)
 {
+    QByteArray folder = QFile::encodeName(notesDir);
+    DIR* entries = ::opendir(folder.constData());
+    if (!entries)
+        return {};
+    if (!folder.endsWith('/'))
+        folder.append('/');
     QStringList paths;
-    QDirIterator entries(notesDir, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    while (entries.hasNext()) {
-        const QString path = entries.next();
-        if (NotesLoader::isNoteFileName(path) && entries.fileInfo().isFile())
-            paths.append(path);
+    while (const dirent* entry = ::readdir(entries)) {
+        const QByteArray path = folder + entry->d_name;
+        QString decoded = QFile::decodeName(path);
+        if (NotesLoader::isNoteFileName(decoded) && isRegularFile(*entry, path))
+            paths.append(std::move(decoded));
     }
+    ::closedir(entries);
     return paths;
 }
 
@@ -112,10 +155,5 @@ Note NotesLoader::readFile(const QString& path, Timestamp now)
 {
     files::FileStat stat;
     const QByteArray bytes = files::read(path, Note::maxFileBytes, Note::maxFileSizeText(), &stat);
-    const std::optional<QString> text = files::decodeUtf8(bytes);
-    if (!text)
-        throw OmbrelError(QStringLiteral("%1 är inte UTF-8-text").arg(path));
-    Note note = Note::fromFileString(*text, path, now);
-    note.fileVersion = FileVersion(stat, bytes);
-    return note;
+    return noteOf(bytes, stat, path, now);
 }

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <limits>
@@ -214,6 +215,55 @@ QByteArray read(const QString& path, qint64 maxBytes, const QString& limitText, 
     if (bytes.size() > maxBytes)
         throw OmbrelError(tooLarge);
     return bytes;
+}
+
+namespace {
+
+// Reads from the descriptor until its end into the front of the buffer, growing it; the bytes
+// read, or none on an error or once more than `maxBytes` stand in the buffer. A read that stops
+// at the size the file's stat gave, with room left for more, has met the end: the read that
+// would say so is spared. A file that grows meanwhile is read on to its new end.
+std::optional<qint64> readToEnd(int fd, qint64 statSize, qint64 maxBytes, QByteArray& buffer)
+{
+    qint64 at = 0;
+    while (true) {
+        if (at > maxBytes)
+            return std::nullopt;
+        if (buffer.size() == at)
+            buffer.resize(std::min(at * 2, maxBytes + 1));
+        const ssize_t got = ::read(fd, buffer.data() + at, size_t(buffer.size() - at));
+        if (got == 0)
+            return at;
+        if (got < 0 && errno != EINTR)
+            return std::nullopt;
+        at += std::max<ssize_t>(got, 0);
+        if (got > 0 && at == statSize && at < buffer.size())
+            return at;
+    }
+}
+
+} // namespace
+
+std::optional<QByteArrayView> readInto(const QString& path, qint64 maxBytes, QByteArray& buffer, FileStat* stat)
+{
+    // Opened without blocking, so that a pipe put in the file's place cannot stall the open.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status {};
+    std::optional<qint64> size;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= maxBytes) {
+        // Room for one byte more than the file holds, so that its end is seen without growing.
+        if (buffer.size() <= status.st_size)
+            buffer.resize(qsizetype(std::max<qint64>(status.st_size + 1, 4096)));
+        size = readToEnd(fd, status.st_size, maxBytes, buffer);
+    }
+    ::close(fd);
+    if (!size)
+        return std::nullopt;
+    if (stat)
+        *stat = statOf(status);
+    return QByteArrayView(buffer.constData(), qsizetype(*size));
 }
 
 std::optional<QString> decodeUtf8(const QByteArray& bytes)

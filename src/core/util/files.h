@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -53,6 +54,12 @@ QByteArray read(const QString& path, FileStat* stat = nullptr);
 // The same for a file that may hold at most `maxBytes`; a larger one is refused with an error that
 // names `limitText`, without being read into memory.
 QByteArray read(const QString& path, qint64 maxBytes, const QString& limitText, FileStat* stat = nullptr);
+
+// Reads the whole of a regular file of at most `maxBytes` into the front of `buffer`, which keeps
+// its room for the next file (the buffer only grows): one open, one fstat and the reads. None when
+// the file is no regular file, is larger or cannot be read; read() then tells why. `stat`, when
+// given, receives the stat of the file read. For readers of many files in a row.
+std::optional<QByteArrayView> readInto(const QString& path, qint64 maxBytes, QByteArray& buffer, FileStat* stat = nullptr);
 
 // Strict UTF-8: none when the bytes are not valid UTF-8.
 std::optional<QString> decodeUtf8(const QByteArray& bytes);

@@ -3,8 +3,11 @@
 #include "text.h"
 
 #include <QSet>
+#include <QtEndian>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace text {
 
@@ -198,6 +201,65 @@ int encodeUtf8(char32_t c, char* to)
     return 4;
 }
 
+// The two characters beyond ASCII whose lower case starts with an ASCII letter, in UTF-8.
+constexpr QByteArrayView kelvinSignUtf8("\xE2\x84\xAA");
+constexpr QByteArrayView capitalIWithDotUtf8("\xC4\xB0");
+
+char foldedAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
+
+qsizetype findByte(QByteArrayView bytes, char c, qsizetype from)
+{
+    const void* at = std::memchr(bytes.data() + from, c, size_t(bytes.size() - from));
+    return at ? static_cast<const char*>(at) - bytes.data() : -1;
+}
+
+bool holds(QByteArrayView bytes, QByteArrayView part)
+{
+    return memmem(bytes.data(), size_t(bytes.size()), part.data(), size_t(part.size())) != nullptr;
+}
+
+// An ASCII text in lower case, looked for in bytes where an ASCII letter may stand in either case:
+// the system's vectorised byte search finds each place where its first character stands in one
+// case or the other, and only there is the rest compared.
+class AsciiFolded {
+public:
+    explicit AsciiFolded(QByteArrayView key) : _key(key) {}
+
+    bool occursIn(QByteArrayView bytes) const
+    {
+        if (_key.isEmpty())
+            return true;
+        const char lower = _key.front();
+        const char upper = lower >= 'a' && lower <= 'z' ? char(lower - 32) : lower;
+        const qsizetype last = bytes.size() - _key.size();
+        qsizetype atLower = findByte(bytes, lower, 0);
+        qsizetype atUpper = upper == lower ? -1 : findByte(bytes, upper, 0);
+        while (true) {
+            const qsizetype at = atUpper < 0 || (atLower >= 0 && atLower < atUpper) ? atLower : atUpper;
+            if (at < 0 || at > last)
+                return false;
+            if (restMatchesAt(bytes, at))
+                return true;
+            if (at == atLower)
+                atLower = findByte(bytes, lower, at + 1);
+            else
+                atUpper = findByte(bytes, upper, at + 1);
+        }
+    }
+
+private:
+    bool restMatchesAt(QByteArrayView bytes, qsizetype at) const
+    {
+        for (qsizetype k = 1; k < _key.size(); ++k) {
+            if (foldedAscii(bytes[at + k]) != _key[k])
+                return false;
+        }
+        return true;
+    }
+
+    QByteArrayView _key;
+};
+
 } // namespace
 
 bool toLowerUtf8(QByteArrayView bytes, QByteArray& out)
@@ -234,6 +296,48 @@ bool toLowerUtf8(QByteArrayView bytes, QByteArray& out)
     }
     out.resize(written);
     return true;
+}
+
+bool isUtf8(QByteArrayView bytes)
+{
+    const auto* from = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype size = bytes.size();
+    constexpr quint64 highBits = 0x8080808080808080;
+    for (qsizetype i = 0; i < size;) {
+        // Eight bytes at a time up to the first beyond ASCII.
+        if (size - i >= 8) {
+            const quint64 high = qFromLittleEndian<quint64>(from + i) & highBits;
+            if (high == 0) {
+                i += 8;
+                continue;
+            }
+            i += std::countr_zero(high) / 8;
+        } else if (from[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        // Two bytes, as every letter of Swedish beyond ASCII takes.
+        if (from[i] >= 0xC2 && from[i] <= 0xDF && i + 1 < size && isContinuation(from[i + 1])) {
+            i += 2;
+            continue;
+        }
+        const int length = decodeUtf8At(from + i, size - i).second;
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+bool lowersIntoAscii(QByteArrayView bytes) { return bytes.startsWith(kelvinSignUtf8) || bytes.startsWith(capitalIWithDotUtf8); }
+
+std::optional<bool> lowerHoldsAscii(QByteArrayView bytes, QByteArrayView key)
+{
+    if (AsciiFolded(key).occursIn(bytes))
+        return true;
+    if ((key.contains('k') && holds(bytes, kelvinSignUtf8)) || (key.contains('i') && holds(bytes, capitalIWithDotUtf8)))
+        return std::nullopt;
+    return false;
 }
 
 qsizetype find(QStringView s, QStringView needle, qsizetype from)

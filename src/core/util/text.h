@@ -39,6 +39,19 @@ qsizetype toLowerLatin1Into(QStringView s, char beyond, char* to);
 // the bytes are not strict UTF-8, as files::decodeUtf8 takes it.
 bool toLowerUtf8(QByteArrayView bytes, QByteArray& out);
 
+// Whether the bytes are strict UTF-8, as toLowerUtf8 and files::decodeUtf8 take them.
+bool isUtf8(QByteArrayView bytes);
+
+// Whether the character the bytes start with is no ASCII character but lower-cases to one (and
+// perhaps more): the Kelvin sign to "k", the capital I with a dot to "i" and a combining dot.
+bool lowersIntoAscii(QByteArrayView bytes);
+
+// Whether toLowerUtf8(bytes) holds `key`, an ASCII text in lower case, told from the bytes as they
+// stand (strict UTF-8), where an ASCII letter matches in either case. None when the bytes do not
+// hold it so but hold a character that lowersIntoAscii a letter of the key: then only the
+// lower-cased bytes can tell.
+std::optional<bool> lowerHoldsAscii(QByteArrayView bytes, QByteArrayView key);
+
 // The lines of a text split at LF or CR LF, walked lazily: `for (QStringView line : lines(s))`.
 class Lines {
 public:
