@@ -168,7 +168,7 @@ void BM_SaveOne(benchmark::State& state)
     repo.init();
     const NotePtr note = repo.all().last();
     for (auto _ : state) {
-        note->onBodyEdited(note->body);
+        note->onBodyEdited(note->body());
         repo.save(note);
     }
 }
@@ -183,11 +183,11 @@ void BM_ToLowerAgainstQt(benchmark::State& state)
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         for (const NotePtr& note : all)
-            benchmark::DoNotOptimize(note->body.toLower());
+            benchmark::DoNotOptimize(note->body().toLower());
         qt.push_back(millisSince(start));
         start = Clock::now();
         for (const NotePtr& note : all)
-            benchmark::DoNotOptimize(text::toLower(note->body));
+            benchmark::DoNotOptimize(text::toLower(note->body()));
         ours.push_back(millisSince(start));
     }
     reportRatio(state, "qt_ms", qt, "ours_ms", ours);
@@ -260,7 +260,7 @@ void BM_MemoryAfterSearch(benchmark::State& state)
     // What the bodies take as held, two bytes a character; the search keeps no lower-cased copy.
     qint64 bodyChars = 0;
     for (const NotePtr& note : repo.all())
-        bodyChars += note->body.size();
+        bodyChars += note->compactBody().size();
     state.counters["bodies_mb"] = double(2 * bodyChars) / 1e6;
     state.counters["base_rss_mb"] = double(base) / 1e6;
     state.counters["store_mb"] = double(storeBytes) / 1e6;

@@ -150,7 +150,7 @@ private slots:
         const LoadedNotes loaded = NotesLoader::load(_dir.path());
         QCOMPARE(described(read.notes), described(loaded.notes));
         QCOMPARE(described(read.unreadable), described(loaded.unreadable));
-        QVERIFY(std::all_of(read.notes.cbegin(), read.notes.cend(), [](const NotePtr& n) { return n->body.isEmpty(); }));
+        QVERIFY(std::all_of(read.notes.cbegin(), read.notes.cend(), [](const NotePtr& n) { return n->body().isEmpty(); }));
     }
 
 private:

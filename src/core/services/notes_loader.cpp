@@ -112,10 +112,13 @@ Note NotesLoader::readFile(const QString& path, Timestamp now)
 {
     files::FileStat stat;
     const QByteArray bytes = files::read(path, Note::maxFileBytes, Note::maxFileSizeText(), &stat);
-    const std::optional<QString> text = files::decodeUtf8(bytes);
-    if (!text)
-        throw OmbrelError(QStringLiteral("%1 är inte UTF-8-text").arg(path));
-    Note note = Note::fromFileString(*text, path, now);
-    note.fileVersion = FileVersion(stat, bytes);
-    return note;
+    std::optional<Note> note = Note::fromPlainFileBytes(bytes, path, now);
+    if (!note) {
+        const std::optional<QString> text = files::decodeUtf8(bytes);
+        if (!text)
+            throw OmbrelError(QStringLiteral("%1 är inte UTF-8-text").arg(path));
+        note = Note::fromFileString(*text, path, now);
+    }
+    note->fileVersion = FileVersion(stat, bytes);
+    return *std::move(note);
 }

@@ -37,14 +37,6 @@ QString cut(QStringView s, qsizetype max)
 
 namespace {
 
-// The Latin-1 letters (A–Z, À–Þ but ×) lower-case by adding 32; every other character below
-// U+0100 is its own lower case.
-char16_t lowerLatin1(char16_t c)
-{
-    const bool upper = (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
-    return upper ? char16_t(c + 32) : c;
-}
-
 // The one character whose full lower-case mapping is longer than the character: İ gives i and a
 // combining dot above. Every other character maps as its simple lower case.
 constexpr char32_t capitalIWithDot = 0x130;
@@ -234,6 +226,31 @@ bool toLowerUtf8(QByteArrayView bytes, QByteArray& out)
     }
     out.resize(written);
     return true;
+}
+
+std::optional<QByteArray> latin1FromUtf8(QByteArrayView bytes)
+{
+    // In UTF-8 a Latin-1 character beyond ASCII is a lead byte C2 or C3 and one continuation byte;
+    // every other byte above 0x7F starts a character beyond Latin-1 or is no strict UTF-8.
+    const auto* from = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype size = bytes.size();
+    QByteArray latin1(size, Qt::Uninitialized);
+    char* to = latin1.data();
+    qsizetype written = 0;
+    for (qsizetype i = 0; i < size;) {
+        const uchar b = from[i];
+        if (b < 0x80) {
+            to[written++] = char(b);
+            ++i;
+            continue;
+        }
+        if ((b != 0xC2 && b != 0xC3) || i + 1 == size || !isContinuation(from[i + 1]))
+            return std::nullopt;
+        to[written++] = char(((b & 0x03) << 6) | (from[i + 1] & 0x3F));
+        i += 2;
+    }
+    latin1.truncate(written);
+    return latin1;
 }
 
 qsizetype find(QStringView s, QStringView needle, qsizetype from)
