@@ -9,6 +9,8 @@
 
 #include <QRegularExpression>
 
+#include <cstring>
+
 namespace {
 
 constexpr qsizetype titleFromBodyMax = 120;
@@ -93,7 +95,10 @@ bool same(const Shared& a, const Shared& b)
 // feeds.
 bool readsAsItIs(QByteArrayView body)
 {
-    if (body.indexOf("![") >= 0 || body.indexOf("\n\n\n") >= 0)
+    const auto holds = [body](QByteArrayView part) {
+        return memmem(body.data(), size_t(body.size()), part.data(), size_t(part.size())) != nullptr;
+    };
+    if (holds("![") || holds("\n\n\n"))
         return false;
     for (qsizetype i = body.indexOf('#'); i >= 0 && i + 1 < body.size(); i = body.indexOf('#', i + 1)) {
         const char next = body[i + 1];

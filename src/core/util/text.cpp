@@ -5,6 +5,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace text {
 
@@ -238,6 +240,20 @@ std::optional<QByteArray> latin1FromUtf8(QByteArrayView bytes)
     char* to = latin1.data();
     qsizetype written = 0;
     for (qsizetype i = 0; i < size;) {
+        // Eight bytes at a time: the ASCII ones before the first that is not are taken at once.
+        if (i + 8 <= size) {
+            quint64 word = 0;
+            std::memcpy(&word, from + i, 8);
+            std::memcpy(to + written, &word, 8);
+            const quint64 high = word & 0x8080808080808080ULL;
+            const int ascii = high == 0
+                ? 8
+                : (std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high)) / 8;
+            written += ascii;
+            i += ascii;
+            if (ascii == 8)
+                continue;
+        }
         const uchar b = from[i];
         if (b < 0x80) {
             to[written++] = char(b);
