@@ -168,7 +168,7 @@ void BM_SaveOne(benchmark::State& state)
     repo.init();
     const NotePtr note = repo.all().last();
     for (auto _ : state) {
-        note->onBodyEdited(note->body);
+        note->onBodyEdited(note->body());
         repo.save(note);
     }
 }
@@ -183,11 +183,11 @@ void BM_ToLowerAgainstQt(benchmark::State& state)
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         for (const NotePtr& note : all)
-            benchmark::DoNotOptimize(note->body.toLower());
+            benchmark::DoNotOptimize(note->body().toLower());
         qt.push_back(millisSince(start));
         start = Clock::now();
         for (const NotePtr& note : all)
-            benchmark::DoNotOptimize(text::toLower(note->body));
+            benchmark::DoNotOptimize(text::toLower(note->body()));
         ours.push_back(millisSince(start));
     }
     reportRatio(state, "qt_ms", qt, "ours_ms", ours);
@@ -257,11 +257,17 @@ void BM_MemoryAfterSearch(benchmark::State& state)
     QCoreApplication::processEvents();
     malloc_trim(0);
     const qint64 added = residentBytes() - base;
-    // What the bodies take as held, two bytes a character; the search keeps no lower-cased copy.
-    qint64 bodyChars = 0;
-    for (const NotePtr& note : repo.all())
-        bodyChars += note->body.size();
-    state.counters["bodies_mb"] = double(2 * bodyChars) / 1e6;
+    // What the bodies take as held: one byte a character in Latin-1, two in UTF-16. The search keeps
+    // no lower-cased copy.
+    qint64 bodyBytes = 0;
+    qint64 wideBodies = 0;
+    for (const NotePtr& note : repo.all()) {
+        const CompactText& body = note->compactBody();
+        bodyBytes += body.isLatin1() ? body.size() : 2 * body.size();
+        wideBodies += body.isLatin1() ? 0 : 1;
+    }
+    state.counters["bodies_mb"] = double(bodyBytes) / 1e6;
+    state.counters["wide_bodies"] = double(wideBodies);
     state.counters["base_rss_mb"] = double(base) / 1e6;
     state.counters["store_mb"] = double(storeBytes) / 1e6;
     state.counters["added_rss_mb"] = double(added) / 1e6;

@@ -94,7 +94,7 @@ void BM_SaveAndRefresh(benchmark::State& state)
     Dashboard& d = dashboard();
     for (auto _ : state) {
         const NotePtr note = d.repo.all().last();
-        note->onBodyEdited(note->body + u' ');
+        note->onBodyEdited(note->body() + u' ');
         d.repo.save(note);
         QCoreApplication::processEvents();
     }
@@ -109,7 +109,7 @@ void BM_RefreshAfterSave(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const NotePtr note = d.repo.all().last();
-        note->onBodyEdited(note->body + u' ');
+        note->onBodyEdited(note->body() + u' ');
         d.repo.save(note);
         state.ResumeTiming();
         QCoreApplication::processEvents();
@@ -206,7 +206,7 @@ void BM_SearchTakesChangedList(benchmark::State& state)
     std::vector<double> taken;
     for (auto _ : state) {
         const NotePtr note = d.repo.all().last();
-        note->onBodyEdited(note->body + u' ');
+        note->onBodyEdited(note->body() + u' ');
         d.repo.save(note);
         const NoteList all = d.repo.all();
         const Clock::time_point start = Clock::now();
@@ -294,7 +294,7 @@ void BM_TypingAgainstScan(benchmark::State& state)
         scans.push_back(millisSince(start));
 
         const NotePtr note = d.repo.all().last();
-        note->onBodyEdited(note->body + u' ');
+        note->onBodyEdited(note->body() + u' ');
         d.repo.save(note);
         QCoreApplication::processEvents();
         for (qsizetype length = 1; length <= typedQuery.size(); ++length) {

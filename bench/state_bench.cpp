@@ -104,7 +104,7 @@ void BM_ChangeAgainstFilter(benchmark::State& state)
         keystrokes.push_back(timed([&] { app.setQuery(QStringLiteral("kod")); }));
         keystrokes.push_back(timed([&] { app.setQuery(QString()); }));
         const NotePtr note = repo.all().last();
-        note->onBodyEdited(note->body + u' ');
+        note->onBodyEdited(note->body() + u' ');
         saves.push_back(timed([&] { repo.save(note); }));
     }
     state.counters["filter_ms"] = median(filters);

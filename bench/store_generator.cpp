@@ -68,7 +68,7 @@ QString otherToolsText(const Note& note, int i)
     out += QStringLiteral("# written by another editor\nid: ") + note.id + u'\n';
     if (note.favorite)
         out += QStringLiteral("favorite: true\n");
-    out += QStringLiteral("---\n\n") + note.body;
+    out += QStringLiteral("---\n\n") + note.body();
     return out;
 }
 
@@ -105,7 +105,7 @@ qint64 generateStore(const QString& rootDir, int count, StoreForm form, quint32 
         note.favorite = rng.bounded(20) == 0;
         note.createdAt = Timestamp::fromMicros(start + i * 1'000'000LL);
         note.modifiedAt = Timestamp::fromMicros(start + qint64(rng.bounded(count)) * 1'000'000LL + 123);
-        note.body = body(rng);
+        note.setBody(body(rng));
         const QString fileText = form == StoreForm::ours ? note.toFileString() : otherToolsText(note, i);
         const QByteArray text = fileText.toUtf8();
         writeFile(QDir(notesDir).filePath(NotesRepo::safeFileName(note.title, note.id)), text);

@@ -81,7 +81,7 @@ qint64 readAll(const QStringList& paths)
 int changedIn(const NoteList& notes)
 {
     return int(std::count_if(notes.cbegin(), notes.cend(),
-                             [](const NotePtr& note) { return note->body.endsWith(u"Geändrad på en annan dator.\n"); }));
+                             [](const NotePtr& note) { return note->body().endsWith(u"Geändrad på en annan dator.\n"); }));
 }
 
 // Checks out the branch and runs the event loop until the repository has announced `expected`

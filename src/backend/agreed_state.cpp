@@ -61,7 +61,7 @@ QByteArray content(const Note& note) { return sha1(note_document::toSyncJson(can
 QByteArray text(const Note& note)
 {
     const Note stored = canonical(note);
-    return sha1((stored.title + QChar(0) + stored.body).toUtf8());
+    return sha1((stored.title + QChar(0) + stored.body()).toUtf8());
 }
 
 } // namespace note_fingerprint
@@ -72,7 +72,7 @@ AgreedNote AgreedNote::of(const Note& note, qint64 revision)
     return {revision,
             sha1(note_document::toSyncJson(stored).toJson()),
             note.fileVersion.digest(),
-            sha1((stored.title + QChar(0) + stored.body).toUtf8()),
+            sha1((stored.title + QChar(0) + stored.body()).toUtf8()),
             stored.favorite,
             stored.trashed,
             stored.tags};

@@ -537,7 +537,7 @@ void SyncService::_merge(const NotePtr& local, const NotePtr& remote, qint64 rev
     if (localText != remoteText) {
         if (base && remoteText == base->textHash) {
             merged.title = local->title;
-            merged.body = local->body;
+            merged.setBody(local->compactBody());
             merged.attachments = local->attachments;
             merged.modifiedAt = local->modifiedAt;
         } else if (!base || localText != base->textHash) {

@@ -185,7 +185,7 @@ int create(CliContext& c, const QStringList& args)
         if (!tag.isEmpty() && !draft.tags.contains(tag))
             draft.tags.append(tag);
     }
-    draft.body = body;
+    draft.setBody(body);
     OpenRepo open(c);
     c.out << open.repo.create(std::move(draft))->id << '\n';
     return 0;

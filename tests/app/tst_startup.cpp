@@ -69,7 +69,7 @@ class TestStartup : public QObject {
         services.notesLoading->waitAndHandOver();
         const NoteList notes = services.repo->all();
         const auto found = std::find_if(notes.begin(), notes.end(), [&id](const NotePtr& note) { return note->id == id; });
-        return found != notes.end() ? (*found)->body : QString();
+        return found != notes.end() ? (*found)->body() : QString();
     }
 
     static QString currentScreen(QQuickWindow& window)

@@ -22,7 +22,7 @@ private slots:
         Note note;
         note.id = "n1";
         note.title = "Titel";
-        note.body = "Text";
+        note.setBody("Text");
         note.tags = {"a", "b"};
         note.favorite = true;
 
@@ -44,7 +44,7 @@ private slots:
         QCOMPARE(read.pendingDeletes().value("gone"), 3);
         QVERIFY(read.hasCopy("n1:7:hash"));
         QVERIFY(!read.changedHere(note));
-        note.body = "Annan text";
+        note.setBody("Annan text");
         QVERIFY(read.changedHere(note));
         QVERIFY(!read.note("unknown"));
     }
@@ -69,7 +69,7 @@ private slots:
         repo.init();
         Note draft;
         draft.title = "Med allt";
-        draft.body = "Text med #tagg och en rad till\n";
+        draft.setBody("Text med #tagg och en rad till\n");
         draft.tags = {"tagg", "annan"};
         const NotePtr note = repo.create(draft);
         repo.moveToTrash(note);
@@ -89,7 +89,7 @@ private slots:
         repo.init();
         Note draft;
         draft.title = "Överenskommen";
-        draft.body = "Text";
+        draft.setBody("Text");
         const NotePtr note = repo.create(draft);
         AgreedState written(dir.filePath("state.json"));
         written.reset("user-1");

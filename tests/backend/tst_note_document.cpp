@@ -24,7 +24,7 @@ private:
         note.favorite = true;
         note.createdAt = at("2024-03-05T14:07:09.120Z");
         note.modifiedAt = Timestamp::fromMicros(at("2024-03-05T14:07:09.120Z").micros() + 456);
-        note.body = QStringLiteral("Mjölk\n");
+        note.setBody(QStringLiteral("Mjölk\n"));
         note.filePath = QStringLiteral("/somewhere/Inköp — a1.md");
         return note;
     }
@@ -56,7 +56,7 @@ private slots:
         QVERIFY(back.trashedAt == note.trashedAt);
         QVERIFY(back.createdAt == note.createdAt);
         QVERIFY(back.modifiedAt == note.modifiedAt);
-        QCOMPARE(back.body, note.body);
+        QCOMPARE(back.body(), note.body());
         QVERIFY(back.filePath.isEmpty());
     }
 
@@ -86,7 +86,7 @@ private slots:
         QTEST(note.title, "title");
         QTEST(note.tags, "tags");
         QTEST(note.favorite, "favorite");
-        QTEST(note.body, "body");
+        QTEST(note.body(), "body");
         QVERIFY(!note.trashedAt);
     }
 

@@ -182,7 +182,7 @@ private slots:
         const LoadedNotes loaded = NotesLoader::load(_dir.path());
         QCOMPARE(described(read.notes), described(loaded.notes));
         QCOMPARE(described(read.unreadable), described(loaded.unreadable));
-        QVERIFY(std::all_of(read.notes.cbegin(), read.notes.cend(), [](const NotePtr& n) { return n->body.isEmpty(); }));
+        QVERIFY(std::all_of(read.notes.cbegin(), read.notes.cend(), [](const NotePtr& n) { return n->body().isEmpty(); }));
     }
 
     // Every way a note can match once folded, or seem to match in its bytes, gives the filter's

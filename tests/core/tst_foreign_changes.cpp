@@ -60,7 +60,7 @@ private:
     {
         Note draft;
         draft.title = QStringLiteral("Inköp");
-        draft.body = QStringLiteral("mjölk");
+        draft.setBody(QStringLiteral("mjölk"));
         draft.tags = {QStringLiteral("hem")};
         draft.attachments = {QStringLiteral("../attachments/0123456789abcdef.png")};
         return repo().create(std::move(draft));
@@ -115,11 +115,11 @@ private slots:
         };
         run[action]();
 
-        QVERIFY(note->body.endsWith(QStringLiteral("En rad från en annan redigerare")));
+        QVERIFY(note->body().endsWith(QStringLiteral("En rad från en annan redigerare")));
         repo().reload();
         const NotePtr back = repo().byId(note->id);
         QVERIFY(back);
-        QCOMPARE(back->body, note->body);
+        QCOMPARE(back->body(), note->body());
         QCOMPARE(QDir(repo().notesDir()).entryList({QStringLiteral("*.md")}).size(), 1);
         if (action == "favourite" || action == "undo trash")
             QVERIFY(back->favorite);
@@ -159,11 +159,11 @@ private slots:
         QVERIFY(copy);
         QCOMPARE(copies.count(), 1);
         QCOMPARE(copy->conflictOf, note->id);
-        QVERIFY(copy->body.endsWith(QStringLiteral("Från mobilen")));
-        QCOMPARE(note->body, QStringLiteral("mjölk och bröd"));
+        QVERIFY(copy->body().endsWith(QStringLiteral("Från mobilen")));
+        QCOMPARE(note->body(), QStringLiteral("mjölk och bröd"));
         repo().reload();
-        QCOMPARE(repo().byId(note->id)->body, QStringLiteral("mjölk och bröd"));
-        QVERIFY(repo().byId(copy->id)->body.endsWith(QStringLiteral("Från mobilen")));
+        QCOMPARE(repo().byId(note->id)->body(), QStringLiteral("mjölk och bröd"));
+        QVERIFY(repo().byId(copy->id)->body().endsWith(QStringLiteral("Från mobilen")));
     }
 
     void typedTextOverANewerStarMakesNoCopy()
@@ -172,7 +172,7 @@ private slots:
         writeInPlace(note->filePath, fileText(note->filePath).replace("favorite: false", "favorite: true"));
         QVERIFY(!repo().edit(note, note->title, QStringLiteral("ny text")));
         QVERIFY(note->favorite);
-        QCOMPARE(note->body, QStringLiteral("ny text"));
+        QCOMPARE(note->body(), QStringLiteral("ny text"));
         QCOMPARE(repo().all().size(), 1);
     }
 
@@ -184,8 +184,8 @@ private slots:
         QCOMPARE(repo().all().size(), 2);
         const NotePtr copy = repo().all().at(1);
         QCOMPARE(copy->conflictOf, note->id);
-        QVERIFY(copy->body.endsWith(QStringLiteral("Från git")));
-        QCOMPARE(repo().byId(note->id)->body, QStringLiteral("mjölk"));
+        QVERIFY(copy->body().endsWith(QStringLiteral("Från git")));
+        QCOMPARE(repo().byId(note->id)->body(), QStringLiteral("mjölk"));
     }
 
     void nothingIsWrittenOverWhatCannotBeKept_data()
@@ -222,13 +222,13 @@ private slots:
             auto incoming = std::make_shared<Note>();
             incoming->id = id;
             incoming->title = QStringLiteral("Samma titel");
-            incoming->body = id;
+            incoming->setBody(id);
             repo().applyRemote(incoming);
         }
         repo().reload();
         QCOMPARE(repo().all().size(), 2);
-        QCOMPARE(repo().byId(QStringLiteral("collide"))->body, QStringLiteral("collide"));
-        QCOMPARE(repo().byId(QStringLiteral("col/lide"))->body, QStringLiteral("col/lide"));
+        QCOMPARE(repo().byId(QStringLiteral("collide"))->body(), QStringLiteral("collide"));
+        QCOMPARE(repo().byId(QStringLiteral("col/lide"))->body(), QStringLiteral("col/lide"));
     }
 
     void aNoteNeverTakesAnotherNotesFile()
@@ -260,7 +260,7 @@ private slots:
 
         QCOMPARE(changes.count(), 1);
         QVERIFY(repo().byId(QStringLiteral("ny")));
-        QVERIFY(repo().byId(kept->id)->body.endsWith(QStringLiteral("ändrad")));
+        QVERIFY(repo().byId(kept->id)->body().endsWith(QStringLiteral("ändrad")));
         QVERIFY(!repo().byId(removed->id));
         QCOMPARE(repo().unreadable().size(), 1);
         QCOMPARE(repo().unreadable().first().path, broken);
@@ -302,7 +302,7 @@ private slots:
         const NotePtr note = sampleNote();
         QSignalSpy changes(&repo(), &NotesRepo::changes);
         writeInPlace(note->filePath, withLine(note->filePath, "vim"));
-        QTRY_VERIFY_WITH_TIMEOUT(repo().byId(note->id)->body.endsWith(QStringLiteral("vim")), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(repo().byId(note->id)->body().endsWith(QStringLiteral("vim")), 1000);
 
         writeAndRename(QDir(repo().notesDir()).filePath(QStringLiteral("Extern.md")), "---\nid: extern\n---\nText");
         QTRY_VERIFY_WITH_TIMEOUT(repo().byId(QStringLiteral("extern")), 1000);

@@ -330,7 +330,7 @@ private slots:
     {
         Note note;
         note.title = "Resa <till> Åre";
-        note.body = "# Packlista\n\n- [x] skor\n\n![karta](../attachments/a1b2.png) ![](https://tracker.example/p.png)";
+        note.setBody("# Packlista\n\n- [x] skor\n\n![karta](../attachments/a1b2.png) ![](https://tracker.example/p.png)");
         note.attachments = {"../attachments/a1b2.png", "../attachments/saknas.png"};
         const ExportOptions options{.notesDir = notesDir(), .attachmentsDir = attachmentsDir()};
         const QString page = QString::fromUtf8(exportNote(note, options));

@@ -3,6 +3,7 @@
 #include "models/front_matter.h"
 #include "models/note.h"
 #include "util/errors.h"
+#include "util/files.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -163,7 +164,7 @@ Note sampleNote()
     note.favorite = true;
     note.createdAt = Timestamp::fromMicros(1709647629'120000LL);
     note.modifiedAt = Timestamp::fromMicros(1709647629'120001LL);
-    note.body = QStringLiteral("Första raden\n\nAndra");
+    note.setBody(QStringLiteral("Första raden\n\nAndra"));
     return note;
 }
 
@@ -206,7 +207,7 @@ private slots:
         QVERIFY(!back.trashedAt);
         QCOMPARE(back.createdAt, note.createdAt);
         QCOMPARE(back.modifiedAt, note.modifiedAt);
-        QCOMPARE(back.body, note.body);
+        QCOMPARE(back.body(), note.body());
         QCOMPARE(back.filePath, QStringLiteral("/x/y.md"));
         QVERIFY(!note.toFileString().contains(u"trashedAt"));
         QVERIFY(back.conflictOf.isEmpty());
@@ -231,7 +232,7 @@ private slots:
         QCOMPARE(note.title, QStringLiteral("Inköp"));
         QCOMPARE(note.tags, QStringList{QStringLiteral("hem")});
         QCOMPARE(note.attachments, QStringList{QStringLiteral("../attachments/a.png")});
-        QCOMPARE(note.body, QStringLiteral("## Inköp\n- mjölk \n"));
+        QCOMPARE(note.body(), QStringLiteral("## Inköp\n- mjölk \n"));
         QVERIFY(!note.favorite && !note.trashed);
         QVERIFY(note.createdAt >= before && note.modifiedAt >= before);
     }
@@ -276,7 +277,7 @@ private slots:
         const Note note = read(text);
         QCOMPARE(note.id, id);
         QCOMPARE(note.title, title);
-        QCOMPARE(note.body, body);
+        QCOMPARE(note.body(), body);
     }
 
     void yamlCoreSchemaBooleans_data()
@@ -366,7 +367,7 @@ private slots:
         QFETCH(QString, body);
         const Note note = read(QStringLiteral("---\nid: n\n---\n") + raw);
         QCOMPARE(note.tags, tags);
-        QCOMPARE(note.body, body);
+        QCOMPARE(note.body(), body);
     }
 
     // Inputs that once made the scanners quadratic; the benchmark shows their time, this their results.
@@ -405,7 +406,7 @@ private slots:
     {
         const Note note = read(QStringLiteral("```\n![alt](../attachments/a.png)\n```"));
         QCOMPARE(note.attachments, QStringList{QStringLiteral("../attachments/a.png")});
-        QCOMPARE(note.body, QStringLiteral("```\n\n```"));
+        QCOMPARE(note.body(), QStringLiteral("```\n\n```"));
     }
 
     void titleFromBody_data()
@@ -448,14 +449,67 @@ private slots:
                                                   << "Hej där";
         QTest::newRow("160 units kept") << QString(160, u'a') << QString(160, u'a');
         QTest::newRow("161 units cut with ellipsis") << QString(161, u'a') << QString(160, u'a') + QChar(0x2026);
+        QTest::newRow("Latin-1 blanks trimmed")
+            << QStringLiteral("\u00A0\u0085 \r\n\u00A0Åsa ö\u00A0\r\nmer") << QStringLiteral("Åsa ö");
+        QTest::newRow("161 Swedish letters cut") << QString(161, u'ö') << QString(160, u'ö') + QChar(0x2026);
+        QTest::newRow("a rule line in Swedish") << QStringLiteral("--- å\nÄrende") << QStringLiteral("Ärende");
+        QTest::newRow("no cut inside a surrogate pair")
+            << QString(159, u'a') + QString::fromUcs4(U"\U0001F600") << QString(159, u'a') + QChar(0x2026);
+        QTest::newRow("a wide line after Latin-1 ones") << QStringLiteral("\n  \nΩmega\n") << QStringLiteral("Ωmega");
     }
     void preview()
     {
         QFETCH(QString, body);
         QFETCH(QString, preview);
         Note note;
-        note.body = body;
+        note.setBody(body);
         QCOMPARE(note.preview(), preview);
+    }
+
+    // The loader reads the usual file from its bytes without a string of its body: it must give the
+    // note that reading the file's text gives, and leave every other file to that reading.
+    void plainFileBytesReadAsTheText_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("answers");
+        const QByteArray front = "---\n# from another editor\ntitle: \"M\xC3\xB6te\"\nid: m1\ntags:\n  - arbete\n---\n";
+        QTest::newRow("usual file") << front + "\n# Rubrik\n\n\xC3\x85rets budget, 20 \xC2\xB5m.\n" << true;
+        QTest::newRow("empty body") << front << true;
+        QTest::newRow("CR LF") << QByteArray("---\r\ntitle: T\r\n---\r\n\r\nText\r\n\r\nmer\r\n") << true;
+        QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + front + "Text" << true;
+        QTest::newRow("Latin-1 blanks at the start") << front + "\xC2\xA0 \n\t\xC2\x85Text" << true;
+        QTest::newRow("number signs before no letter") << front + "#1 och # x och ## y\n\n" << true;
+        QTest::newRow("two line feeds") << front + "a\n\nb\r\n\r\n\r\nc" << true;
+        QTest::newRow("heading without a blank") << front + "#Rubrik\n" << false;
+        QTest::newRow("inline tag") << front + "Text #arbete" << false;
+        QTest::newRow("image link") << front + "![bild](a.png)" << false;
+        QTest::newRow("three line feeds") << front + "a\n\n\nb" << false;
+        QTest::newRow("no title") << QByteArray("---\nid: x\n---\nRubrik\n") << false;
+        QTest::newRow("no front matter") << QByteArray("Rubrik\n") << false;
+        QTest::newRow("a character beyond Latin-1") << front + "Pris: 5 \xE2\x82\xAC" << false;
+        QTest::newRow("emoji") << front + "Fika \xF0\x9F\x98\x80" << false;
+        QTest::newRow("byte-order mark opening the block") << QByteArray("---\n\xEF\xBB\xBFtitle: T\n---\nText") << false;
+        QTest::newRow("body not UTF-8") << front + "a\xC3(" << false;
+        QTest::newRow("front matter not UTF-8") << QByteArray("---\ntitle: \xFF\n---\nText") << false;
+    }
+    void plainFileBytesReadAsTheText()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, answers);
+        const QString path = QStringLiteral("/notes/m1.md");
+        const Timestamp now = Timestamp::now();
+        const std::optional<Note> fromBytes = Note::fromPlainFileBytes(file, path, now);
+        QCOMPARE(fromBytes.has_value(), answers);
+        if (!fromBytes)
+            return;
+        const Note fromText = Note::fromFileString(*files::decodeUtf8(file), path, now);
+        QVERIFY(fromBytes->sameValues(fromText));
+        QCOMPARE(fromBytes->body(), fromText.body());
+    }
+    void plainFileBytesFailAsTheText()
+    {
+        const QByteArray file = "---\ntitle: [unclosed\n---\nText";
+        QVERIFY_THROWS_EXCEPTION(OmbrelError, Note::fromPlainFileBytes(file, QStringLiteral("a.md"), Timestamp::now()));
     }
 
     void escaping_data()
@@ -556,7 +610,7 @@ private slots:
         note.title = text;
         note.tags = {text, QStringLiteral("tagg")};
         note.attachments = {QStringLiteral("a.png"), text};
-        note.body.clear();
+        note.setBody(QString());
         const QString file = note.toFileString();
         const QStringList tags = text.isEmpty() ? QStringList{"tagg"} : note.tags;
         const QStringList attachments = text.isEmpty() ? QStringList{"a.png"} : note.attachments;
@@ -582,7 +636,7 @@ private slots:
     {
         Note note = sampleNote();
         note.onBodyEdited(QStringLiteral("ny #tagg"));
-        QCOMPARE(note.body, QStringLiteral("ny #tagg"));
+        QCOMPARE(note.body(), QStringLiteral("ny #tagg"));
         QCOMPARE(note.tags, (QStringList{"work", "a:b"}));
         QVERIFY(note.modifiedAt > sampleNote().modifiedAt);
     }

@@ -138,7 +138,7 @@ const QMap<QString, WritingOperation>& writingOperations()
          [](NotesRepo& r, const NotePtr& live, const NotePtr&) {
              auto incoming = std::make_shared<Note>(*live);
              incoming->title = QStringLiteral("Från molnet");
-             incoming->body.append(u'!');
+             incoming->setBody(incoming->body() + u'!');
              r.applyRemote(incoming);
          }},
     };
@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(repo().all().first(), second);
 
         const Timestamp before = first->modifiedAt;
-        first->body = QStringLiteral("ändrad");
+        first->setBody(QStringLiteral("ändrad"));
         repo().save(first);
         QCOMPARE(repo().all(), (NoteList{first, second}));
         QVERIFY(first->modifiedAt > before);
@@ -233,7 +233,7 @@ private slots:
         QVERIFY(back && back != note);
         QCOMPARE(back->title, QStringLiteral("Min anteckning"));
         QCOMPARE(back->tags, QStringList{QStringLiteral("tagg")});
-        QCOMPARE(back->body, QStringLiteral("Text"));
+        QCOMPARE(back->body(), QStringLiteral("Text"));
         QCOMPARE(back->modifiedAt, note->modifiedAt);
     }
 
@@ -325,7 +325,7 @@ private slots:
         repo().toggleFavorite(original);
         Note version = *original;
         version.title = QStringLiteral("Inköp");
-        version.body = QStringLiteral("mjölk");
+        version.setBody(QStringLiteral("mjölk"));
         version.tags = {QStringLiteral("hem")};
         version.attachments = {QStringLiteral("../attachments/0123456789abcdef.png")};
         version.trashed = true;
@@ -334,7 +334,7 @@ private slots:
         QVERIFY(copy->id != original->id);
         QVERIFY(copy->title.startsWith(QStringLiteral("Inköp (konflikt ")));
         QCOMPARE(copy->conflictOf, original->id);
-        QCOMPARE(copy->body, version.body);
+        QCOMPARE(copy->body(), version.body());
         QCOMPARE(copy->tags, version.tags);
         QCOMPARE(copy->attachments, version.attachments);
         QVERIFY(!copy->favorite && !copy->trashed);
@@ -343,7 +343,7 @@ private slots:
         QCOMPARE(_pushed, NoteList{copy});
         repo().reload();
         QCOMPARE(repo().byId(copy->id)->conflictOf, original->id);
-        QCOMPARE(repo().byId(original->id)->body, QString());
+        QCOMPARE(repo().byId(original->id)->body(), QString());
     }
 
     void trashRestoreAndFavourite()
@@ -515,7 +515,7 @@ private slots:
         const NotePtr back = repo().byId(id);
         QVERIFY(back);
         QCOMPARE(back->title, title);
-        QCOMPARE(back->body, markdown);
+        QCOMPARE(back->body(), markdown);
     }
 
     // Copied files, pulls and concurrent creates can leave two files with one id.
@@ -621,7 +621,7 @@ private slots:
     {
         repo().init();
         const NotePtr note = repo().create();
-        note->body = QStringLiteral("Det som redan står på disken.");
+        note->setBody(QStringLiteral("Det som redan står på disken."));
         repo().save(note);
         const QByteArray before = files::read(note->filePath);
         const NoteList listBefore = repo().all();
@@ -633,7 +633,7 @@ private slots:
         rlimit small = old;
         small.rlim_cur = 64 * 1024;
         setrlimit(RLIMIT_FSIZE, &small);
-        note->body = QString(200 * 1024, u'x');
+        note->setBody(QString(200 * 1024, u'x'));
         QVERIFY_THROWS_EXCEPTION(OmbrelError, repo().save(note));
         setrlimit(RLIMIT_FSIZE, &old);
 
@@ -656,11 +656,11 @@ private slots:
         NotesRepo repo(mountPoint.filePath(QStringLiteral("Ombrel")));
         repo.init();
         const NotePtr live = repo.create();
-        live->body = QString(100 * 1024, u'x');
+        live->setBody(QString(100 * 1024, u'x'));
         repo.toggleFavorite(live);
         repo.addImageToNote(live, "\x89PNG image", QStringLiteral("png"));
         const NotePtr trashed = repo.create();
-        trashed->body = live->body;
+        trashed->setBody(live->compactBody());
         repo.moveToTrash(trashed);
         const NoteList listBefore = repo.all();
         const QMap<QString, QByteArray> filesBefore = contents(repo.notesDir());

@@ -17,7 +17,7 @@ NotePtr note(const QString& title, const QStringList& tags = {}, const QString& 
     n->id = title;
     n->title = title;
     n->tags = tags;
-    n->body = body;
+    n->setBody(body);
     n->modifiedAt = Timestamp::fromMicros(modified);
     return n;
 }
@@ -56,7 +56,7 @@ NoteList saved(const NoteList& all, qsizetype position, const QString& body)
 {
     NoteList next = all;
     const NotePtr edited = next.takeAt(position);
-    edited->body = body;
+    edited->setBody(body);
     edited->modifiedAt = Timestamp::fromMicros(9);
     next.prepend(edited);
     return next;
@@ -141,7 +141,7 @@ private slots:
     {
         const NotePtr n = note("t", {}, "first");
         QCOMPARE(TagIndex::search({n}, QStringLiteral("first")).size(), 1);
-        n->body = QStringLiteral("second");
+        n->setBody(QStringLiteral("second"));
         QCOMPARE(TagIndex::search({n}, QStringLiteral("first")).size(), 0);
         QCOMPARE(TagIndex::search({n}, QStringLiteral("second")).size(), 1);
     }

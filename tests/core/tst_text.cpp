@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Ombrel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "util/compact_text.h"
 #include "util/files.h"
 #include "util/search_text.h"
 #include "util/text.h"
@@ -138,6 +139,48 @@ private slots:
         QVERIFY(!lowerCaseContains(QString(), SearchQuery(QStringLiteral("k"))));
     }
 
+    // A text held compactly is searched in the form it is held in (a Latin-1 text against a Latin-1
+    // query byte by byte) with exactly the results of the search of its UTF-16 string: on Latin-1
+    // text with every character whose case needs care (µ and ÿ upper-case beyond Latin-1, ß grows
+    // when folded), across the borders of the blocks, and for queries beyond Latin-1 or of all 256
+    // byte values, which leave no byte to spare.
+    void lowerCaseContainsAgreesOnTheCompactForm()
+    {
+        QRandomGenerator rng(17);
+        const QStringList pieces{
+            QStringLiteral("Årets BUDGET "), QStringLiteral("möte "), QStringLiteral("µ"),    QStringLiteral("ÿŸ"),
+            QStringLiteral("ß\n"),           QStringLiteral("×÷ "),   QStringLiteral("ÀÞàþ"), QStringLiteral("K"),
+            QStringLiteral("kod ")};
+        const QStringList wide{QStringLiteral("İ"), QString(QChar(0x212A)), QStringLiteral("ΜΣ"), QString::fromUcs4(U"𐐀")};
+        QString everyByte;
+        for (char16_t c = 1; c < 0x100; ++c)
+            everyByte += QChar(c);
+        everyByte += QChar(0);
+        for (int round = 0; round < 300; ++round) {
+            QString text;
+            while (text.size() < 1200)
+                text += pieces[rng.bounded(pieces.size())];
+            if (round % 3 == 0)
+                text.insert(rng.bounded(text.size()), wide[rng.bounded(wide.size())]);
+            if (round % 50 == 0)
+                text.insert(rng.bounded(text.size()), everyByte);
+            const CompactText compact(text);
+            const QString lowered = text::toLower(text);
+            QStringList queries{text::toLower(everyByte), QStringLiteral("ÿ"), QStringLiteral("µ"), QStringLiteral("μ"),
+                                QStringLiteral("ss")};
+            for (int probe = 0; probe < 10; ++probe) {
+                QString query = lowered.mid(rng.bounded(lowered.size()), 1 + rng.bounded(14));
+                if (probe % 2)
+                    query[rng.bounded(query.size())] = QChar(char16_t(rng.bounded(0x20, 0x400)));
+                queries.append(query);
+            }
+            for (const QString& query : queries)
+                QCOMPARE(lowerCaseContains(compact, SearchQuery(query)), text::has(lowered, query));
+        }
+        QVERIFY(lowerCaseContains(CompactText(QStringLiteral("Kod")), SearchQuery(QString())));
+        QVERIFY(!lowerCaseContains(CompactText(), SearchQuery(QStringLiteral("k"))));
+    }
+
     // The UTF-8 form the CLI's search compares in: the UTF-8 of the UTF-16 lower-casing, for every
     // character, with the buffer grown where a lower case takes more bytes.
     void toLowerUtf8AgreesForEveryCharacter()
@@ -246,6 +289,35 @@ private slots:
         QVERIFY(text::toLowerUtf8(bytes, lowered));
         if (found)
             QCOMPARE(*found, lowered.contains(key));
+    }
+
+    // The loader's one-byte form of a body: what the decoder gives, where every character lies in
+    // Latin-1, and nothing where one lies beyond or the decoder refuses the bytes.
+    void latin1FromUtf8AgreesWithTheDecoder()
+    {
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            if (QChar::isSurrogate(c))
+                continue;
+            // fromUcs4 would drop a byte-order mark.
+            const QString one = c < 0x10000 ? QString(QChar(char16_t(c))) : QString::fromUcs4(&c, 1);
+            const QString text = QStringLiteral("a") + one + u'b';
+            const std::optional<QByteArray> latin1 = text::latin1FromUtf8(text.toUtf8());
+            const bool agrees = c < 0x100 ? latin1 == text.toLatin1() : !latin1;
+            if (!agrees)
+                QFAIL(qPrintable(QStringLiteral("U+%1").arg(quint32(c), 4, 16, QLatin1Char('0'))));
+        }
+        QCOMPARE(text::latin1FromUtf8(QByteArray()), QByteArray());
+    }
+    void latin1FromUtf8RefusesWhatTheDecoderRefuses_data() { toLowerUtf8RefusesWhatTheDecoderRefuses_data(); }
+    void latin1FromUtf8RefusesWhatTheDecoderRefuses()
+    {
+        QFETCH(QByteArray, bytes);
+        const std::optional<QString> decoded = files::decodeUtf8(bytes);
+        const std::optional<QByteArray> latin1 = text::latin1FromUtf8(bytes);
+        if (decoded && std::all_of(decoded->cbegin(), decoded->cend(), [](QChar c) { return c.unicode() < 0x100; }))
+            QCOMPARE(latin1, decoded->toLatin1());
+        else
+            QVERIFY(!latin1);
     }
 };
 

@@ -75,7 +75,7 @@ void EditorFixture::writeElsewhere(const QString& id, const QString& body, const
     NotesRepo& repo = *services().repo;
     const QString path = repo.byId(id)->filePath;
     Note note = NotesRepo::readNoteFile(path);
-    note.body = body;
+    note.setBody(body);
     if (how == u"cloud"_s) {
         note.modifiedAt = Timestamp::now();
         repo.applyRemote(std::make_shared<Note>(note));
@@ -115,7 +115,7 @@ QStringList EditorFixture::conflictCopiesOf(const QString& id) const
         const QString path = entries.next();
         const Note note = NotesRepo::readNoteFile(path);
         if (note.conflictOf == id)
-            bodies.append(note.body);
+            bodies.append(note.body());
     }
     return bodies;
 }

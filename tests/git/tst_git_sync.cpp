@@ -124,7 +124,7 @@ struct Device {
     void addNote(const QString& title, const QString& body)
     {
         NotePtr note = repo.create();
-        note->body = body;
+        note->setBody(body);
         repo.rename(note, title);
     }
     GitResult run(QCoro::Task<GitResult>&& task) { return QCoro::waitFor(std::move(task)); }

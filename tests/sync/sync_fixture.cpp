@@ -88,5 +88,5 @@ NotePtr writeNote(NotesRepo& repo, const QString& body)
 QString bodyOf(const NotesRepo& repo, const QString& id)
 {
     const NotePtr note = repo.byId(id);
-    return note ? note->body : QString();
+    return note ? note->body() : QString();
 }

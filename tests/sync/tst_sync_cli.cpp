@@ -70,7 +70,7 @@ private slots:
         const CliRun synced = cli("b", {"sync"});
         QCOMPARE(synced.exitCode, 0);
         QCOMPARE(synced.out, "hämtade 1, skickade 0\n");
-        QCOMPARE(noteIn("b", id)->body, "Skriven i terminalen");
+        QCOMPARE(noteIn("b", id)->body(), "Skriven i terminalen");
 
         QCOMPARE(cli("a", {"trash", id}).exitCode, 0);
         QCOMPARE(cli("b", {"sync"}).out, "hämtade 1, skickade 0\n");
@@ -154,7 +154,7 @@ private slots:
             QVERIFY2(created.err.contains(warning), qPrintable(created.err));
         const NotePtr note = noteIn("a", created.out.trimmed());
         QVERIFY(note);
-        QCOMPARE(note->body, "Finns kvar");
+        QCOMPARE(note->body(), "Finns kvar");
 
         const CliRun synced = cli("a", {"sync"});
         QCOMPARE(synced.exitCode, 0);

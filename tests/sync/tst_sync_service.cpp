@@ -35,7 +35,7 @@ QStringList contents(const NotesRepo& repo)
     QStringList found;
     for (const NotePtr& note : repo.all())
         found.append(
-            QStringLiteral("%1|%2|%3|%4|%5").arg(note->id, note->title, note->body, note->conflictOf).arg(note->favorite));
+            QStringLiteral("%1|%2|%3|%4|%5").arg(note->id, note->title, note->body(), note->conflictOf).arg(note->favorite));
     found.sort();
     return found;
 }
@@ -53,7 +53,7 @@ QStringList bodies(const NotesRepo& repo)
 {
     QStringList found;
     for (const NotePtr& note : repo.all())
-        found.append(note->body);
+        found.append(note->body());
     found.sort();
     return found;
 }
@@ -140,7 +140,7 @@ private slots:
 
         note->onBodyEdited("Ändrad text");
         _a->repo->save(note);
-        QTRY_COMPARE(_b->repo->byId(note->id)->body, "Ändrad text");
+        QTRY_COMPARE(_b->repo->byId(note->id)->body(), "Ändrad text");
 
         const QString oldPath = _b->repo->byId(note->id)->filePath;
         _a->repo->rename(note, "Ny titel");
@@ -179,7 +179,7 @@ private slots:
         _server->failNext("/storage/v1/object", 503, 5, "POST");
         note->onBodyEdited("Med bild, ändrad");
         _a->repo->save(note);
-        QTRY_COMPARE(_b->repo->byId(note->id)->body, "Med bild, ändrad");
+        QTRY_COMPARE(_b->repo->byId(note->id)->body(), "Med bild, ändrad");
         QCOMPARE(_a->row(note->id).value("synced_attachments").toArray(), QJsonArray{name});
     }
 
@@ -191,7 +191,7 @@ private slots:
         // Events reach A in order: once B's change is in, the echo of A's own push has been handled.
         writeNote(*_b->repo, "Från B");
         QTRY_COMPARE(_a->repo->all().size(), 2);
-        QTRY_COMPARE(_a->repo->all().first()->body, "Från B");
+        QTRY_COMPARE(_a->repo->all().first()->body(), "Från B");
         QCOMPARE(_a->repo->byId(note->id).get(), note.get());
     }
 
@@ -206,7 +206,7 @@ private slots:
         _a->writeRow(foreignRow(note->id, "Skriven av en äldre klient", "2020-01-01T10:00:00.5+00:00"));
         _a->writeRow(foreignRow("foreign-1", "Ny från annan klient", "2024-05-01T10:00:00.25+00:00"));
         QTRY_VERIFY(_a->repo->byId("foreign-1"));
-        QCOMPARE(_a->repo->byId("foreign-1")->body, "Ny från annan klient");
+        QCOMPARE(_a->repo->byId("foreign-1")->body(), "Ny från annan klient");
         QCOMPARE(_a->repo->byId("foreign-1")->modifiedAt, *Timestamp::parse(u"2024-05-01T10:00:00.250Z"));
         QTRY_COMPARE(bodyOf(*_a->repo, note->id), "Skriven av en äldre klient");
         QTRY_COMPARE(bodyOf(*_b->repo, note->id), "Skriven av en äldre klient");
@@ -218,7 +218,7 @@ private slots:
     {
         signInBoth();
         const NotePtr note = writeNote(*_a->repo, "Lokal och nyare");
-        QTRY_VERIFY(_b->repo->byId(note->id) && _b->repo->byId(note->id)->body == "Lokal och nyare");
+        QTRY_VERIFY(_b->repo->byId(note->id) && _b->repo->byId(note->id)->body() == "Lokal och nyare");
         const QString path = _b->repo->byId(note->id)->filePath;
         blockingWait(_b->sync->settle());
         blockingWait(_b->sync->leave());
@@ -232,7 +232,7 @@ private slots:
         _b->sync = std::make_unique<SyncService>(*_b->auth, *_b->repo, *_b->client, nullptr, _b->statePath());
         QTest::qWait(1000);
         const SyncStatus whileReading = _b->sync->status();
-        const QString bodyWhileReading = NotesRepo::readNoteFile(path).body;
+        const QString bodyWhileReading = NotesRepo::readNoteFile(path).body();
         _b->repo->takeLoaded(NotesLoader::load(_b->repo->notesDir()));
         QCOMPARE(whileReading, SyncStatus::Syncing);
         QCOMPARE(bodyWhileReading, "Lokal och nyare");
@@ -240,7 +240,7 @@ private slots:
         // Unchanged on B, the note takes the row's later write, read against the whole list.
         blockingWait(_b->sync->settle());
         QCOMPARE(_b->sync->status(), SyncStatus::Idle);
-        QCOMPARE(_b->repo->byId(note->id)->body, "Äldre");
+        QCOMPARE(_b->repo->byId(note->id)->body(), "Äldre");
         QCOMPARE(_b->repo->all().size(), 1);
     }
 
@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(bodyOf(*_b->repo, different->id), "Radens text");
         const NoteList copies = _b->conflictCopies();
         QCOMPARE(copies.size(), 1);
-        QCOMPARE(copies.first()->body, "Lokal text");
+        QCOMPARE(copies.first()->body(), "Lokal text");
         QCOMPARE(copies.first()->conflictOf, different->id);
         QTRY_COMPARE(_a->row(copies.first()->id).value("data").toObject().value("body").toString(), "Lokal text");
     }
@@ -324,7 +324,7 @@ private slots:
         QCOMPARE(filesUnder(_a->repo->notesDir()).size(), 3);
         for (const NotePtr& note : {synced, copy, unsynced}) {
             QCOMPARE(NotesRepo::readNoteFile(note->filePath).id, note->id);
-            QCOMPARE(_a->row(note->id).value("data").toObject().value("body").toString(), note->body);
+            QCOMPARE(_a->row(note->id).value("data").toObject().value("body").toString(), note->body());
         }
 
         // The first account still has its two notes under their ids, and nothing of the other's.
@@ -383,7 +383,7 @@ private slots:
         QTRY_COMPARE(_a->sync->status(), SyncStatus::Idle);
         QVERIFY(!_b->repo->byId(note->id));
         QTRY_VERIFY_WITH_TIMEOUT(_b->repo->byId(note->id), 10000);
-        QCOMPARE(_b->repo->byId(note->id)->body, "Medan B var nere");
+        QCOMPARE(_b->repo->byId(note->id)->body(), "Medan B var nere");
     }
 
     // B goes away with the note both had agreed, both sides act, B comes back: both end with
@@ -489,7 +489,7 @@ private slots:
         }) << QStringList{"Skriven medan B läste"};
         QTest::newRow("a note over 1 MB") << Race([](Device& a, Device& b, const QString&) {
             const NotePtr large = writeNote(*a.repo, largeBody());
-            QTRY_COMPARE_WITH_TIMEOUT(bodyOf(*b.repo, large->id).size(), large->body.size(), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(bodyOf(*b.repo, large->id).size(), large->body().size(), 30000);
         }) << QStringList{"Gemensam", largeBody()};
         // B's pushes fail until the service has counted 20 failures; a restart then pushes the note
         // once, as an update of the agreed revision.

@@ -89,7 +89,7 @@ QVariantMap AppHarness::stored(const QString& id) const
         return {
             {u"id"_s, note.id},
             {u"title"_s, note.title},
-            {u"body"_s, note.body},
+            {u"body"_s, note.body()},
             {u"tags"_s, note.tags},
             {u"attachments"_s, note.attachments},
             {u"favorite"_s, note.favorite},

@@ -76,7 +76,7 @@ void NoteEditor::_open()
     const auto found = std::find_if(notes.begin(), notes.end(), [this](const NotePtr& note) { return note->id == _noteId; });
     _note = found != notes.end() ? *found : notes.first();
     _titleText = _note->title;
-    _bodyText = _note->body;
+    _bodyText = _note->body();
     emit titleTextChanged();
     emit bodyTextChanged();
     emit opened();
@@ -133,7 +133,7 @@ bool NoteEditor::_hasTyping() const
 {
     const QStringView title = text::trimmed(_titleText);
     const bool titleChanged = !title.isEmpty() && title != text::trimmed(_note->title);
-    return titleChanged || _bodyText != _note->body;
+    return titleChanged || !_note->compactBody().holds(_bodyText);
 }
 
 bool NoteEditor::flushNow()
@@ -178,9 +178,9 @@ void NoteEditor::_follow()
 void NoteEditor::_adopt(const NotePtr& current)
 {
     _note = current;
-    const bool textChanged = _titleText != current->title || _bodyText != current->body;
+    const bool textChanged = _titleText != current->title || !current->compactBody().holds(_bodyText);
     _titleText = current->title;
-    _bodyText = current->body;
+    _bodyText = current->body();
     if (textChanged) {
         emit titleTextChanged();
         emit bodyTextChanged();
@@ -196,7 +196,7 @@ void NoteEditor::_keepTypingOfRemoved()
     if (_hasTyping()) {
         Note typed = *_note;
         typed.title = text::trimmed(_titleText).isEmpty() ? _note->title : text::trimmed(_titleText).toString();
-        typed.body = _bodyText;
+        typed.setBody(_bodyText);
         kept = _write(QStringLiteral("Anteckningen kunde inte sparas"),
                       [&](NotesRepo& repo) { repo.createConflictCopy(typed, typed.id); });
     }
@@ -311,5 +311,5 @@ bool NoteEditor::moveToTrash()
 void NoteEditor::copyBody() const
 {
     if (_note)
-        QGuiApplication::clipboard()->setText(_note->body);
+        QGuiApplication::clipboard()->setText(_note->body());
 }

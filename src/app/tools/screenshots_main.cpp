@@ -104,7 +104,7 @@ void writeSamples(const QString& dataDir, ThemeChoice theme)
     for (const SampleNote& sample : samples) {
         const NotePtr note = repo.create();
         repo.rename(note, QString::fromUtf8(sample.title));
-        note->body = QString::fromUtf8(sample.body);
+        note->setBody(QString::fromUtf8(sample.body));
         note->tags = sample.tags;
         note->favorite = sample.favorite;
         repo.save(note);
@@ -120,7 +120,7 @@ void writeSamples(const QString& dataDir, ThemeChoice theme)
         = *std::find_if(all.cbegin(), all.cend(), [](const NotePtr& note) { return note->title == u"Veckoplanering"; });
     const NotePtr copy = repo.create();
     repo.rename(copy, planned->title + QStringLiteral(" (konflikt 2026-12-17 09.14)"));
-    copy->body = QStringLiteral("Måndag: skissa nya kortet.\nTisdag: genomgång med kunden.");
+    copy->setBody(QStringLiteral("Måndag: skissa nya kortet.\nTisdag: genomgång med kunden."));
     copy->tags = planned->tags;
     copy->conflictOf = planned->id;
     repo.save(copy);
@@ -291,8 +291,8 @@ void grabEditor(QQuickWindow& window, QObject& navigation, NotesRepo& repo, cons
     QTemporaryDir pictures;
     const NotePtr illustrated = repo.create();
     repo.rename(illustrated, QStringLiteral("Fjällvandring i augusti"));
-    illustrated->body = QStringLiteral(
-        "Abisko → Nikkaluokta, sex dagar.\n\nPacka: tält, stormkök, regnställ, kartor.\nBilderna från förra året ligger nedan.");
+    illustrated->setBody(QStringLiteral(
+        "Abisko → Nikkaluokta, sex dagar.\n\nPacka: tält, stormkök, regnställ, kartor.\nBilderna från förra året ligger nedan."));
     illustrated->tags = {QStringLiteral("resor"), QStringLiteral("fjäll")};
     repo.save(illustrated);
     repo.addImageToNoteFromPath(illustrated,
@@ -330,16 +330,16 @@ void grabReading(QQuickWindow& window, QObject& navigation, NotesRepo& repo, con
     const QString picture = repo.addImageToNoteFromPath(
         note,
         writeLandscape(pictures.path(), QStringLiteral("fjall.png"), QColor(0xFF8EC5FC), QColor(0xFFFFD27F), QColor(0xFF3E6B5A)));
-    note->body
-        = QStringLiteral(
-              "# Inför resan\n\nSex dagar från **Abisko** till *Nikkaluokta*. Se [STF:s "
-              "leder](https://www.svenskaturistforeningen.se) "
-              "och #fjäll-planen.\n\n## Att packa\n\n- [x] Tält och stormkök\n- [ ] Regnställ\n  - [ ] byxor\n  - [x] jacka\n"
-              "- [ ] Kartor `BD6`\n\n| Dag | Sträcka | km |\n|:--|:--|--:|\n| 1 | Abisko – Abiskojaure | 15 |\n"
-              "| 2 | Abiskojaure – Alesjaure | 20 |\n\n> Väder slår plan. Vänd hellre en dag för tidigt.\n\n"
-              "```sh\nrsync -a bilder/ backup/\n```\n\n![Kebnekaise](%1)\n\n![karta](https://example.com/karta.png)\n\n---\n\n"
-              "~~Bokade tåget~~ Bokat!\n")
-              .arg(picture);
+    note->setBody(
+        QStringLiteral(
+            "# Inför resan\n\nSex dagar från **Abisko** till *Nikkaluokta*. Se [STF:s "
+            "leder](https://www.svenskaturistforeningen.se) "
+            "och #fjäll-planen.\n\n## Att packa\n\n- [x] Tält och stormkök\n- [ ] Regnställ\n  - [ ] byxor\n  - [x] jacka\n"
+            "- [ ] Kartor `BD6`\n\n| Dag | Sträcka | km |\n|:--|:--|--:|\n| 1 | Abisko – Abiskojaure | 15 |\n"
+            "| 2 | Abiskojaure – Alesjaure | 20 |\n\n> Väder slår plan. Vänd hellre en dag för tidigt.\n\n"
+            "```sh\nrsync -a bilder/ backup/\n```\n\n![Kebnekaise](%1)\n\n![karta](https://example.com/karta.png)\n\n---\n\n"
+            "~~Bokade tåget~~ Bokat!\n")
+            .arg(picture));
     repo.save(note);
     QObject* editor = pushEditor(navigation, note->id);
     QMetaObject::invokeMethod(editor, "_toggleReading");

@@ -63,7 +63,7 @@ QByteArray exportNote(const Note& note, const ExportOptions& options)
                            .notesDir = options.notesDir,
                            .attachmentsDir = options.attachmentsDir,
                            .remoteImages = options.remoteImages};
-    const Node body = parse(note.body);
+    const Node body = parse(note.body());
     QString page = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
                                   "<meta http-equiv=\"Content-Security-Policy\" content=\"%1\">\n"
                                   "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"

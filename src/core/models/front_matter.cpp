@@ -106,6 +106,25 @@ FrontMatter::Split FrontMatter::split(QStringView text)
     return {text.mid(start, end - start), text.mid(rest)};
 }
 
+FrontMatter::ByteSplit FrontMatter::splitBytes(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    const qsizetype start = bytes.startsWith("---\n") ? 4 : bytes.startsWith("---\r\n") ? 5 : -1;
+    if (start < 0)
+        return {std::nullopt, bytes};
+    const qsizetype close = bytes.indexOf("\n---", start);
+    if (close < 0)
+        return {std::nullopt, bytes};
+    const qsizetype end = (close > start && bytes[close - 1] == '\r') ? close - 1 : close;
+    qsizetype rest = close + 4;
+    if (rest < bytes.size() && bytes[rest] == '\r')
+        ++rest;
+    if (rest < bytes.size() && bytes[rest] == '\n')
+        ++rest;
+    return {bytes.sliced(start, end - start), bytes.sliced(rest)};
+}
+
 FrontMatter FrontMatter::parse(QStringView yaml)
 {
     if (std::optional<FrontMatter> simple = parseSimple(yaml))

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,13 @@ public:
         QStringView body;
     };
     static Split split(QStringView text);
+    // The same cut made on a file's UTF-8 bytes, where a byte-order mark at the start is passed over
+    // as the decoder drops it.
+    struct ByteSplit {
+        std::optional<QByteArrayView> yaml;
+        QByteArrayView body;
+    };
+    static ByteSplit splitBytes(QByteArrayView bytes);
 
     // Parses a block; throws OmbrelError when it is not YAML or not a mapping. An empty or
     // comment-only block gives a front matter without keys.

@@ -4,9 +4,12 @@
 
 #include "models/front_matter.h"
 #include "models/scalar_schema.h"
+#include "util/files.h"
 #include "util/text.h"
 
 #include <QRegularExpression>
+
+#include <cstring>
 
 namespace {
 
@@ -87,6 +90,69 @@ bool same(const Shared& a, const Shared& b)
     return a.isSharedWith(b) || a == b;
 }
 
+// Whether reading leaves a body as it stands in the file but for the blanks at its start: it holds
+// no image link, no number sign before an ASCII letter (so no inline tag) and no run of three line
+// feeds.
+bool readsAsItIs(QByteArrayView body)
+{
+    const auto holds = [body](QByteArrayView part) {
+        return memmem(body.data(), size_t(body.size()), part.data(), size_t(part.size())) != nullptr;
+    };
+    if (holds("![") || holds("\n\n\n"))
+        return false;
+    for (qsizetype i = body.indexOf('#'); i >= 0 && i + 1 < body.size(); i = body.indexOf('#', i + 1)) {
+        const char next = body[i + 1];
+        if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z'))
+            return false;
+    }
+    return true;
+}
+
+// The Latin-1 text without its blanks at the start, as text::trimmedStart cuts them.
+void trimStart(QByteArray& latin1)
+{
+    qsizetype lead = 0;
+    while (lead < latin1.size() && text::isSpace(QLatin1Char(latin1[lead])))
+        ++lead;
+    latin1.remove(0, lead);
+}
+
+// The first line with more than blanks that is no "---" rule, trimmed and cut for a note card.
+QString previewOf(QStringView body)
+{
+    for (QStringView line : text::lines(body)) {
+        line = text::trimmed(line);
+        if (line.isEmpty() || line.startsWith(u"---"))
+            continue;
+        if (line.size() <= previewMax)
+            return line.toString();
+        return text::cut(line, previewMax) + QChar(0x2026);
+    }
+    return {};
+}
+
+// The same line of a body held in Latin-1, found in its bytes: only the line is made a string.
+QString previewOf(QLatin1StringView body)
+{
+    const auto blank = [](QLatin1Char c) { return text::isSpace(c); };
+    for (qsizetype start = 0; start <= body.size();) {
+        qsizetype end = body.indexOf(QLatin1Char('\n'), start);
+        end = end < 0 ? body.size() : end;
+        QLatin1StringView line = body.sliced(start, end - start);
+        start = end + 1;
+        while (!line.isEmpty() && blank(line.front()))
+            line = line.sliced(1);
+        while (!line.isEmpty() && blank(line.back()))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith(QLatin1StringView("---")))
+            continue;
+        if (line.size() <= previewMax)
+            return QString(line);
+        return QString(line.first(previewMax)) + QChar(0x2026);
+    }
+    return {};
+}
+
 } // namespace
 
 namespace note_format {
@@ -130,7 +196,7 @@ using namespace note_format;
 QString Note::toFileString() const
 {
     QString out;
-    out.reserve(body.size() + 256);
+    out.reserve(_body.size() + 256);
     out += QStringLiteral("---\n");
     out += QStringLiteral("id: ") + yamlEscape(id) + u'\n';
     out += QStringLiteral("title: ") + yamlEscape(title) + u'\n';
@@ -145,7 +211,7 @@ QString Note::toFileString() const
     if (!conflictOf.isEmpty())
         out += QStringLiteral("conflictOf: ") + yamlEscape(conflictOf) + u'\n';
     out += QStringLiteral("---\n\n");
-    out += body;
+    _body.appendTo(out);
     return out;
 }
 
@@ -158,11 +224,31 @@ Note Note::fromFileString(const QString& text, const QString& path, Timestamp no
     const QStringView rawBody = split.body;
 
     Note note = fromFrontMatter(front, path, now);
-    note.body = stripInlineTagsAndImages(rawBody);
+    const QString body = stripInlineTagsAndImages(rawBody);
+    note.setBody(body);
     text::appendUnique(note.tags, extractInlineTags(rawBody));
     text::appendUnique(note.attachments, extractInlineImages(rawBody));
     if (!front.text(QStringLiteral("title")))
-        note.title = _firstLineAsTitle(note.body).value_or(untitledTitle());
+        note.title = _firstLineAsTitle(body).value_or(untitledTitle());
+    return note;
+}
+
+std::optional<Note> Note::fromPlainFileBytes(QByteArrayView bytes, const QString& path, Timestamp now)
+{
+    const FrontMatter::ByteSplit split = FrontMatter::splitBytes(bytes);
+    // A byte-order mark opening the block would be dropped by decoding the block alone.
+    if (!split.yaml || split.yaml->startsWith("\xEF\xBB\xBF") || !readsAsItIs(split.body))
+        return std::nullopt;
+    std::optional<QByteArray> body = text::latin1FromUtf8(split.body);
+    const std::optional<QString> yaml = body ? files::decodeUtf8(split.yaml->toByteArray()) : std::nullopt;
+    if (!yaml)
+        return std::nullopt;
+    const FrontMatter front = FrontMatter::parse(*yaml);
+    if (!front.text(QStringLiteral("title")))
+        return std::nullopt;
+    Note note = fromFrontMatter(front, path, now);
+    trimStart(*body);
+    note.setBody(CompactText::fromLatin1(std::move(*body)));
     return note;
 }
 
@@ -184,24 +270,13 @@ Note Note::fromFrontMatter(const FrontMatter& front, const QString& path, Timest
     return note;
 }
 
-QString Note::preview() const
-{
-    for (QStringView line : text::lines(body)) {
-        line = text::trimmed(line);
-        if (line.isEmpty() || line.startsWith(u"---"))
-            continue;
-        if (line.size() <= previewMax)
-            return line.toString();
-        return text::cut(line, previewMax) + QChar(0x2026);
-    }
-    return {};
-}
+QString Note::preview() const { return _body.isLatin1() ? previewOf(_body.latin1()) : previewOf(_body.wide()); }
 
 bool Note::sameValues(const Note& other) const
 {
     return same(id, other.id) && same(title, other.title) && same(tags, other.tags) && same(attachments, other.attachments)
         && favorite == other.favorite && trashed == other.trashed && trashedAt == other.trashedAt && createdAt == other.createdAt
-        && modifiedAt == other.modifiedAt && same(body, other.body) && same(filePath, other.filePath)
+        && modifiedAt == other.modifiedAt && same(_body, other._body) && same(filePath, other.filePath)
         && same(conflictOf, other.conflictOf) && fileVersion == other.fileVersion;
 }
 
@@ -228,6 +303,6 @@ QStringList Note::LowerList::operator()(const QStringList& values) const
 
 void Note::onBodyEdited(const QString& text)
 {
-    body = text;
+    setBody(text);
     modifiedAt = Timestamp::now();
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "util/compact_text.h"
 #include "util/file_version.h"
 #include "util/text.h"
 #include "util/timestamp.h"
@@ -34,13 +35,19 @@ public:
     std::optional<Timestamp> trashedAt;
     Timestamp createdAt;
     Timestamp modifiedAt;
-    QString body;
     QString filePath;
     // The id of the note this one is a conflict copy of; empty for every other note.
     QString conflictOf;
     // The file at filePath as the repository last read or wrote it; unknown for a note that is not
     // on disk yet.
     FileVersion fileVersion;
+
+    // The Markdown body. It is held compactly (one byte a character when it can be), so body() makes
+    // a string of it on every call: readers that look at every note read compactBody() instead.
+    QString body() const { return _body.toString(); }
+    const CompactText& compactBody() const { return _body; }
+    void setBody(const QString& text) { _body = CompactText(text); }
+    void setBody(CompactText text) { _body = std::move(text); }
 
     // The title a note without one of its own is given.
     static QString untitledTitle() { return QStringLiteral("Untitled"); }
@@ -52,6 +59,12 @@ public:
     // Dates that cannot be read become `now` (the time of reading when not given).
     static Note fromFileString(const QString& text, const QString& path);
     static Note fromFileString(const QString& text, const QString& path, Timestamp now);
+    // The note of a file's UTF-8 bytes as fromFileString reads their text, built without making a
+    // string of the body, for the usual file: a front matter with a title, and a body that reading
+    // leaves as it is (no image link, no inline tag, no run of blank lines to shrink) whose
+    // characters all lie in Latin-1. Nothing for any other file, which fromFileString reads; throws
+    // OmbrelError as fromFileString does.
+    static std::optional<Note> fromPlainFileBytes(QByteArrayView bytes, const QString& path, Timestamp now);
     // The fields that the front matter alone gives, as fromFileString reads them: everything but
     // the body and what comes from it (inline tags and images, and the title taken from the body,
     // which is left empty when the front matter has none). Throws OmbrelError as fromFileString does.
@@ -79,6 +92,8 @@ public:
     void adoptSearchForms(const Note& other);
 
 private:
+    CompactText _body;
+
     // A form of a value made by Make, kept until the value is replaced or changed.
     template<typename Value, typename Form, typename Make>
     class SearchForm {

@@ -112,7 +112,7 @@ OrderedJsonObject toSyncJson(const Note& note)
         .insert(QStringLiteral("trashedAt"), timeValue(note.trashedAt))
         .insert(QStringLiteral("createdAt"), note.createdAt.toString())
         .insert(QStringLiteral("modifiedAt"), note.modifiedAt.toString())
-        .insert(QStringLiteral("body"), note.body);
+        .insert(QStringLiteral("body"), note.body());
     if (!note.conflictOf.isEmpty())
         doc.insert(QStringLiteral("conflictOf"), note.conflictOf);
     return doc;
@@ -134,7 +134,7 @@ Note fromSyncJson(const QJsonObject& document)
     const Timestamp now = Timestamp::now();
     note.createdAt = parseDate(document.value(QStringLiteral("createdAt"))).value_or(now);
     note.modifiedAt = parseDate(document.value(QStringLiteral("modifiedAt"))).value_or(now);
-    note.body = textValue(document, "body").value_or(QString());
+    note.setBody(textValue(document, "body").value_or(QString()));
     note.conflictOf = textValue(document, "conflictOf").value_or(QString());
     return note;
 }

@@ -24,32 +24,6 @@ struct Key {
     bool ascii = false;
 };
 
-// A note file's bytes, cut where FrontMatter::split cuts its text.
-struct FileParts {
-    std::optional<QByteArrayView> yaml;
-    QByteArrayView body;
-};
-
-FileParts partsOf(QByteArrayView bytes)
-{
-    // The decoder drops a byte-order mark at the start, so the text starts after it.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
-    const qsizetype start = bytes.startsWith("---\n") ? 4 : bytes.startsWith("---\r\n") ? 5 : -1;
-    if (start < 0)
-        return {std::nullopt, bytes};
-    const qsizetype close = bytes.indexOf("\n---", start);
-    if (close < 0)
-        return {std::nullopt, bytes};
-    const qsizetype end = (close > start && bytes[close - 1] == '\r') ? close - 1 : close;
-    qsizetype rest = close + 4;
-    if (rest < bytes.size() && bytes[rest] == '\r')
-        ++rest;
-    if (rest < bytes.size() && bytes[rest] == '\n')
-        ++rest;
-    return {bytes.sliced(start, end - start), bytes.sliced(rest)};
-}
-
 bool contains(QByteArrayView haystack, QByteArrayView needle)
 {
     return memmem(haystack.data(), size_t(haystack.size()), needle.data(), size_t(needle.size())) != nullptr;
@@ -110,7 +84,7 @@ Read scored(Note note, const Key* key)
 {
     auto kept = std::make_shared<Note>(std::move(note));
     const int score = key ? TagIndex::score(*kept, key->text) : 0;
-    kept->body = QString();
+    kept->setBody(QString());
     return {kept, score, {}};
 }
 
@@ -146,7 +120,7 @@ Read readOne(const QString& path, const Key* key, Timestamp now)
         const std::optional<QByteArrayView> bytes = files::readInto(path, Note::maxFileBytes, buffer);
         if (!bytes)
             return readAsLoaded(path, key, now);
-        const FileParts parts = partsOf(*bytes);
+        const FrontMatter::ByteSplit parts = FrontMatter::splitBytes(*bytes);
         const std::optional<QString> yaml
             = parts.yaml ? files::decodeUtf8(QByteArray::fromRawData(parts.yaml->data(), parts.yaml->size())) : QString();
         if (!yaml || !text::isUtf8(parts.body))

@@ -25,12 +25,15 @@ struct ReadOutcome {
 Note noteOf(QByteArrayView bytes, const files::FileStat& stat, const QString& path, Timestamp now)
 {
     const QByteArray held = QByteArray::fromRawData(bytes.data(), bytes.size());
-    const std::optional<QString> text = files::decodeUtf8(held);
-    if (!text)
-        throw OmbrelError(QStringLiteral("%1 är inte UTF-8-text").arg(path));
-    Note note = Note::fromFileString(*text, path, now);
-    note.fileVersion = FileVersion(stat, held);
-    return note;
+    std::optional<Note> note = Note::fromPlainFileBytes(bytes, path, now);
+    if (!note) {
+        const std::optional<QString> text = files::decodeUtf8(held);
+        if (!text)
+            throw OmbrelError(QStringLiteral("%1 är inte UTF-8-text").arg(path));
+        note = Note::fromFileString(*text, path, now);
+    }
+    note->fileVersion = FileVersion(stat, held);
+    return *std::move(note);
 }
 
 // One note file of a load, read into the thread's buffer, which keeps its room for the next file;

@@ -58,7 +58,7 @@ QString safeIdPart(const QString& id)
     return cleaned + u'~' + QString::fromLatin1(hash);
 }
 
-bool sameText(const Note& a, const Note& b) { return a.title == b.title && a.body == b.body; }
+bool sameText(const Note& a, const Note& b) { return a.title == b.title && a.compactBody() == b.compactBody(); }
 
 QString imageExtension(const QString& extension)
 {
@@ -324,7 +324,7 @@ NotePtr NotesRepo::createConflictCopy(const Note& version, const QString& ofId)
     draft.title = conflictCopyTitle(version.title, QDateTime::currentDateTime());
     draft.tags = version.tags;
     draft.attachments = version.attachments;
-    draft.body = version.body;
+    draft.setBody(version.compactBody());
     draft.conflictOf = ofId;
     return create(std::move(draft));
 }
@@ -504,7 +504,7 @@ NotePtr NotesRepo::edit(const NotePtr& note, const QString& title, const QString
             n.title = trimmed;
             n.filePath = _pathFor(trimmed, n.id);
         }
-        n.body = body;
+        n.setBody(body);
     });
 }
 

@@ -131,7 +131,7 @@ QList<SearchHit> TagIndex::hits(const NoteList& notes, const QString& key, const
 // All comparisons are on lower-cased texts, the query matched as one whole substring.
 int TagIndex::score(const Note& note, const SearchQuery& key)
 {
-    return withBodyMatch(titleAndTagScore(note, key.text()), lowerCaseContains(note.body, key));
+    return withBodyMatch(titleAndTagScore(note, key.text()), lowerCaseContains(note.compactBody(), key));
 }
 
 int TagIndex::titleAndTagScore(const Note& note, const QString& key)

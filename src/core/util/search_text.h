@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "util/compact_text.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -28,3 +30,5 @@ private:
 // substring of UTF-16 units. The text is lower-cased a block at a time while it is searched, so no
 // lower-cased copy is kept, and the search stops at the first match.
 bool lowerCaseContains(QStringView text, const SearchQuery& query);
+// The same for a text held compactly, read in the form it is held in.
+bool lowerCaseContains(const CompactText& text, const SearchQuery& query);

@@ -40,14 +40,6 @@ QString cut(QStringView s, qsizetype max)
 
 namespace {
 
-// The Latin-1 letters (A–Z, À–Þ but ×) lower-case by adding 32; every other character below
-// U+0100 is its own lower case.
-char16_t lowerLatin1(char16_t c)
-{
-    const bool upper = (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
-    return upper ? char16_t(c + 32) : c;
-}
-
 // The one character whose full lower-case mapping is longer than the character: İ gives i and a
 // combining dot above. Every other character maps as its simple lower case.
 constexpr char32_t capitalIWithDot = 0x130;
@@ -338,6 +330,45 @@ std::optional<bool> lowerHoldsAscii(QByteArrayView bytes, QByteArrayView key)
     if ((key.contains('k') && holds(bytes, kelvinSignUtf8)) || (key.contains('i') && holds(bytes, capitalIWithDotUtf8)))
         return std::nullopt;
     return false;
+}
+
+std::optional<QByteArray> latin1FromUtf8(QByteArrayView bytes)
+{
+    // In UTF-8 a Latin-1 character beyond ASCII is a lead byte C2 or C3 and one continuation byte;
+    // every other byte above 0x7F starts a character beyond Latin-1 or is no strict UTF-8.
+    const auto* from = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype size = bytes.size();
+    QByteArray latin1(size, Qt::Uninitialized);
+    char* to = latin1.data();
+    qsizetype written = 0;
+    for (qsizetype i = 0; i < size;) {
+        // Eight bytes at a time: the ASCII ones before the first that is not are taken at once.
+        if (i + 8 <= size) {
+            quint64 word = 0;
+            std::memcpy(&word, from + i, 8);
+            std::memcpy(to + written, &word, 8);
+            const quint64 high = word & 0x8080808080808080ULL;
+            const int ascii = high == 0
+                ? 8
+                : (std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high)) / 8;
+            written += ascii;
+            i += ascii;
+            if (ascii == 8)
+                continue;
+        }
+        const uchar b = from[i];
+        if (b < 0x80) {
+            to[written++] = char(b);
+            ++i;
+            continue;
+        }
+        if ((b != 0xC2 && b != 0xC3) || i + 1 == size || !isContinuation(from[i + 1]))
+            return std::nullopt;
+        to[written++] = char(((b & 0x03) << 6) | (from[i + 1] & 0x3F));
+        i += 2;
+    }
+    latin1.truncate(written);
+    return latin1;
 }
 
 qsizetype find(QStringView s, QStringView needle, qsizetype from)

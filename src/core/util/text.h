@@ -26,6 +26,14 @@ QString cut(QStringView s, qsizetype max);
 qsizetype find(QStringView s, QStringView needle, qsizetype from = 0);
 inline bool has(QStringView s, QStringView needle) { return find(s, needle) >= 0; }
 
+// The lower case of a Latin-1 character, which lies in Latin-1 too: the letters A–Z and À–Þ but ×
+// add 32, every other character below U+0100 is its own lower case.
+constexpr char16_t lowerLatin1(char16_t c)
+{
+    const bool upper = (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+    return upper ? char16_t(c + 32) : c;
+}
+
 // Lower-cases with the full Unicode case mapping, independent of the locale, in one pass and one
 // allocation; the Latin-1 letters (all of Swedish) take a fast path.
 QString toLower(QStringView s);
@@ -51,6 +59,10 @@ bool lowersIntoAscii(QByteArrayView bytes);
 // hold it so but hold a character that lowersIntoAscii a letter of the key: then only the
 // lower-cased bytes can tell.
 std::optional<bool> lowerHoldsAscii(QByteArrayView bytes, QByteArrayView key);
+
+// The Latin-1 form, one byte a character, of strict UTF-8 bytes (as files::decodeUtf8 takes them)
+// whose characters all lie in Latin-1; nothing when one lies beyond or the bytes are no strict UTF-8.
+std::optional<QByteArray> latin1FromUtf8(QByteArrayView bytes);
 
 // The lines of a text split at LF or CR LF, walked lazily: `for (QStringView line : lines(s))`.
 class Lines {
