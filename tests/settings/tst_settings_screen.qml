@@ -185,7 +185,8 @@ Item {
             mouseClick(findChild(screen, "gitPullButton"))
 
             tryCompare(AppState, "noteCount", before + 1, 10000)
-            compare(findChild(findChild(screen, "noteCountRow"), "value").text, (before + 1) + " st")
+            // The count is read at once; the row shows it when the counts are announced.
+            tryCompare(findChild(findChild(screen, "noteCountRow"), "value"), "text", (before + 1) + " st")
         }
 
         // A first init over a remote takes in the remote's notes; the dashboard shows them without
