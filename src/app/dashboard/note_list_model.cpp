@@ -113,6 +113,7 @@ void NoteListModel::setNotes(const NoteList& given, Ids ids)
         = keyed.added > newRowLimit ? std::nullopt : planListEdits(_rowNumbers(), keyed.keys, editLimit);
     if (edits) {
         applyEdits(*edits, _rows, keyed.notes, [](const NotePtr& note) { return Row{note, Stamp::of(*note)}; });
+        _rows.notes = keyed.notes; // the same notes in the same order, shared with the list given
         _refreshChangedRows();
     } else {
         _replaceAll(keyed.notes);
