@@ -32,7 +32,9 @@ std::optional<NoteList> BackgroundFilter::ask(const NoteFilter& filter, const No
             _running.request_stop();
         }
         _setSearching(false);
-        return filter.apply(all);
+        NoteList answer = filter.apply(all);
+        _keepGiven(answer, Qt::QueuedConnection);
+        return answer;
     }
     _queue({number, filter, _copiesOf(all)});
     _setSearching(true);
@@ -149,18 +151,27 @@ std::pair<std::optional<BackgroundFilter::Request>, QList<NoteList>> BackgroundF
     return {std::move(next), std::move(lettingGo)};
 }
 
-// The answer given before is kept until the next one, so that the rows that showed it never hold
-// its last reference.
 void BackgroundFilter::_answer(quint64 number, NoteList notes)
 {
     if (number != _asked) {
         _letGoOnSearchThread(std::move(notes));
         return;
     }
-    NoteList before = std::exchange(_given, notes);
     emit found(notes);
     _setSearching(false);
-    _letGoOnSearchThread(std::move(before));
+    _keepGiven(notes, Qt::DirectConnection);
+}
+
+// The answer given last is kept until the next one, so that the rows that showed it never hold its
+// last reference; a long one is let go on the search thread once the rows took the next (at once,
+// or after the asker has taken an answer given at once).
+void BackgroundFilter::_keepGiven(const NoteList& answer, Qt::ConnectionType when)
+{
+    NoteList before = std::exchange(_given, answer);
+    if (before.size() <= _atOnceLimit)
+        return;
+    QMetaObject::invokeMethod(
+        this, [this, before = std::move(before)]() mutable { _letGoOnSearchThread(std::move(before)); }, when);
 }
 
 void BackgroundFilter::_setSearching(bool searching)

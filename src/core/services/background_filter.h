@@ -78,6 +78,7 @@ private:
     NoteList _originalsOf(const std::shared_ptr<const Copies>& copies, const NoteList& found);
     std::pair<std::optional<Request>, QList<NoteList>> _takeNext();
     void _answer(quint64 number, NoteList notes);
+    void _keepGiven(const NoteList& answer, Qt::ConnectionType when);
     void _setSearching(bool searching);
 
     const qsizetype _atOnceLimit;
