@@ -225,15 +225,16 @@ void BM_ModelTakesAnswer(benchmark::State& state)
     const NoteList all = NoteFilter{}.apply(d.repo.all());
     const NoteList answer = NoteFilter{.query = QStringLiteral("p")}.apply(d.repo.all());
     NoteListModel model(d.repo.notesDir());
-    model.setNotes(all);
+    constexpr NoteListModel::Ids ids = NoteListModel::Ids::OnePerRecord; // as the application gives them
+    model.setNotes(all, ids);
     std::vector<double> toAnswer;
     std::vector<double> back;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
-        model.setNotes(answer);
+        model.setNotes(answer, ids);
         toAnswer.push_back(millisSince(start));
         start = Clock::now();
-        model.setNotes(all);
+        model.setNotes(all, ids);
         back.push_back(millisSince(start));
     }
     state.counters["answer_ms"] = median(toAnswer);
@@ -281,6 +282,9 @@ void BM_TypingAgainstScan(benchmark::State& state)
     std::vector<double> scans;
     std::vector<double> settles;
     std::vector<double> ripgreps;
+    // The announcements of saves that earlier benchmarks left queued are taken before any step is
+    // timed: each one rebuilds the tag index and the list, which is the work of a save.
+    QCoreApplication::processEvents();
     Held held;
     for (auto _ : state) {
         for (const QString& query : typed) {

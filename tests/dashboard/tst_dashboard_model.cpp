@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <numeric>
+
 namespace {
 
 constexpr qint64 second = 1'000'000;
@@ -98,7 +100,7 @@ QStringList modelIds(const NoteListModel& model)
 // Feeds the lists of keys, one after the other, to a note list model under QAbstractItemModelTester
 // and checks after each that replaying its row signals onto a plain list gives its rows, one note
 // per id.
-void checkRowSignals(const QList<QStringList>& steps)
+void checkRowSignals(const QList<QStringList>& steps, NoteListModel::Ids ids = NoteListModel::Ids::MayRepeat)
 {
     NotePool pool;
     NoteListModel model;
@@ -106,7 +108,7 @@ void checkRowSignals(const QList<QStringList>& steps)
     RowReplay replay(model, NoteListModel::NoteIdRole, NoteListModel::TitleRole);
     for (const QStringList& keys : steps) {
         const NoteList notes = pool.listOf(keys);
-        model.setNotes(notes);
+        model.setNotes(notes, ids);
         QCOMPARE(replay.mirror(), replay.rows());
         QCOMPARE(modelIds(model), firstOfEachId(notes));
     }
@@ -176,6 +178,39 @@ private slots:
         std::reverse(to.begin(), to.end());
         QVERIFY(!planListEdits(from, to, 64));
         QVERIFY(planListEdits(from, to, 400));
+    }
+
+    // The planner over row numbers makes the same decisions as over texts, on random lists with
+    // rows removed, moved and new ones inserted, within and beyond the limit.
+    void listEditsOverNumbersMatchThoseOverTexts()
+    {
+        QRandomGenerator random(20261217);
+        for (int round = 0; round < 300; ++round) {
+            const int rows = random.bounded(120);
+            QList<quintptr> from(rows);
+            std::iota(from.begin(), from.end(), quintptr(0));
+            QList<quintptr> to;
+            for (quintptr row : from) {
+                if (random.bounded(6) != 0)
+                    to.append(row);
+            }
+            for (int moves = random.bounded(8); moves > 0 && to.size() > 1; --moves)
+                to.move(random.bounded(int(to.size())), random.bounded(int(to.size())));
+            for (int added = random.bounded(4); added > 0; --added)
+                to.insert(random.bounded(int(to.size()) + 1), quintptr(rows + added));
+            const auto texts = [](const QList<quintptr>& keys) {
+                QStringList list;
+                for (quintptr key : keys)
+                    list.append(QString::number(key));
+                return list;
+            };
+            const int limit = random.bounded(2) ? 64 : 8;
+            const std::optional<QList<ListEdit>> byNumber = planListEdits(from, to, limit);
+            const std::optional<QList<ListEdit>> byText = planListEdits(texts(from), texts(to), limit);
+            QCOMPARE(byNumber, byText);
+            if (byNumber)
+                QCOMPARE(apply(texts(from), *byNumber, texts(to)), texts(to));
+        }
     }
 
     void relativeTime_data()
@@ -279,6 +314,75 @@ private slots:
         for (const QString& step : steps)
             lists.append(step.split(u' ', Qt::SkipEmptyParts));
         checkRowSignals(lists);
+    }
+
+    // The same lists given as the repository gives its own, rows keyed by record alone.
+    void rowSignalsReplayWithOneRecordPerId_data() { rowSignalsReplayOntoAPlainList_data(); }
+
+    void rowSignalsReplayWithOneRecordPerId()
+    {
+        QFETCH(QStringList, steps);
+        QList<QStringList> lists;
+        for (const QString& step : steps)
+            lists.append(step.split(u' ', Qt::SkipEmptyParts));
+        checkRowSignals(lists, NoteListModel::Ids::OnePerRecord);
+    }
+
+    // Two records that claim one id, as two files can: only the first of them gets a row, in every
+    // order, and a row changes records when the other comes first.
+    void twoRecordsOfOneIdShowOneRow()
+    {
+        const auto note = [](const QString& id, const QString& title) {
+            auto made = std::make_shared<Note>();
+            made->id = id;
+            made->title = title;
+            return made;
+        };
+        const NotePtr a = note(QStringLiteral("a"), QStringLiteral("a"));
+        const NotePtr b = note(QStringLiteral("b"), QStringLiteral("b"));
+        const NotePtr otherA = note(QStringLiteral("a"), QStringLiteral("a from another file"));
+        NoteListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        RowReplay replay(model, NoteListModel::NoteIdRole, NoteListModel::TitleRole);
+        const QList<std::pair<NoteList, QList<RowReplay::Row>>> steps{
+            {{a, b, otherA}, {{"a", "a"}, {"b", "b"}}},
+            {{otherA, b, a}, {{"a", "a from another file"}, {"b", "b"}}},
+            {{b, a, otherA, a}, {{"b", "b"}, {"a", "a"}}},
+            {{otherA, otherA}, {{"a", "a from another file"}}},
+        };
+        for (const auto& [notes, shown] : steps) {
+            model.setNotes(notes);
+            QCOMPARE(replay.rows(), shown);
+            QCOMPARE(replay.mirror(), shown);
+        }
+    }
+
+    // Many new rows at once replace the rows whole; after that only the rows that were read are
+    // compared with their notes, and a row that was not read shows its note as it is when read.
+    void aReplacementRefreshesTheRowsThatWereRead()
+    {
+        QStringList keys;
+        for (int i = 0; i <= NoteListModel::newRowLimit; ++i)
+            keys.append(QString::number(i));
+        NotePool pool;
+        const NoteList notes = pool.listOf(keys);
+        NoteListModel model;
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        model.setNotes(notes, NoteListModel::Ids::OnePerRecord);
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(model.rowCount(), keys.size());
+        QCOMPARE(model.data(model.index(1), NoteListModel::TitleRole).toString(), QStringLiteral("1"));
+
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        notes[1]->title = QStringLiteral("read, then edited");
+        notes[2]->title = QStringLiteral("edited, then read");
+        model.setNotes(notes, NoteListModel::Ids::OnePerRecord);
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0][0].toModelIndex().row(), 1);
+        QCOMPARE(changed[0][1].toModelIndex().row(), 1);
+        QCOMPARE(model.data(model.index(1), NoteListModel::TitleRole).toString(), QStringLiteral("read, then edited"));
+        QCOMPARE(model.data(model.index(2), NoteListModel::TitleRole).toString(), QStringLiteral("edited, then read"));
     }
 
     // Seeded random lists over a small pool of ids, some with a note edited, some with an id twice.

@@ -12,10 +12,11 @@ class KeyedListModel : public QAbstractListModel {
 protected:
     using QAbstractListModel::QAbstractListModel;
 
-    // Applies the edits to `rows` and announces every step; an inserted row is made by makeRow from
-    // the row of `source` at the same place.
-    template<typename Row, typename Source, typename MakeRow>
-    void applyEdits(const QList<ListEdit>& edits, QList<Row>& rows, const Source& source, MakeRow makeRow)
+    // Applies the edits to `rows` (a QList, or anything with its remove, insert and move) and
+    // announces every step; an inserted row is made by makeRow from the row of `source` at the same
+    // place.
+    template<typename Rows, typename Source, typename MakeRow>
+    void applyEdits(const QList<ListEdit>& edits, Rows& rows, const Source& source, MakeRow makeRow)
     {
         for (const ListEdit& edit : edits) {
             switch (edit.kind) {

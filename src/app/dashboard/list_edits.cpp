@@ -2,16 +2,53 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dashboard/list_edits.h"
 
-#include <QSet>
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
+
+// Where each key stands in a list of unique keys. Numbers are looked up in a table as long as the
+// largest of them, texts in a hash.
+class Positions {
+public:
+    explicit Positions(const QStringList& keys)
+    {
+        _byText.reserve(keys.size());
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            _byText.insert(keys[i], i);
+    }
+
+    explicit Positions(const QList<quintptr>& keys)
+    {
+        const quintptr largest = keys.isEmpty() ? 0 : *std::max_element(keys.cbegin(), keys.cend());
+        _byNumber.assign(keys.isEmpty() ? 0 : size_t(largest) + 1, -1);
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            _byNumber[size_t(keys[i])] = i;
+    }
+
+    qsizetype of(const QString& key) const { return _byText.value(key, -1); }
+    qsizetype of(quintptr key) const { return key < _byNumber.size() ? _byNumber[size_t(key)] : -1; }
+    template<typename Key>
+    bool contains(const Key& key) const
+    {
+        return of(key) >= 0;
+    }
+
+private:
+    QHash<QString, qsizetype> _byText;
+    std::vector<qsizetype> _byNumber;
+};
 
 template<typename Key>
 class Planner {
 public:
-    Planner(const QList<Key>& from, const QList<Key>& to, int limit) : _work(from), _to(to), _limit(limit) {}
+    Planner(const QList<Key>& from, const QList<Key>& to, int limit)
+        : _work(from), _to(to), _limit(limit), _inFrom(from), _inTo(to)
+    {}
 
-    bool plan() { return _removeMissing() && _arrange(); }
+    bool plan() { return _removeMissing() && _leastToArrange() <= _limit - edits.size() && _arrange(); }
 
     QList<ListEdit> edits;
 
@@ -24,14 +61,13 @@ private:
 
     bool _removeMissing()
     {
-        const QSet<Key> wanted(_to.cbegin(), _to.cend());
-        if (_missingRuns(wanted) > _limit)
+        if (_missingRuns() > _limit)
             return false;
         for (int last = int(_work.size()) - 1; last >= 0; --last) {
-            if (wanted.contains(_work[last]))
+            if (_inTo.contains(_work[last]))
                 continue;
             int first = last;
-            while (first > 0 && !wanted.contains(_work[first - 1]))
+            while (first > 0 && !_inTo.contains(_work[first - 1]))
                 --first;
             _work.remove(first, last - first + 1);
             if (!_add({ListEdit::Remove, first, last}))
@@ -43,27 +79,45 @@ private:
 
     // How many runs of neighbouring keys the new list does not hold, each one removal; counted
     // first so that a list beyond the limit is given up before any key is moved.
-    qsizetype _missingRuns(const QSet<Key>& wanted) const
+    qsizetype _missingRuns() const
     {
         qsizetype runs = 0;
         bool inRun = false;
         for (const Key& key : _work) {
-            const bool missing = !wanted.contains(key);
+            const bool missing = !_inTo.contains(key);
             runs += missing && !inRun;
             inRun = missing;
         }
         return runs;
     }
 
+    // The fewest steps that can arrange the kept keys in the new order and insert the new ones: a
+    // run of new keys is one insert, and a kept key that the new list puts before one it followed
+    // needs a move (one move mends at most one such place). Counted before any key is moved.
+    qsizetype _leastToArrange() const
+    {
+        qsizetype steps = 0;
+        qsizetype previous = -1;
+        bool inRun = false;
+        for (const Key& key : _to) {
+            const qsizetype position = _inFrom.of(key);
+            const bool inserted = position < 0;
+            steps += (inserted && !inRun) + (!inserted && position < previous);
+            inRun = inserted;
+            if (!inserted)
+                previous = position;
+        }
+        return steps;
+    }
+
     bool _arrange()
     {
-        const QSet<Key> present(_work.cbegin(), _work.cend());
         for (int row = 0; row < _to.size(); ++row) {
             if (row < _work.size() && _work[row] == _to[row])
                 continue;
-            if (!present.contains(_to[row])) {
+            if (!_inFrom.contains(_to[row])) {
                 int last = row;
-                while (last + 1 < _to.size() && !present.contains(_to[last + 1]))
+                while (last + 1 < _to.size() && !_inFrom.contains(_to[last + 1]))
                     ++last;
                 for (int i = row; i <= last; ++i)
                     _work.insert(i, _to[i]);
@@ -83,6 +137,8 @@ private:
     QList<Key> _work;
     const QList<Key>& _to;
     int _limit;
+    const Positions _inFrom;
+    const Positions _inTo;
 };
 
 // The usual change after a save: one key moved up, everything else in place. Found by comparing

@@ -23,5 +23,6 @@ struct ListEdit {
 // runs from the end, then front to back inserts in runs and single moves. Nothing when more than
 // `limit` edits would be needed; the caller then replaces the list whole.
 std::optional<QList<ListEdit>> planListEdits(const QStringList& from, const QStringList& to, int limit);
-// The same over keys that are numbers, which are compared and hashed without reading a text.
+// The same over keys that are small numbers, such as row numbers: they are compared without reading
+// a text and looked up in a table as long as the largest of them.
 std::optional<QList<ListEdit>> planListEdits(const QList<quintptr>& from, const QList<quintptr>& to, int limit);

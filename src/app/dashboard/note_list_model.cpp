@@ -7,14 +7,31 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QUrl>
 
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace {
 
 QDateTime toDateTime(const Timestamp& time) { return QDateTime::fromMSecsSinceEpoch(time.millis(), Qt::UTC); }
+
+// The first note of each id, in order; the list itself when no id comes twice.
+NoteList firstOfEachId(const NoteList& notes)
+{
+    QSet<QString> seen;
+    seen.reserve(notes.size());
+    NoteList first;
+    for (const NotePtr& note : notes) {
+        if (!seen.contains(note->id)) {
+            seen.insert(note->id);
+            first.append(note);
+        }
+    }
+    return first.size() == notes.size() ? notes : first;
+}
 
 QUrl imageUrl(const Note& note, const QString& notesDir)
 {
@@ -24,16 +41,35 @@ QUrl imageUrl(const Note& note, const QString& notesDir)
 
 } // namespace
 
-NoteListModel::Stamp NoteListModel::Stamp::of(const NotePtr& note)
+NoteListModel::StampPtr NoteListModel::Stamp::of(const Note& note)
 {
-    return {note.get(), note->modifiedAt.micros(), note->favorite, note->trashed, note->title, note->tags, note->attachments};
+    return std::make_shared<const Stamp>(
+        Stamp{note.modifiedAt.micros(), note.favorite, note.trashed, note.title, note.tags, note.attachments});
 }
 
 bool NoteListModel::Stamp::matches(const Note& note) const
 {
-    return record == &note && modifiedAt == note.modifiedAt.micros() && favorite == note.favorite && trashed == note.trashed
+    return modifiedAt == note.modifiedAt.micros() && favorite == note.favorite && trashed == note.trashed
         && (title.isSharedWith(note.title) || title == note.title) && (tags.isSharedWith(note.tags) || tags == note.tags)
         && (attachments.isSharedWith(note.attachments) || attachments == note.attachments);
+}
+
+void NoteListModel::Rows::remove(qsizetype first, qsizetype count)
+{
+    notes.remove(first, count);
+    stamps.remove(first, count);
+}
+
+void NoteListModel::Rows::insert(qsizetype row, const Row& made)
+{
+    notes.insert(row, made.note);
+    stamps.insert(row, made.stamp);
+}
+
+void NoteListModel::Rows::move(qsizetype from, qsizetype to)
+{
+    notes.move(from, to);
+    stamps.move(from, to);
 }
 
 NoteListModel::NoteListModel(QString notesDir, QObject* parent) : KeyedListModel(parent), _notesDir(std::move(notesDir)) {}
@@ -53,7 +89,7 @@ QVariant NoteListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Note& note = *_rows.at(index.row()).note;
+    const Note& note = _readRow(index.row());
     switch (role) {
     case NoteIdRole: return note.id;
     case TitleRole: return note.title;
@@ -69,110 +105,91 @@ QVariant NoteListModel::data(const QModelIndex& index, int role) const
     }
 }
 
-void NoteListModel::setNotes(const NoteList& given)
+void NoteListModel::setNotes(const NoteList& given, Ids ids)
 {
     const int before = count();
-    std::optional<Keyed> keyed = _keyedByRecord(given);
-    if (!keyed)
-        keyed = _keyedById(given);
-    if (const std::optional<QList<ListEdit>> edits = planListEdits(_rowNumbers(), keyed->keys, editLimit)) {
-        applyEdits(*edits, _rows, keyed->notes, [](const NotePtr& note) { return Row{note, Stamp::of(note)}; });
-        _refreshChangedRows(keyed->notes);
+    const Keyed keyed = _keyedByRecord(ids == Ids::OnePerRecord ? given : firstOfEachId(given));
+    const std::optional<QList<ListEdit>> edits
+        = keyed.added > newRowLimit ? std::nullopt : planListEdits(_rowNumbers(), keyed.keys, editLimit);
+    if (edits) {
+        applyEdits(*edits, _rows, keyed.notes, [](const NotePtr& note) { return Row{note, Stamp::of(*note)}; });
+        _rows.notes = keyed.notes; // the same notes in the same order, shared with the list given
+        _refreshChangedRows();
     } else {
-        _replaceAll(*keyed);
+        _replaceAll(keyed.notes);
     }
     if (count() != before)
         emit countChanged();
 }
 
-// Rows hold notes of distinct ids, so when every note of a list already has a row and none comes
-// twice, the notes' addresses stand for their ids one to one, and the rows follow the list without
-// reading an id (the usual case while a search is typed on).
-std::optional<NoteListModel::Keyed> NoteListModel::_keyedByRecord(const NoteList& notes) const
+// Each record is keyed by the row that shows it, through its address alone; a record given again is
+// left out. The list itself is kept when nothing is left out.
+NoteListModel::Keyed NoteListModel::_keyedByRecord(const NoteList& notes) const
 {
-    if (notes.size() > _rows.size())
-        return std::nullopt;
-    QHash<const Note*, qsizetype> rowOf;
-    rowOf.reserve(_rows.size());
-    for (qsizetype row = 0; row < _rows.size(); ++row)
-        rowOf.insert(_rows[row].note.get(), row);
-    std::vector<bool> taken(size_t(_rows.size()), false);
-    Keyed keyed{notes, {}};
-    keyed.keys.reserve(notes.size());
-    for (const NotePtr& note : notes) {
-        const auto row = rowOf.constFind(note.get());
-        if (row == rowOf.cend() || taken[size_t(*row)])
-            return std::nullopt;
-        taken[size_t(*row)] = true;
-        keyed.keys.append(quintptr(*row));
-    }
-    return keyed;
-}
-
-// Rows are keyed by note id, so a list that holds an id twice (two files claiming one id) shows the
-// first of them only.
-NoteListModel::Keyed NoteListModel::_keyedById(const NoteList& notes) const
-{
-    QHash<QString, quintptr> keyOf;
-    keyOf.reserve(_rows.size() + notes.size());
-    for (qsizetype row = 0; row < _rows.size(); ++row)
-        keyOf.insert(_rows[row].note->id, quintptr(row));
-    std::vector<bool> taken(size_t(_rows.size()), false);
-    quintptr next = quintptr(_rows.size());
+    const qsizetype rows = _rows.notes.size();
+    QHash<const Note*, quintptr> keyOf;
+    keyOf.reserve(rows + notes.size());
+    for (qsizetype row = 0; row < rows; ++row)
+        keyOf.insert(_rows.notes[row].get(), quintptr(row));
+    std::vector<bool> taken(size_t(rows), false);
     Keyed keyed;
-    keyed.notes.reserve(notes.size());
     keyed.keys.reserve(notes.size());
-    for (const NotePtr& note : notes) {
-        const auto known = keyOf.constFind(note->id);
-        quintptr key = next;
-        if (known == keyOf.cend())
-            keyOf.insert(note->id, next++);
-        else if (*known < quintptr(_rows.size()) && !taken[*known])
-            key = *known;
-        else
+    bool leftOut = false;
+    for (qsizetype i = 0; i < notes.size(); ++i) {
+        auto known = keyOf.find(notes[i].get());
+        const bool again = known != keyOf.end() && (*known >= quintptr(rows) || taken[size_t(*known)]);
+        if (again && !std::exchange(leftOut, true))
+            keyed.notes = notes.first(i);
+        if (again)
             continue;
-        if (key < quintptr(_rows.size()))
-            taken[key] = true;
-        keyed.notes.append(note);
-        keyed.keys.append(key);
+        if (known == keyOf.end())
+            known = keyOf.insert(notes[i].get(), quintptr(rows + keyed.added++));
+        else
+            taken[size_t(*known)] = true;
+        keyed.keys.append(*known);
+        if (leftOut)
+            keyed.notes.append(notes[i]);
     }
+    if (!leftOut)
+        keyed.notes = notes;
     return keyed;
 }
 
 QList<quintptr> NoteListModel::_rowNumbers() const
 {
-    QList<quintptr> numbers(_rows.size());
+    QList<quintptr> numbers(_rows.notes.size());
     std::iota(numbers.begin(), numbers.end(), quintptr(0));
     return numbers;
 }
 
-// The rows of notes the new list keeps are taken over with their stamps when the note still shows
-// as stamped; only the others are stamped.
-void NoteListModel::_replaceAll(const Keyed& keyed)
+// A row read is stamped with what its card shows from then on.
+const Note& NoteListModel::_readRow(int row) const
+{
+    const Note& note = *_rows.notes.at(row);
+    StampPtr& stamp = _rows.stamps[row];
+    if (!stamp)
+        stamp = Stamp::of(note);
+    return note;
+}
+
+// A reset has every view read its rows anew, so no row keeps its stamp.
+void NoteListModel::_replaceAll(const NoteList& notes)
 {
     beginResetModel();
-    QList<Row> rows;
-    rows.reserve(keyed.notes.size());
-    for (qsizetype i = 0; i < keyed.notes.size(); ++i) {
-        const NotePtr& note = keyed.notes[i];
-        const quintptr key = keyed.keys[i];
-        if (key < quintptr(_rows.size()) && _rows[qsizetype(key)].stamp.matches(*note))
-            rows.append(std::move(_rows[qsizetype(key)]));
-        else
-            rows.append({note, Stamp::of(note)});
-    }
-    _rows = std::move(rows);
+    _rows.notes = notes;
+    _rows.stamps = QList<StampPtr>(notes.size());
     endResetModel();
 }
 
-// Reports new data in runs of neighbouring rows whose note differs from what was last reported.
-void NoteListModel::_refreshChangedRows(const NoteList& notes)
+// Reports new data in runs of neighbouring stamped rows whose note differs from its stamp; such a
+// row is stamped again when it is read.
+void NoteListModel::_refreshChangedRows()
 {
     int runStart = -1;
-    for (int row = 0; row <= _rows.size(); ++row) {
-        const bool changed = row < _rows.size() && !_rows[row].stamp.matches(*notes[row]);
+    for (int row = 0; row <= count(); ++row) {
+        const bool changed = row < count() && _rows.stamps[row] && !_rows.stamps[row]->matches(*_rows.notes[row]);
         if (changed)
-            _rows[row] = {notes[row], Stamp::of(notes[row])};
+            _rows.stamps[row].reset();
         if (changed && runStart < 0)
             runStart = row;
         if (!changed && runStart >= 0) {

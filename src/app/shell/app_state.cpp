@@ -43,7 +43,8 @@ AppState::AppState(AuthService& auth, NotesRepo& repo, ProfileStore& profileStor
     if (const QString reason = _auth.sessionEndReason(); !reason.isEmpty())
         QMetaObject::invokeMethod(
             _failures, [failures = _failures, reason] { emit failures->reported(reason); }, Qt::QueuedConnection);
-    connect(_search, &BackgroundFilter::found, _notes, &NoteListModel::setNotes);
+    connect(_search, &BackgroundFilter::found, _notes,
+            [notes = _notes](const NoteList& found) { notes->setNotes(found, NoteListModel::Ids::OnePerRecord); });
     connect(_search, &BackgroundFilter::searchingChanged, this, &AppState::searchingChanged);
     _notifiedCounts = _currentCounts();
     _refreshNotes();
@@ -178,7 +179,7 @@ void AppState::_onServiceChanged()
 void AppState::_refreshNotes()
 {
     if (const std::optional<NoteList> shown = _search->ask(_filter, _repo.all()))
-        _notes->setNotes(*shown);
+        _notes->setNotes(*shown, NoteListModel::Ids::OnePerRecord);
 }
 
 const NoteCounts& AppState::_currentCounts() const

@@ -32,7 +32,9 @@ std::optional<NoteList> BackgroundFilter::ask(const NoteFilter& filter, const No
             _running.request_stop();
         }
         _setSearching(false);
-        return filter.apply(all);
+        NoteList answer = filter.apply(all);
+        _keepGiven(answer, Qt::QueuedConnection);
+        return answer;
     }
     _queue({number, filter, _copiesOf(all)});
     _setSearching(true);
@@ -48,10 +50,7 @@ void BackgroundFilter::prepare(const NoteList& all)
     if (_next)
         return;
     _next = Request{_asked, std::nullopt, copies};
-    if (!_working) {
-        _working = true;
-        _thread.start([this] { _work(); });
-    }
+    _startWorking();
 }
 
 const std::shared_ptr<const BackgroundFilter::Copies>& BackgroundFilter::_copiesOf(const NoteList& all)
@@ -66,16 +65,38 @@ void BackgroundFilter::_queue(Request request)
     const std::lock_guard lock(_mutex);
     _next = std::move(request);
     _running.request_stop();
+    _startWorking();
+}
+
+// Under _mutex.
+void BackgroundFilter::_startWorking()
+{
     if (!_working) {
         _working = true;
         _thread.start([this] { _work(); });
     }
 }
 
-// On the search thread: the newest request until none is left.
+// A list of tens of thousands of notes costs the thread that lets it go one reference count a note,
+// each last written by the search thread; so a list that this thread no longer needs is let go
+// there.
+void BackgroundFilter::_letGoOnSearchThread(NoteList notes)
+{
+    const std::lock_guard lock(_mutex);
+    _lettingGo.append(std::move(notes));
+    _startWorking();
+}
+
+// On the search thread: the newest request until none is left, and the lists let go of here.
 void BackgroundFilter::_work()
 {
-    while (std::optional<Request> request = _takeNext()) {
+    for (;;) {
+        auto [request, lettingGo] = _takeNext();
+        if (!request && lettingGo.isEmpty())
+            return;
+        lettingGo.clear();
+        if (!request)
+            continue;
         std::stop_token stop;
         {
             const std::lock_guard lock(_mutex);
@@ -90,10 +111,13 @@ void BackgroundFilter::_work()
             continue;
         }
         const std::optional<NoteList> found = _remembered.apply(*request->filter, request->copies->notes, stop);
-        if (!found)
+        if (!found || stop.stop_requested())
             continue;
         QMetaObject::invokeMethod(
-            this, [this, number = request->number, notes = _originalsOf(request->copies, *found)] { _answer(number, notes); },
+            this,
+            [this, number = request->number, notes = _originalsOf(request->copies, *found)]() mutable {
+                _answer(number, std::move(notes));
+            },
             Qt::QueuedConnection);
     }
 }
@@ -116,21 +140,38 @@ void BackgroundFilter::_prepareAll(const Copies& copies, std::stop_token stop)
     });
 }
 
-std::optional<BackgroundFilter::Request> BackgroundFilter::_takeNext()
+// Ends the work (returns nothing at all) when there is neither a request nor a list to let go.
+std::pair<std::optional<BackgroundFilter::Request>, QList<NoteList>> BackgroundFilter::_takeNext()
 {
     const std::lock_guard lock(_mutex);
     std::optional<Request> next = std::exchange(_next, std::nullopt);
-    if (!next)
+    QList<NoteList> lettingGo = std::exchange(_lettingGo, {});
+    if (!next && lettingGo.isEmpty())
         _working = false;
-    return next;
+    return {std::move(next), std::move(lettingGo)};
 }
 
-void BackgroundFilter::_answer(quint64 number, const NoteList& notes)
+void BackgroundFilter::_answer(quint64 number, NoteList notes)
 {
-    if (number != _asked)
+    if (number != _asked) {
+        _letGoOnSearchThread(std::move(notes));
         return;
+    }
     emit found(notes);
     _setSearching(false);
+    _keepGiven(notes, Qt::DirectConnection);
+}
+
+// The answer given last is kept until the next one, so that the rows that showed it never hold its
+// last reference; a long one is let go on the search thread once the rows took the next (at once,
+// or after the asker has taken an answer given at once).
+void BackgroundFilter::_keepGiven(const NoteList& answer, Qt::ConnectionType when)
+{
+    NoteList before = std::exchange(_given, answer);
+    if (before.size() <= _atOnceLimit)
+        return;
+    QMetaObject::invokeMethod(
+        this, [this, before = std::move(before)]() mutable { _letGoOnSearchThread(std::move(before)); }, when);
 }
 
 void BackgroundFilter::_setSearching(bool searching)

@@ -70,12 +70,15 @@ private:
 
     const std::shared_ptr<const Copies>& _copiesOf(const NoteList& all);
     void _queue(Request request);
+    void _startWorking();
+    void _letGoOnSearchThread(NoteList notes);
     void _work();
     void _takeFormsOf(const std::shared_ptr<const Copies>& copies);
     static void _prepareAll(const Copies& copies, std::stop_token stop);
     NoteList _originalsOf(const std::shared_ptr<const Copies>& copies, const NoteList& found);
-    std::optional<Request> _takeNext();
-    void _answer(quint64 number, const NoteList& notes);
+    std::pair<std::optional<Request>, QList<NoteList>> _takeNext();
+    void _answer(quint64 number, NoteList notes);
+    void _keepGiven(const NoteList& answer, Qt::ConnectionType when);
     void _setSearching(bool searching);
 
     const qsizetype _atOnceLimit;
@@ -83,9 +86,11 @@ private:
     quint64 _asked = 0;
     bool _searching = false;
     std::shared_ptr<const Copies> _copies;
+    NoteList _given;
     // Shared with the search thread, under _mutex.
     std::mutex _mutex;
     std::optional<Request> _next;
+    QList<NoteList> _lettingGo;
     std::stop_source _running;
     bool _working = false;
     // Only on the search thread.
