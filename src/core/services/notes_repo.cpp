@@ -652,9 +652,13 @@ void NotesRepo::applyRemoteDelete(const QString& id)
     _announce();
 }
 
+// The note keeps the version it was written with: moving it to the front lets nothing go, unless
+// another record claimed its id.
 void NotesRepo::_putFirst(const NotePtr& note)
 {
-    _removeFromList(note->id);
+    if (_notes.removeIf([&](const NotePtr& n) { return n->id == note->id && n != note; }) > 0)
+        _written.clear();
+    _notes.removeOne(note);
     _notes.prepend(note);
 }
 
