@@ -45,6 +45,9 @@ private slots:
         QTest::newRow("block scalar") << "title: |\n  flera\n  rader" << false;
         QTest::newRow("tab indentation") << "tags:\n\t- a" << false;
         QTest::newRow("item after a tab") << "tags:\n  -\ta" << false;
+        QTest::newRow("items under a written null") << "tags: null\n  - a\nid: x" << false;
+        QTest::newRow("line of a tab") << "title: T\n\t\nid: x" << false;
+        QTest::newRow("comment after a tab") << "title: T\n \t# c" << false;
         QTest::newRow("other tools' order and forms")
             << "title: \"Möte om budget\"\ndate: 2024-03-05\ncreated: \"2024-03-05T14:07:09.120Z\"\n"
                "modified: '2024-03-05 14:07'\ntags:\n  - work\n  - projects/alpha\naliases: []\nfavorite: false\n"

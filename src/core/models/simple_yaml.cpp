@@ -273,11 +273,12 @@ bool BlockReader::readLine(QStringView line)
     while (indent < line.size() && line[indent] == u' ')
         ++indent;
     const QStringView rest = line.mid(indent);
+    // A tab where the indentation ends is declined even on a line with nothing after it.
+    if (rest.startsWith(u'\t'))
+        return false;
     const qsizetype first = skipBlanks(rest, 0);
     if (first == rest.size() || rest[first] == u'#')
         return true;
-    if (rest.front() == u'\t')
-        return false;
     if (rest.front() == u'-' && (rest.size() == 1 || rest[1] == u' '))
         return _itemLine(rest.mid(1), indent);
     return indent == 0 && _keyLine(rest);
@@ -295,11 +296,14 @@ bool BlockReader::_keyLine(QStringView line)
     const QString key = line.left(colon).toString();
     if (values.contains(key) || isNullKey(key))
         return false;
-    const std::optional<Value> value = mappingValue(line.mid(skipBlanks(line, colon + 1)));
+    const QStringView written = line.mid(skipBlanks(line, colon + 1));
+    const std::optional<Value> value = mappingValue(written);
     if (!value)
         return false;
     values.insert(key, *value);
-    _openKey = value->kind == Value::Kind::null ? key : QString();
+    // Only a key with nothing written after it takes the "- item" lines below; after a written
+    // null ("~", "null") they would continue that scalar.
+    _openKey = written.isEmpty() || written.front() == u'#' ? key : QString();
     _itemIndent = -1;
     return true;
 }
