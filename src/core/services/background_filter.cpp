@@ -7,6 +7,63 @@
 #include <QHash>
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// Where the notes of a new list stood in the list before, for a list that mostly keeps the order
+// of the one before: a save moves one note to the front, a deletion leaves a gap. The two lists
+// are walked in step; a note out of step is looked for along the list before, and only a list
+// with many such notes has the list before hashed.
+class PositionsBefore {
+public:
+    explicit PositionsBefore(const NoteList& before) : _before(before) {}
+
+    std::optional<qsizetype> of(const Note* note)
+    {
+        if (_byNote)
+            return positionIn(*_byNote, note);
+        for (const qsizetype step : {_next, _next + 1}) {
+            if (step < _before.size() && _before[step].get() == note) {
+                _next = step + 1;
+                return step;
+            }
+        }
+        if (++_searches > maxSearches) {
+            _byNote = hashed();
+            return positionIn(*_byNote, note);
+        }
+        const auto found = std::find_if(_before.cbegin(), _before.cend(), [note](const NotePtr& n) { return n.get() == note; });
+        return found == _before.cend() ? std::nullopt : std::optional<qsizetype>(found - _before.cbegin());
+    }
+
+private:
+    static constexpr int maxSearches = 16;
+
+    static std::optional<qsizetype> positionIn(const QHash<const Note*, qsizetype>& byNote, const Note* note)
+    {
+        const auto it = byNote.constFind(note);
+        return it == byNote.cend() ? std::nullopt : std::optional<qsizetype>(*it);
+    }
+
+    QHash<const Note*, qsizetype> hashed() const
+    {
+        QHash<const Note*, qsizetype> byNote;
+        byNote.reserve(_before.size());
+        for (qsizetype i = 0; i < _before.size(); ++i)
+            byNote.insert(_before[i].get(), i);
+        return byNote;
+    }
+
+    const NoteList& _before;
+    qsizetype _next = 0;
+    int _searches = 0;
+    std::optional<QHash<const Note*, qsizetype>> _byNote;
+};
+
+} // namespace
+
 BackgroundFilter::BackgroundFilter(qsizetype atOnceLimit, QObject* parent) : QObject(parent), _atOnceLimit(atOnceLimit)
 {
     _thread.setMaxThreadCount(1);
@@ -200,22 +257,18 @@ NoteList BackgroundFilter::_originalsOf(const std::shared_ptr<const Copies>& cop
 
 std::shared_ptr<const BackgroundFilter::Copies> BackgroundFilter::Copies::of(const NoteList& all, const Copies* before)
 {
-    QHash<const Note*, qsizetype> positionBefore;
-    if (before) {
-        positionBefore.reserve(before->originals.size());
-        for (qsizetype i = 0; i < before->originals.size(); ++i)
-            positionBefore.insert(before->originals[i].get(), i);
-    }
+    const NoteList none;
+    PositionsBefore positions(before ? before->originals : none);
     auto copies = std::make_shared<Copies>();
     copies->originals = all;
     copies->notes.reserve(all.size());
     for (const NotePtr& note : all) {
-        const auto it = positionBefore.constFind(note.get());
-        if (it == positionBefore.cend()) {
+        const std::optional<qsizetype> position = positions.of(note.get());
+        if (!position) {
             copies->notes.append(std::make_shared<Note>(*note));
             continue;
         }
-        const NotePtr& copy = before->notes[*it];
+        const NotePtr& copy = before->notes[*position];
         if (copy->sameValues(*note)) {
             copies->notes.append(copy);
             continue;
