@@ -283,6 +283,22 @@ private slots:
         QCOMPARE(repo().byId(note->id), note);
     }
 
+    // Another editor writes a text of the same length over a note right after this repository
+    // saved it, in the same file: the report of that write brings the other text in.
+    void aSameSizedWriteRightAfterASaveIsRead()
+    {
+        const NotePtr note = sampleNote();
+        repo().toggleFavorite(note);
+        QByteArray other = fileText(note->filePath);
+        other.replace("mjölk", "grädd");
+        writeInPlace(note->filePath, other);
+
+        repo().applyFolderChanges({QFileInfo(note->filePath).fileName()});
+
+        QCOMPARE(repo().byId(note->id)->body(), QStringLiteral("grädd"));
+        QVERIFY(repo().byId(note->id)->favorite);
+    }
+
     void unreadableFilesAreNamedAtLoad()
     {
         writeInPlace(QDir(repo().notesDir()).filePath(QStringLiteral("Resa.md")), "---\ntags: resa\n---\nText");
